@@ -1,0 +1,38 @@
+#include "map_grid.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace quelt {
+
+void Map::Allocate(int highestColumn, int highestRow) {
+    if (highestColumn < 0 || highestRow < 0)
+        throw std::invalid_argument("map bounds must not be negative");
+    columns_ = highestColumn + 1;
+    rows_ = highestRow + 1;
+    cells_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), EmptyCell);
+}
+
+std::size_t Map::IndexOf(long long column, long long row) const {
+    if (!Contains(column, row))
+        throw std::out_of_range("map cell (" + std::to_string(column) + ", " + std::to_string(row) +
+                                ") is outside the map");
+    return static_cast<std::size_t>(column + row * columns_);
+}
+
+MapCell& Map::Cell(long long column, long long row) { return cells_[IndexOf(column, row)]; }
+
+const MapCell& Map::Cell(long long column, long long row) const { return cells_[IndexOf(column, row)]; }
+
+// Storage order is row by row, so walking the flat sequence visits the rows in
+// the outer loop and the columns in the inner one.
+void Map::Clear() {
+    for (MapCell& cell : cells_) cell = EmptyCell;
+}
+
+void Map::Fill(int16_t tileX, int16_t tileY) {
+    const MapCell filled{tileX, tileY, 1};
+    for (MapCell& cell : cells_) cell = filled;
+}
+
+}  // namespace quelt

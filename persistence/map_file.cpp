@@ -1,0 +1,77 @@
+#include "map_file.h"
+
+#include <algorithm>
+#include <istream>
+#include <ostream>
+
+namespace quelt {
+namespace {
+
+void PutInt16(uint8_t* out, int16_t value) {
+    const auto bits = static_cast<uint16_t>(value);
+    out[0] = static_cast<uint8_t>(bits & 0xFF);
+    out[1] = static_cast<uint8_t>(bits >> 8);
+}
+
+int16_t GetInt16(const uint8_t* in) {
+    return static_cast<int16_t>(static_cast<uint16_t>(in[0] | (in[1] << 8)));
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeMap(const Map& map) {
+    std::vector<uint8_t> bytes(map.Cells().size() * CellRecordSize);
+    uint8_t* out = bytes.data();
+    for (const MapCell& cell : map.Cells()) {
+        PutInt16(out, cell.TileX);
+        PutInt16(out + 2, cell.TileY);
+        PutInt16(out + 4, cell.Used);
+        out += CellRecordSize;
+    }
+    return bytes;
+}
+
+void DecodeMap(Map& map, const uint8_t* data, std::size_t size) {
+    // Going through the full image keeps a partial last record byte-exact: a
+    // 7-byte input replaces cell 0 and only the low byte of cell 1's TileX.
+    std::vector<uint8_t> bytes = EncodeMap(map);
+    std::copy_n(data, std::min(size, bytes.size()), bytes.begin());
+    const uint8_t* in = bytes.data();
+    for (MapCell& cell : map.Cells()) {
+        cell.TileX = GetInt16(in);
+        cell.TileY = GetInt16(in + 2);
+        cell.Used = GetInt16(in + 4);
+        in += CellRecordSize;
+    }
+}
+
+Status WriteMap(const Map& map, std::ostream& out) {
+    const std::vector<uint8_t> bytes = EncodeMap(map);
+    out.seekp(0);
+    if (!out) return Status::Error("the map file could not be positioned for writing");
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) return Status::Error("the map could not be written");
+    return Status::Ok();
+}
+
+Status ReadMap(Map& map, std::istream& in) {
+    std::vector<uint8_t> bytes(map.Cells().size() * CellRecordSize);
+    in.seekg(0);
+    if (!in) return Status::Error("the map file could not be positioned for reading");
+    // Read in blocks, so that a read error keeps the blocks that arrived
+    // before it (a stream reports nothing of a block that failed).
+    constexpr std::size_t Block = 4096;
+    std::size_t got = 0;
+    while (got < bytes.size() && in) {
+        const std::size_t want = std::min(Block, bytes.size() - got);
+        in.read(reinterpret_cast<char*>(bytes.data() + got), static_cast<std::streamsize>(want));
+        got += static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0));
+    }
+    DecodeMap(map, bytes.data(), got);
+    // End of file before the map was full is fine; anything else is an error.
+    if (in.bad()) return Status::Error("the map file could not be read");
+    return Status::Ok();
+}
+
+}  // namespace quelt

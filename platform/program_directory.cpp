@@ -1,0 +1,14 @@
+#include "program_directory.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace quelt {
+
+std::string ProgramDirectory() {
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString();
+}
+
+char NativeSeparator() { return QDir::separator().toLatin1(); }
+
+}  // namespace quelt

@@ -1,0 +1,34 @@
+#include "rect_copy.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/surface.h"
+
+namespace quelt {
+
+QRect CopyRect(Surface& dest, long long destX, long long destY, long long width, long long height,
+               const Surface& source, long long srcX, long long srcY) {
+    if (width <= 0 || height <= 0) return {};
+    // Clip in source space and destination space at once: [x0, x1) is the
+    // horizontal range of the rectangle, relative to its top-left corner,
+    // that lies inside both images.
+    const long long x0 = std::max({0LL, -srcX, -destX});
+    const long long y0 = std::max({0LL, -srcY, -destY});
+    const long long x1 = std::min({width, source.Width() - srcX, dest.Width() - destX});
+    const long long y1 = std::min({height, source.Height() - srcY, dest.Height() - destY});
+    if (x0 >= x1 || y0 >= y1) return {};
+
+    const QImage& from = source.Image();
+    QImage& to = dest.Image();
+    const auto bytes = static_cast<std::size_t>(x1 - x0) * sizeof(QRgb);
+    for (long long y = y0; y < y1; ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(static_cast<int>(srcY + y))) + (srcX + x0);
+        auto* out = reinterpret_cast<QRgb*>(to.scanLine(static_cast<int>(destY + y))) + (destX + x0);
+        std::memmove(out, in, bytes);
+    }
+    return QRect(static_cast<int>(destX + x0), static_cast<int>(destY + y0), static_cast<int>(x1 - x0),
+                 static_cast<int>(y1 - y0));
+}
+
+}  // namespace quelt

@@ -1,0 +1,62 @@
+#include "surface.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QSaveFile>
+
+#include "platform/file_system.h"
+
+namespace quelt {
+
+Surface::Surface(int width, int height, QColor background)
+    : image_(width, height, QImage::Format_RGB32), background_(background) {
+    image_.fill(background_);
+}
+
+void Surface::Resize(int width, int height) {
+    if (width == Width() && height == Height()) return;
+    QImage resized(width, height, QImage::Format_RGB32);
+    resized.fill(background_);
+    QPainter painter(&resized);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, image_);
+    painter.end();
+    image_ = std::move(resized);
+}
+
+void Surface::Clear() { image_.fill(background_); }
+
+void Surface::Show() { Show(image_.rect()); }
+
+void Surface::Show(const QRect& area) {
+    if (showHandler_ && !area.isEmpty()) showHandler_(area);
+}
+
+Status Surface::Load(const std::string& path) {
+    const QString file = QString::fromStdString(path);
+    const QFileInfo info(file);
+    if (!info.exists()) return Status::Error("the file does not exist");
+    if (!info.isFile()) return Status::Error("it is not a file");
+    QImageReader reader(file);
+    QImage loaded = reader.read();
+    if (loaded.isNull()) return Status::Error(reader.errorString().toStdString());
+    image_ = loaded.convertToFormat(QImage::Format_RGB32);
+    return Status::Ok();
+}
+
+Status Surface::SaveBmp(const std::string& path) const {
+    const SaveTarget target = ResolveSaveTarget(path);
+    if (!target.status) return target.status;
+    QSaveFile file(QString::fromStdString(target.path));
+    if (!file.open(QIODevice::WriteOnly)) return Status::Error(file.errorString().toStdString());
+    // Qt writes a 32-bit image as a 24-bit BMP, which every viewer opens.
+    if (!image_.convertToFormat(QImage::Format_RGB888).save(&file, "BMP")) {
+        file.cancelWriting();
+        return Status::Error("the image could not be written");
+    }
+    if (!file.commit()) return Status::Error(file.errorString().toStdString());
+    return Status::Ok();
+}
+
+}  // namespace quelt

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+
+#include <functional>
+#include <string>
+
+#include "core/status.h"
+
+namespace quelt {
+
+// A pixel surface with a persistent backing image: drawing goes into the
+// image, and whatever displays the surface repaints from it, so a drawing
+// survives being covered. Pixels are 32-bit RGB.
+class Surface {
+public:
+    Surface(int width, int height, QColor background);
+
+    int Width() const { return image_.width(); }
+    int Height() const { return image_.height(); }
+    QColor Background() const { return background_; }
+
+    // Grows or shrinks the image; pixels in the overlap keep their colour,
+    // new ones take the background colour.
+    void Resize(int width, int height);
+
+    // Fills the whole image with the background colour (not shown yet).
+    void Clear();
+
+    // Asks whatever displays the surface to repaint all of it, or one area.
+    void Show();
+    void Show(const QRect& area);
+    void SetShowHandler(std::function<void(const QRect&)> handler) { showHandler_ = std::move(handler); }
+
+    // Loads an image file and sizes the surface to it. Fails, leaving the
+    // surface as it was, when the file is missing, unreadable or no image.
+    Status Load(const std::string& path);
+
+    // Writes the image as a 24-bit BMP. The file appears complete or not at
+    // all: an older file of that name is only replaced once the new one is
+    // fully written.
+    Status SaveBmp(const std::string& path) const;
+
+    QImage& Image() { return image_; }
+    const QImage& Image() const { return image_; }
+    QRgb Pixel(int x, int y) const { return image_.pixel(x, y); }
+
+private:
+    QImage image_;
+    QColor background_;
+    std::function<void(const QRect&)> showHandler_;
+};
+
+}  // namespace quelt

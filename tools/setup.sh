@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Shared set-up for ./run-editor and ./run-tests: installs the Debian packages
+# that are missing (and nothing else), then configures and builds.
+set -euo pipefail
+
+QUELT_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+QUELT_BUILD=${QUELT_BUILD:-$QUELT_ROOT/build}
+
+# Packages to build and start the editor.
+QUELT_RUN_PACKAGES=(cmake g++ make qt6-base-dev libgl-dev)
+# Further packages for the test suite: test libraries, a headless X server,
+# a window manager that draws frames, input and screenshot tools.
+QUELT_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth openbox xdotool imagemagick x11-utils)
+
+quelt_install_missing() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing missing packages: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" apt-get update -q
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+quelt_build() {
+    cmake -S "$QUELT_ROOT" -B "$QUELT_BUILD" "$@"
+    cmake --build "$QUELT_BUILD" --parallel "$(nproc)"
+}

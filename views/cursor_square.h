@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+
+namespace quelt {
+
+// The outline square that marks the cell under the mouse on the canvas. It is
+// drawn above the canvas image and never becomes part of it.
+class CursorSquare {
+public:
+    static constexpr int Size = 32;
+    static constexpr int BorderWidth = 2;
+    static inline const QColor RestColour{0, 0, 255};
+    static inline const QColor PaintingColour{255, 255, 255};
+
+    QRect Bounds() const { return QRect(x_, y_, Size, Size); }
+    QColor Colour() const { return colour_; }
+
+    // Moves the square to the grid position under (x, y). A position too far
+    // out to snap (possible only while a drag leaves the window) keeps it
+    // where it is. Returns whether it moved.
+    bool MoveTo(float x, float y);
+    bool SetColour(QColor colour);
+
+private:
+    int x_ = 136;
+    int y_ = 8;
+    QColor colour_ = RestColour;
+};
+
+}  // namespace quelt

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QRect>
+
+#include "core/editor_state.h"
+#include "core/map_grid.h"
+#include "platform/surface.h"
+
+namespace quelt {
+
+// The main canvas: the part of the map from the first visible column and row
+// on, drawn tile by tile from the main window's tileset copy `Tiles`.
+class MapView {
+public:
+    MapView(Map& map, EditorState& state, Surface& canvas, const Surface& tiles)
+        : map_(map), state_(state), canvas_(canvas), tiles_(tiles) {}
+
+    // Redraws the whole canvas: 24 x 17 cells from (firstColumn, firstRow),
+    // one column and row more than fit in sight. Marks the minimap dirty.
+    void DrawMap(int firstColumn, int firstRow);
+
+    // Paints the selected tile into the cell under canvas position (x, y) and
+    // marks the minimap dirty. Positions outside the canvas (bounds
+    // inclusive), non-finite ones, and positions whose cell lies outside the
+    // map change nothing. Returns the canvas area drawn; the caller shows it.
+    QRect PaintTile(float x, float y, int firstColumn, int firstRow);
+
+    static constexpr int DrawnColumns = 24;
+    static constexpr int DrawnRows = 17;
+
+private:
+    Map& map_;
+    EditorState& state_;
+    Surface& canvas_;
+    const Surface& tiles_;
+};
+
+}  // namespace quelt

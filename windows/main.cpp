@@ -1,0 +1,25 @@
+// Quelt Map Editor: paints a 93 x 65 tile map with the tiles of Tiles.bmp,
+// which lies beside the executable.
+#include <QApplication>
+
+#include "platform/program_directory.h"
+#include "platform/qt_dialogs.h"
+#include "windows/platform_choice.h"
+#include "windows/program.h"
+
+int main(int argc, char* argv[]) {
+    quelt::PreferX11UnderWayland();
+    QApplication application(argc, argv);
+
+    quelt::QtDialogs dialogs;
+    bool ended = false;
+    int status = 0;
+    quelt::Program program(dialogs, quelt::ProgramDirectory(), [&](int code) {
+        ended = true;
+        status = code;
+        QCoreApplication::exit(code);
+    });
+    dialogs.SetParent(&program.Main());
+    if (!program.Start() || ended) return status;
+    return application.exec();
+}

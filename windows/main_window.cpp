@@ -1,0 +1,215 @@
+#include "main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "windows/picture_box.h"
+
+namespace quelt {
+namespace {
+
+constexpr int ScrollBarThickness = 17;
+constexpr int VScrollX = 624;
+constexpr int HScrollY = 512;
+const QColor LightGrey(192, 192, 192);
+
+QColor WindowFaceColour() { return QApplication::palette().color(QPalette::Window); }
+
+}  // namespace
+
+MainWindow::MainWindow(Map& map, EditorState& state, MainWindowCommands& commands)
+    : map_(map),
+      state_(state),
+      commands_(commands),
+      canvas_(CanvasWidth, CanvasHeight, WindowFaceColour()),
+      tiles_(1, 1, Qt::black),
+      view_(map_, state_, canvas_, tiles_),
+      changeValue_([this] { ChangeValue_Timer(); }) {
+    setObjectName("Start");
+    setWindowTitle(Caption);
+    // Sizable, with a minimize box but no maximize box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    BuildCanvas();
+    BuildMenus();
+    resize(CanvasWidth, CanvasHeight + menuBar()->sizeHint().height());
+}
+
+MainWindow::~MainWindow() { canvas_.SetShowHandler(nullptr); }
+
+void MainWindow::BuildCanvas() {
+    canvasWidget_ = new PictureBox(this);
+    canvasWidget_->setObjectName("canvas");
+    canvasWidget_->SetSurface(&canvas_);
+    canvasWidget_->setMouseTracking(true);  // moves arrive with no button held
+    canvasWidget_->resize(CanvasWidth, CanvasHeight);
+    setCentralWidget(canvasWidget_);
+
+    canvasWidget_->SetOverlay([this](QPainter& painter) {
+        const QRect square = cursor_.Bounds();
+        const int b = CursorSquare::BorderWidth;
+        const QColor colour = cursor_.Colour();
+        painter.fillRect(QRect(square.left(), square.top(), square.width(), b), colour);
+        painter.fillRect(QRect(square.left(), square.bottom() - b + 1, square.width(), b), colour);
+        painter.fillRect(QRect(square.left(), square.top() + b, b, square.height() - 2 * b), colour);
+        painter.fillRect(QRect(square.right() - b + 1, square.top() + b, b, square.height() - 2 * b), colour);
+    });
+    canvasWidget_->OnMouseDown([this](int b, float x, float y) { Canvas_MouseDown(b, x, y); });
+    canvasWidget_->OnMouseMove([this](int b, float x, float y) { Canvas_MouseMove(b, x, y); });
+    canvasWidget_->OnMouseUp([this](int b, float x, float y) { Canvas_MouseUp(b, x, y); });
+    // The persistent image follows the drawable area; nothing is redrawn.
+    canvasWidget_->OnResize([this](QSize size) { canvas_.Resize(size.width(), size.height()); });
+
+    vScroll_ = new QScrollBar(Qt::Vertical, canvasWidget_);
+    vScroll_->setObjectName("VScroll1");
+    vScroll_->setGeometry(VScrollX, 0, ScrollBarThickness, HScrollY + 1);
+    hScroll_ = new QScrollBar(Qt::Horizontal, canvasWidget_);
+    hScroll_->setObjectName("HScroll1");
+    hScroll_->setGeometry(0, HScrollY, VScrollX + 1, ScrollBarThickness);
+    for (QScrollBar* bar : {hScroll_, vScroll_}) {
+        bar->setRange(0, 1);
+        bar->setSingleStep(1);
+        bar->setPageStep(1);
+        bar->setFocusPolicy(Qt::StrongFocus);
+    }
+    connect(hScroll_, &QScrollBar::valueChanged, this, [this](int value) { HScroll1_Change(value); });
+    connect(vScroll_, &QScrollBar::valueChanged, this, [this](int value) { VScroll1_Change(value); });
+
+    picture1_ = new QWidget(canvasWidget_);
+    picture1_->setObjectName("Picture1");
+    picture1_->setGeometry(VScrollX, HScrollY, ScrollBarThickness, ScrollBarThickness);
+    picture1_->setAutoFillBackground(true);
+    QPalette grey = picture1_->palette();
+    grey.setColor(QPalette::Window, LightGrey);
+    picture1_->setPalette(grey);
+    picture1_->setFocusPolicy(Qt::TabFocus);
+    picture1_->raise();
+
+    setTabOrder(hScroll_, vScroll_);
+    setTabOrder(vScroll_, picture1_);
+}
+
+void MainWindow::BuildMenus() {
+    const auto add = [this](QMenu* menu, const char* name, const char* caption, const char* shortcut, auto run) {
+        QAction* action = menu->addAction(QString::fromUtf8(caption));
+        action->setObjectName(name);
+        action->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+        // Ctrl+X and Ctrl+C are Exit and Cascade here, not cut and copy.
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, run);
+        return action;
+    };
+
+    QMenu* mfile = menuBar()->addMenu("&File");
+    mfile->setObjectName("mfile");
+    add(mfile, "save", "&Save", "Ctrl+S", [this] { commands_.SaveMap(); });
+    add(mfile, "load", "&Load", "Ctrl+L", [this] { commands_.LoadMap(); });
+    add(mfile, "export", "&Export to BMP", "Ctrl+E", [this] { commands_.ExportView(); });
+    mfile->addSeparator()->setObjectName("mline1");
+    add(mfile, "mexit", "E&xit", "Ctrl+X", [this] { commands_.QuitProgram(); });
+
+    mmap_ = menuBar()->addMenu("&Map");
+    mmap_->setObjectName("mmap");
+    add(mmap_, "clear", "Clear Sc&reen", "Ctrl+R", [this] {
+        map_.Clear();
+        DrawMap();
+    });
+    add(mmap_, "fillscreen", "&Fill Screen w/Selected Tile", "Ctrl+F", [this] {
+        map_.Fill(state_.SelTileX, state_.SelTileY);
+        DrawMap();
+    });
+
+    QMenu* mtools = menuBar()->addMenu("&Tools");
+    mtools->setObjectName("mtools");
+    QAction* normal = add(mtools, "normal", "&Normal Paint", "Ctrl+N", [this] { state_.CurrentTool = NormalPaintTool; });
+    // The check mark is part of the layout and never changes.
+    normal->setCheckable(true);
+    normal->setChecked(true);
+    connect(normal, &QAction::toggled, normal, [normal] { normal->setChecked(true); });
+
+    QMenu* mwindows = menuBar()->addMenu("&Windows");
+    mwindows->setObjectName("mwindows");
+    add(mwindows, "mcascade", "&Cascade", "Ctrl+C", [this] { commands_.ArrangeWindows(); });
+}
+
+Status MainWindow::LoadTileset(const std::string& path) { return tiles_.Load(path); }
+
+void MainWindow::SetScrollMaxima(int horizontal, int vertical) {
+    hScroll_->setMaximum(horizontal);
+    vScroll_->setMaximum(vertical);
+}
+
+void MainWindow::DrawMap() { view_.DrawMap(hScroll_->value(), vScroll_->value()); }
+
+void MainWindow::Paint(float x, float y) {
+    canvas_.Show(view_.PaintTile(x, y, hScroll_->value(), vScroll_->value()));
+}
+
+void MainWindow::SetCursorColour(QColor colour) {
+    if (cursor_.SetColour(colour)) canvasWidget_->update(cursor_.Bounds());
+}
+
+void MainWindow::MoveCursor(float x, float y) {
+    const QRect before = cursor_.Bounds();
+    if (cursor_.MoveTo(x, y)) {
+        canvasWidget_->update(before);
+        canvasWidget_->update(cursor_.Bounds());
+    }
+}
+
+void MainWindow::Canvas_MouseDown(int button, float x, float y) {
+    if (button == 2) {
+        // Runs the chosen command before returning, like the menu bar would.
+        mmap_->exec(canvasWidget_->mapToGlobal(QPointF(x, y)).toPoint());
+    }
+    if (state_.CurrentTool == NormalPaintTool && button == 1) {
+        Paint(x, y);
+        SetCursorColour(CursorSquare::PaintingColour);
+    }
+}
+
+void MainWindow::Canvas_MouseMove(int buttons, float x, float y) {
+    state_.MouseX = x;
+    state_.MouseY = y;
+    MoveCursor(x, y);
+    if (state_.CurrentTool == NormalPaintTool && buttons == 1) {
+        Paint(x, y);
+        SetCursorColour(CursorSquare::PaintingColour);
+    }
+}
+
+void MainWindow::Canvas_MouseUp(int button, float, float) {
+    if (button == 1) SetCursorColour(CursorSquare::RestColour);
+}
+
+void MainWindow::HScroll1_Change(int value) {
+    state_.ScrollX = static_cast<int16_t>(value);
+    DrawMap();
+}
+
+void MainWindow::VScroll1_Change(int value) {
+    state_.ScrollY = static_cast<int16_t>(value);
+    DrawMap();
+}
+
+void MainWindow::ChangeValue_Timer() {
+    const int h = hScroll_->value();
+    const int v = vScroll_->value();
+    if (v != state_.ScrollY || h != state_.ScrollX) {
+        hScroll_->setValue(state_.ScrollX);
+        vScroll_->setValue(state_.ScrollY);
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // Closing the main window, by the user or the window manager, ends the
+    // program; QuitProgram's own close of this window lands here too.
+    if (!commands_.IsQuitting()) commands_.QuitProgram();
+    event->accept();
+}
+
+}  // namespace quelt

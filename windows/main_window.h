@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <memory>
+#include <string>
+
+#include "core/editor_state.h"
+#include "core/map_grid.h"
+#include "core/status.h"
+#include "platform/surface.h"
+#include "platform/tick_timer.h"
+#include "views/cursor_square.h"
+#include "views/map_view.h"
+
+class QAction;
+class QMenu;
+class QScrollBar;
+
+namespace quelt {
+
+class PictureBox;
+
+// What the main window's menus run that belongs to the program as a whole.
+class MainWindowCommands {
+public:
+    virtual ~MainWindowCommands() = default;
+    virtual void SaveMap() = 0;
+    virtual void LoadMap() = 0;
+    virtual void ExportView() = 0;
+    virtual void QuitProgram() = 0;
+    virtual void ArrangeWindows() = 0;
+    virtual bool IsQuitting() const = 0;
+};
+
+// The main window "Start": the map canvas with its scroll bars, the menus
+// and the ChangeValue timer that brings ScrollX/ScrollY into the scroll bars.
+class MainWindow : public QMainWindow {
+public:
+    static constexpr int CanvasWidth = 640;
+    static constexpr int CanvasHeight = 528;
+    static constexpr const char* Caption = "Quelt Map Editor 2.0";
+
+    MainWindow(Map& map, EditorState& state, MainWindowCommands& commands);
+    ~MainWindow() override;
+
+    // The load's first step: the tileset into the hidden surface Tiles.
+    Status LoadTileset(const std::string& path);
+    void SetScrollMaxima(int horizontal, int vertical);
+
+    // Redraws the canvas from the map at the scroll bars' position.
+    void DrawMap();
+
+    // Event handlers, public so that tests and benchmarks can drive them
+    // exactly as the toolkit does.
+    void Canvas_MouseDown(int button, float x, float y);
+    void Canvas_MouseMove(int buttons, float x, float y);
+    void Canvas_MouseUp(int button, float x, float y);
+    void HScroll1_Change(int value);
+    void VScroll1_Change(int value);
+    void ChangeValue_Timer();
+
+    Surface& Canvas() { return canvas_; }
+    const Surface& Tiles() const { return tiles_; }
+    PictureBox* CanvasWidget() const { return canvasWidget_; }
+    QScrollBar* HScroll1() const { return hScroll_; }
+    QScrollBar* VScroll1() const { return vScroll_; }
+    QWidget* Picture1() const { return picture1_; }
+    QMenu* MapMenu() const { return mmap_; }
+    const CursorSquare& Shape1() const { return cursor_; }
+    TickTimer& ChangeValue() { return changeValue_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildCanvas();
+    void SetCursorColour(QColor colour);
+    void MoveCursor(float x, float y);
+    void Paint(float x, float y);
+
+    Map& map_;
+    EditorState& state_;
+    MainWindowCommands& commands_;
+
+    Surface canvas_;
+    Surface tiles_;
+    MapView view_;
+    CursorSquare cursor_;
+
+    PictureBox* canvasWidget_ = nullptr;
+    QScrollBar* hScroll_ = nullptr;
+    QScrollBar* vScroll_ = nullptr;
+    QWidget* picture1_ = nullptr;
+    QMenu* mmap_ = nullptr;
+    TickTimer changeValue_;
+};
+
+}  // namespace quelt

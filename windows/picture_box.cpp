@@ -1,0 +1,79 @@
+#include "picture_box.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "platform/surface.h"
+
+namespace quelt {
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+    // The image covers the whole widget: nothing to erase before painting.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureBox::SetSurface(Surface* surface) {
+    if (surface_) surface_->SetShowHandler(nullptr);
+    surface_ = surface;
+    if (surface_) surface_->SetShowHandler([this](const QRect& area) { update(area); });
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const QRect area = event->rect();
+    if (surface_) {
+        painter.drawImage(area.topLeft(), surface_->Image(), area);
+        // Beyond the image (a widget larger than its surface) shows the
+        // surface's background.
+        const QRegion rest = QRegion(area) - QRegion(surface_->Image().rect());
+        for (const QRect& r : rest) painter.fillRect(r, surface_->Background());
+    } else {
+        painter.fillRect(area, palette().window());
+    }
+    if (overlay_) overlay_(painter);
+}
+
+int PictureBox::ButtonCode(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+int PictureBox::ButtonsCode(Qt::MouseButtons buttons) {
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
+           (buttons & Qt::MiddleButton ? 4 : 0);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event) {
+    if (mouseDown_) {
+        const QPointF p = event->position();
+        mouseDown_(ButtonCode(event->button()), static_cast<float>(p.x()), static_cast<float>(p.y()));
+    }
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* event) {
+    if (mouseMove_) {
+        const QPointF p = event->position();
+        mouseMove_(ButtonsCode(event->buttons()), static_cast<float>(p.x()), static_cast<float>(p.y()));
+    }
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (mouseUp_) {
+        const QPointF p = event->position();
+        mouseUp_(ButtonCode(event->button()), static_cast<float>(p.x()), static_cast<float>(p.y()));
+    }
+}
+
+void PictureBox::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (resized_) resized_(size());
+}
+
+}  // namespace quelt

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+namespace quelt {
+
+class Surface;
+
+// A widget that shows a Surface's persistent image at one image pixel per
+// logical pixel (scaled without smoothing on high-DPI screens, so tiles stay
+// crisp), with an optional overlay painted above it, and reports mouse events
+// with the button codes the editor uses: 1 left, 2 right, 4 middle; in moves
+// the set of buttons held.
+class PictureBox : public QWidget {
+public:
+    using MouseHandler = std::function<void(int button, float x, float y)>;
+    using OverlayPainter = std::function<void(QPainter&)>;
+
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    // Shows `surface` (or nothing); the surface's Show() repaints this widget.
+    void SetSurface(Surface* surface);
+    Surface* GetSurface() const { return surface_; }
+
+    void SetOverlay(OverlayPainter painter) { overlay_ = std::move(painter); }
+    void OnMouseDown(MouseHandler handler) { mouseDown_ = std::move(handler); }
+    void OnMouseMove(MouseHandler handler) { mouseMove_ = std::move(handler); }
+    void OnMouseUp(MouseHandler handler) { mouseUp_ = std::move(handler); }
+    void OnResize(std::function<void(QSize)> handler) { resized_ = std::move(handler); }
+
+    static int ButtonCode(Qt::MouseButton button);
+    static int ButtonsCode(Qt::MouseButtons buttons);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    Surface* surface_ = nullptr;
+    OverlayPainter overlay_;
+    MouseHandler mouseDown_;
+    MouseHandler mouseMove_;
+    MouseHandler mouseUp_;
+    std::function<void(QSize)> resized_;
+};
+
+}  // namespace quelt

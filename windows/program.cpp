@@ -1,0 +1,90 @@
+#include "program.h"
+
+#include <QScrollBar>
+
+#include "core/geometry.h"
+#include "platform/program_directory.h"
+
+namespace quelt {
+
+Program::Program(Dialogs& dialogs, std::string programDirectory, std::function<void(int)> endProgram)
+    : dialogs_(dialogs),
+      programDirectory_(std::move(programDirectory)),
+      endProgram_(std::move(endProgram)),
+      main_(std::make_unique<MainWindow>(map_, state_, *this)),
+      fileCommands_(map_, dialogs_, programDirectory_, [this] { main_->DrawMap(); },
+                    [this]() -> const Surface& { return main_->Canvas(); }) {}
+
+Program::~Program() {
+    // The tool window is a child of the main window: it goes first.
+    tools_.reset();
+    main_.reset();
+}
+
+std::string Program::TilesetPath() const { return programDirectory_ + NativeSeparator() + TilesetName; }
+
+void Program::Fail(const std::string& path, const Status& status) {
+    failed_ = true;
+    quitting_ = true;
+    dialogs_.Message("The tileset " + path + " could not be loaded (" + status.message() + ").", MainWindow::Caption,
+                     MessageIcon::Critical);
+    endProgram_(1);
+}
+
+bool Program::Start() {
+    const std::string tileset = TilesetPath();
+    if (const Status loaded = main_->LoadTileset(tileset); !loaded) {
+        Fail(tileset, loaded);
+        return false;
+    }
+    state_.CurrentTool = NormalPaintTool;
+    state_.MapScreensX = DefaultMapScreens;
+    state_.MapScreensY = DefaultMapScreens;
+
+    // InitMap. The tool window loads inside the first ArrangeWindows, before
+    // the map exists: its load touches neither the map nor the scroll bars.
+    ArrangeWindows();
+    if (failed_) return false;
+    map_.Allocate(HighestColumn(state_.MapScreensX), HighestRow(state_.MapScreensY));
+    main_->SetScrollMaxima(ScrollMaxX(state_.MapScreensX), ScrollMaxY(state_.MapScreensY));
+
+    ArrangeWindows();
+    main_->HScroll1()->setFocus();
+    return true;
+}
+
+bool Program::ShowTools() {
+    if (!tools_) {
+        tools_ = std::make_unique<ToolWindow>(map_, state_, main_.get());
+        const std::string tileset = TilesetPath();
+        if (const Status loaded = tools_->Load(tileset); !loaded) {
+            Fail(tileset, loaded);
+            return false;
+        }
+    }
+    tools_->show();
+    return true;
+}
+
+void Program::ArrangeWindows() {
+    if (!ShowTools()) return;
+    // The tool window touches the main window's outer right edge; the
+    // GetInfo timer keeps it there once the window manager has added frames.
+    tools_->move(main_->frameGeometry().width(), 0);
+    main_->show();
+    main_->move(main_->x(), 0);
+    main_->move(0, 0);
+}
+
+void Program::QuitProgram() {
+    if (quitting_) return;
+    quitting_ = true;
+    if (tools_) {
+        tools_->AllowClose();
+        tools_->close();
+    }
+    main_->close();
+    endProgram_(0);
+}
+
+}  // namespace quelt

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/editor_state.h"
+#include "core/map_grid.h"
+#include "persistence/file_commands.h"
+#include "platform/dialogs.h"
+#include "windows/main_window.h"
+#include "windows/tool_window.h"
+
+namespace quelt {
+
+// The program's main line: the start sequence, the arrangement of the two
+// windows, and the end. Owns the map, the shared state and both windows.
+class Program : public MainWindowCommands {
+public:
+    static constexpr const char* TilesetName = "Tiles.bmp";
+
+    // `endProgram` is called once, with the exit status, when the program
+    // must end: the event loop stops there.
+    Program(Dialogs& dialogs, std::string programDirectory, std::function<void(int)> endProgram);
+    ~Program() override;
+
+    // Runs the start sequence. False when it failed (the user was told and
+    // endProgram was called with a non-zero status).
+    bool Start();
+
+    void ArrangeWindows() override;
+    void QuitProgram() override;
+    bool IsQuitting() const override { return quitting_; }
+    void SaveMap() override { fileCommands_.SaveMap(); }
+    void LoadMap() override { fileCommands_.LoadMap(); }
+    void ExportView() override { fileCommands_.ExportView(); }
+
+    Map& GetMap() { return map_; }
+    EditorState& State() { return state_; }
+    MainWindow& Main() { return *main_; }
+    ToolWindow* Tools() { return tools_.get(); }
+    std::string TilesetPath() const;
+
+private:
+    bool ShowTools();
+    void Fail(const std::string& path, const Status& status);
+
+    Dialogs& dialogs_;
+    std::string programDirectory_;
+    std::function<void(int)> endProgram_;
+    Map map_;
+    EditorState state_;
+    std::unique_ptr<MainWindow> main_;
+    std::unique_ptr<ToolWindow> tools_;
+    FileCommands fileCommands_;
+    bool quitting_ = false;
+    bool failed_ = false;
+};
+
+}  // namespace quelt

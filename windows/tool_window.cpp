@@ -1,0 +1,189 @@
+#include "tool_window.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "core/geometry.h"
+#include "core/grid_math.h"
+#include "platform/rect_copy.h"
+#include "views/tile_palette.h"
+#include "windows/picture_box.h"
+
+namespace quelt {
+namespace {
+
+const QColor LightGrey(192, 192, 192);
+const QColor Yellow(255, 255, 0);
+constexpr int MiniMapWidth = 91;
+constexpr int MiniMapHeight = 65;
+// The viewport rectangle is 330 x 248 twips: 22 x 16.53 pixels. Navigate
+// works with the exact size; it is drawn 17 pixels high.
+constexpr double Shape1Width = 22;
+constexpr double Shape1Height = 248.0 / 15.0;
+
+QGroupBox* Frame(QWidget* parent, const char* name, const char* caption, QRect geometry) {
+    auto* frame = new QGroupBox(QString::fromUtf8(caption), parent);
+    frame->setObjectName(name);
+    frame->setGeometry(geometry);
+    return frame;
+}
+
+QLabel* Label(QWidget* parent, const char* name, QRect geometry, Qt::Alignment alignment) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    return label;
+}
+
+// The label text for the map cell under a canvas position, in map
+// coordinates; empty when the position is too far out to snap.
+std::optional<QString> CellLabel(float mouse, int scroll) {
+    const auto snapped = TrySnapToGrid(mouse, TileSize);
+    if (!snapped) return std::nullopt;
+    return QString::number(*snapped / TileSize + scroll);
+}
+
+}  // namespace
+
+ToolWindow::ToolWindow(Map& map, EditorState& state, QWidget* mainWindow)
+    : QWidget(mainWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      map_(map),
+      state_(state),
+      mainWindow_(mainWindow),
+      storage_(1, 1, Qt::black),
+      palette_(tile_palette::Columns * TileSize, tile_palette::Rows * TileSize, LightGrey),
+      selected_(TileSize, TileSize, LightGrey),
+      miniMap_(MiniMapWidth, MiniMapHeight, Qt::black),
+      getInfo_([this] { GetInfo_Timer(); }) {
+    setObjectName("Tools");
+    setWindowTitle(Caption);
+    setFixedSize(Width, Height);
+    BuildControls();
+}
+
+ToolWindow::~ToolWindow() {
+    for (Surface* surface : {&palette_, &selected_, &miniMap_}) surface->SetShowHandler(nullptr);
+}
+
+void ToolWindow::BuildControls() {
+    QGroupBox* frame1 = Frame(this, "Frame1", "Choose Tile", {0, 0, 145, 129});
+    hScroll_ = new QScrollBar(Qt::Horizontal, frame1);
+    hScroll_->setObjectName("HScroll1");
+    hScroll_->setGeometry(0, 112, 145, 17);
+    hScroll_->setRange(0, 2);
+    hScroll_->setSingleStep(1);
+    hScroll_->setPageStep(1);
+    connect(hScroll_, &QScrollBar::valueChanged, this, [this](int value) { HScroll1_Change(value); });
+
+    // The palette lies on the window, over its frame.
+    picDisplay_ = new PictureBox(this);
+    picDisplay_->setObjectName("picDisplay");
+    picDisplay_->setGeometry(8, 16, palette_.Width(), palette_.Height());
+    picDisplay_->SetSurface(&palette_);
+    picDisplay_->OnMouseDown([this](int b, float x, float y) { picDisplay_MouseDown(b, x, y); });
+
+    QGroupBox* frame2 = Frame(this, "Frame2", "Selected Tile", {32, 130, 81, 57});
+    picSelected_ = new PictureBox(frame2);
+    picSelected_->setObjectName("picSelected");
+    picSelected_->setGeometry(24, 16, TileSize, TileSize);
+    picSelected_->SetSurface(&selected_);
+
+    QGroupBox* frame10 = Frame(this, "Frame10", "Selected Tool", {8, 192, 137, 41});
+    labelSelectedTool_ = Label(frame10, "LabelSelectedTool", {8, 16, 121, 17}, Qt::AlignHCenter);
+
+    QGroupBox* frame3 = Frame(this, "Frame3", "Tile Cordinates", {8, 240, 129, 65});
+    QGroupBox* frame4 = Frame(frame3, "Frame4", "Tile X", {8, 16, 49, 41});
+    label1_ = Label(frame4, "Label1", {8, 16, 33, 17}, Qt::AlignLeft);
+    QGroupBox* frame5 = Frame(this, "Frame5", "Tile Y", {80, 256, 49, 41});
+    label2_ = Label(frame5, "Label2", {8, 16, 33, 17}, Qt::AlignLeft);
+
+    QGroupBox* frame6 = Frame(this, "Frame6", "MiniMap", {10, 312, 126, 89});
+    miniMapBox_ = new PictureBox(frame6);
+    miniMapBox_->setObjectName("MiniMap");
+    miniMapBox_->setGeometry(16, 16, MiniMapWidth, MiniMapHeight);
+    miniMapBox_->SetSurface(&miniMap_);
+    miniMapBox_->SetOverlay([this](QPainter& painter) {
+        painter.setPen(QPen(Yellow, 1));
+        painter.setBrush(Qt::NoBrush);
+        const QRect r = Shape1Bounds();
+        painter.drawRect(r.adjusted(0, 0, -1, -1));
+    });
+    miniMapBox_->OnMouseDown([this](int b, float x, float y) { MiniMap_MouseDown(b, x, y); });
+    miniMapBox_->OnMouseMove([this](int b, float x, float y) { MiniMap_MouseMove(b, x, y); });
+}
+
+Status ToolWindow::Load(const std::string& tilesetPath) {
+    const Status loaded = storage_.Load(tilesetPath);
+    if (!loaded) return loaded;
+    CopyRect(selected_, 0, 0, TileSize, TileSize, storage_, 0, 0);
+    selected_.Show();
+    hScroll_->setValue(0);
+    hScroll_->setMaximum(tile_palette::ScrollMaximum(storage_.Width()));
+    tile_palette::DrawPalette(palette_, storage_, hScroll_->value());
+    return Status::Ok();
+}
+
+void ToolWindow::picDisplay_MouseDown(int button, float x, float y) {
+    tile_palette::Pick(button, x, y, hScroll_->value(), palette_, selected_, state_);
+}
+
+void ToolWindow::HScroll1_Change(int value) { tile_palette::DrawPalette(palette_, storage_, value); }
+
+minimap::Geometry ToolWindow::NavigateGeometry() const {
+    return {Shape1Width, Shape1Height, static_cast<double>(miniMap_.Width()), static_cast<double>(miniMap_.Height())};
+}
+
+void ToolWindow::MiniMap_MouseDown(int button, float x, float y) {
+    minimap::Navigate(button, x, y, NavigateGeometry(), state_);
+}
+
+void ToolWindow::MiniMap_MouseMove(int buttons, float x, float y) {
+    minimap::Navigate(buttons, x, y, NavigateGeometry(), state_);
+}
+
+QRect ToolWindow::Shape1Bounds() const {
+    return QRect(shape1_, QSize(static_cast<int>(Shape1Width), static_cast<int>(RoundHalfToEven(Shape1Height))));
+}
+
+void ToolWindow::GetInfo_Timer() {
+    if (state_.IsMiniMapDirty()) {
+        minimap::DrawMiniMap(miniMap_, map_, storage_, state_);
+        ++miniMapRedraws_;
+    }
+
+    const QPoint position(state_.ScrollX, state_.ScrollY);
+    if (position != shape1_) {
+        miniMapBox_->update(Shape1Bounds());
+        shape1_ = position;
+        miniMapBox_->update(Shape1Bounds());
+    }
+
+    // Follow the main window's state; a fixed-size tool window is never
+    // maximized, so a maximized main window leaves it normal.
+    const bool mainMinimized = mainWindow_->windowState() & Qt::WindowMinimized;
+    const bool minimized = windowState() & Qt::WindowMinimized;
+    if (mainMinimized && !minimized) showMinimized();
+    if (!mainMinimized && minimized) showNormal();
+
+    if (!mainMinimized) {
+        const QRect main = mainWindow_->frameGeometry();
+        const QPoint docked(main.x() + main.width(), main.y());
+        if (pos() != docked) move(docked);
+    }
+
+    if (const auto text = CellLabel(state_.MouseX, state_.ScrollX)) label1_->setText(*text);
+    if (const auto text = CellLabel(state_.MouseY, state_.ScrollY)) label2_->setText(*text);
+    labelSelectedTool_->setText(QString::fromStdString(state_.CurrentTool));
+}
+
+void ToolWindow::closeEvent(QCloseEvent* event) {
+    // Only the program closes the tool window, when it ends.
+    if (closeAllowed_) event->accept();
+    else event->ignore();
+}
+
+}  // namespace quelt

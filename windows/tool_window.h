@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QWidget>
+
+#include <string>
+
+#include "core/editor_state.h"
+#include "core/map_grid.h"
+#include "core/status.h"
+#include "platform/surface.h"
+#include "platform/tick_timer.h"
+#include "views/minimap.h"
+
+class QGroupBox;
+class QLabel;
+class QScrollBar;
+
+namespace quelt {
+
+class PictureBox;
+
+// The tool window "Tools", docked to the main window's right edge: the tile
+// palette, the selected tile, the current tool, the cell under the mouse and
+// the minimap. Its GetInfo timer keeps it in step with the main window.
+class ToolWindow : public QWidget {
+public:
+    static constexpr int Width = 151;
+    static constexpr int Height = 552;
+    static constexpr const char* Caption = "Tools";
+
+    ToolWindow(Map& map, EditorState& state, QWidget* mainWindow);
+    ~ToolWindow() override;
+
+    // The load sequence: the tileset into Storage, the start tile into the
+    // preview, the palette's range, the palette.
+    Status Load(const std::string& tilesetPath);
+
+    void AllowClose() { closeAllowed_ = true; }
+
+    // Event handlers, public so that tests can drive them as the toolkit does.
+    void picDisplay_MouseDown(int button, float x, float y);
+    void HScroll1_Change(int value);
+    void MiniMap_MouseDown(int button, float x, float y);
+    void MiniMap_MouseMove(int buttons, float x, float y);
+    void GetInfo_Timer();
+
+    const Surface& Storage() const { return storage_; }
+    const Surface& Palette() const { return palette_; }
+    const Surface& Selected() const { return selected_; }
+    const Surface& MiniMapImage() const { return miniMap_; }
+    PictureBox* picDisplay() const { return picDisplay_; }
+    PictureBox* picSelected() const { return picSelected_; }
+    PictureBox* MiniMap() const { return miniMapBox_; }
+    QScrollBar* HScroll1() const { return hScroll_; }
+    QLabel* Label1() const { return label1_; }
+    QLabel* Label2() const { return label2_; }
+    QLabel* LabelSelectedTool() const { return labelSelectedTool_; }
+    QPoint Shape1Position() const { return shape1_; }
+    TickTimer& GetInfo() { return getInfo_; }
+
+    // How often GetInfo redrew the minimap (for tests and benchmarks).
+    int MiniMapRedraws() const { return miniMapRedraws_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    minimap::Geometry NavigateGeometry() const;
+    QRect Shape1Bounds() const;
+
+    Map& map_;
+    EditorState& state_;
+    QWidget* mainWindow_;
+
+    Surface storage_;
+    Surface palette_;
+    Surface selected_;
+    Surface miniMap_;
+    QPoint shape1_{0, 0};
+
+    PictureBox* picDisplay_ = nullptr;
+    PictureBox* picSelected_ = nullptr;
+    PictureBox* miniMapBox_ = nullptr;
+    QScrollBar* hScroll_ = nullptr;
+    QLabel* label1_ = nullptr;
+    QLabel* label2_ = nullptr;
+    QLabel* labelSelectedTool_ = nullptr;
+    TickTimer getInfo_;
+    bool closeAllowed_ = false;
+    int miniMapRedraws_ = 0;
+};
+
+}  // namespace quelt
