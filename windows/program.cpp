@@ -67,6 +67,10 @@ bool Program::ShowTools() {
 }
 
 void Program::ArrangeWindows() {
+    // Placing the main window before it (or the tool window, its child) is
+    // first created gives the window manager a user-chosen position, which it
+    // keeps instead of placing the window by its own rules.
+    if (!main_->isVisible()) main_->move(0, 0);
     if (!ShowTools()) return;
     // The tool window touches the main window's outer right edge; the
     // GetInfo timer keeps it there once the window manager has added frames.
