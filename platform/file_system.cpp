@@ -1,22 +1,24 @@
 #include "file_system.h"
 
-#include <QFileInfo>
+#include <filesystem>
+
 #include <QSaveFile>
 
 namespace quelt {
 
 SaveTarget ResolveSaveTarget(const std::string& path) {
-    const QFileInfo info(QString::fromStdString(path));
-    QString target = info.filePath();
-    if (info.isSymLink()) {
-        target = info.canonicalFilePath();
-        if (target.isEmpty()) return {Status::Error("the link leads to no file"), {}};
+    namespace fs = std::filesystem;
+    const fs::path file = fs::u8path(path);
+    std::error_code error;
+    fs::path target = file;
+    if (fs::is_symlink(fs::symlink_status(file, error))) {
+        target = fs::canonical(file, error);
+        if (error) return {Status::Error("the link leads to no file"), {}};
     }
-    const QFileInfo final(target);
-    if (final.exists() && !final.isFile()) {
-        return {Status::Error(final.isDir() ? "it is a folder" : "it is not a regular file"), {}};
-    }
-    return {Status::Ok(), target.toStdString()};
+    const fs::file_status status = fs::status(target, error);
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        return {Status::Error(fs::is_directory(status) ? "it is a folder" : "it is not a regular file"), {}};
+    return {Status::Ok(), target.u8string()};
 }
 
 Status WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {

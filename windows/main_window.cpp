@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include "windows/picture_box.h"
+#include "windows/scroll_bar.h"
 
 namespace quelt {
 namespace {
@@ -64,10 +65,10 @@ void MainWindow::BuildCanvas() {
     // The persistent image follows the drawable area; nothing is redrawn.
     canvasWidget_->OnResize([this](QSize size) { canvas_.Resize(size.width(), size.height()); });
 
-    vScroll_ = new QScrollBar(Qt::Vertical, canvasWidget_);
+    vScroll_ = new ScrollBar(Qt::Vertical, canvasWidget_);
     vScroll_->setObjectName("VScroll1");
     vScroll_->setGeometry(VScrollX, 0, ScrollBarThickness, HScrollY + 1);
-    hScroll_ = new QScrollBar(Qt::Horizontal, canvasWidget_);
+    hScroll_ = new ScrollBar(Qt::Horizontal, canvasWidget_);
     hScroll_->setObjectName("HScroll1");
     hScroll_->setGeometry(0, HScrollY, VScrollX + 1, ScrollBarThickness);
     for (QScrollBar* bar : {hScroll_, vScroll_}) {

@@ -11,6 +11,7 @@
 #include "platform/rect_copy.h"
 #include "views/tile_palette.h"
 #include "windows/picture_box.h"
+#include "windows/scroll_bar.h"
 
 namespace quelt {
 namespace {
@@ -71,7 +72,7 @@ ToolWindow::~ToolWindow() {
 
 void ToolWindow::BuildControls() {
     QGroupBox* frame1 = Frame(this, "Frame1", "Choose Tile", {0, 0, 145, 129});
-    hScroll_ = new QScrollBar(Qt::Horizontal, frame1);
+    hScroll_ = new ScrollBar(Qt::Horizontal, frame1);
     hScroll_->setObjectName("HScroll1");
     hScroll_->setGeometry(0, 112, 145, 17);
     hScroll_->setRange(0, 2);

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "tests/support/fixture_tileset.h"
+#include "views/minimap.h"
+#include "views/tile_palette.h"
+
+namespace quelt {
+namespace {
+
+using testing::FixtureColour;
+using testing::FixtureSurface;
+
+const QRgb Grey = qRgb(192, 192, 192);
+const QRgb Black = qRgb(0, 0, 0);
+
+Surface Palette() { return Surface(128, 96, QColor(Grey)); }
+
+TEST(TilePalette, ScrollMaximumFollowsTheTilesetWidth) {
+    EXPECT_EQ(tile_palette::ScrollMaximum(320), 6);
+    EXPECT_EQ(tile_palette::ScrollMaximum(96), 0);   // -1, raised to 0
+    EXPECT_EQ(tile_palette::ScrollMaximum(1000), 27);
+    EXPECT_EQ(tile_palette::ScrollMaximum(1), 0);
+    EXPECT_EQ(tile_palette::ScrollMaximum(159), 0);
+    // Past 16-bit pixel positions the palette stops.
+    EXPECT_EQ(tile_palette::ScrollMaximum(1 << 20), 1020);
+}
+
+TEST(TilePalette, DrawsFourColumnsFromTheScrollValue) {
+    const Surface storage = FixtureSurface(320, 96);
+    Surface palette = Palette();
+    tile_palette::DrawPalette(palette, storage, 2);
+    for (int y : {0, 31, 32, 70, 95})
+        for (int x : {0, 31, 40, 127}) EXPECT_EQ(palette.Pixel(x, y), FixtureColour(64 + x, y)) << x << "," << y;
+}
+
+TEST(TilePalette, CellsBeyondTheTilesetShowTheBackground) {
+    Surface palette = Palette();
+    tile_palette::DrawPalette(palette, FixtureSurface(96, 40), 0);  // three columns, one row and a bit
+    EXPECT_EQ(palette.Pixel(95, 39), FixtureColour(95, 39));
+    EXPECT_EQ(palette.Pixel(96, 0), Grey);
+    EXPECT_EQ(palette.Pixel(10, 40), Grey);
+
+    tile_palette::DrawPalette(palette, FixtureSurface(1, 1), 0);
+    EXPECT_EQ(palette.Pixel(0, 0), FixtureColour(0, 0));
+    EXPECT_EQ(palette.Pixel(1, 0), Grey);
+}
+
+TEST(TilePalette, PickSelectsTheTileAsShown) {
+    const Surface storage = FixtureSurface(320, 96);
+    Surface palette = Palette();
+    Surface preview(32, 32, QColor(Grey));
+    EditorState state;
+    tile_palette::DrawPalette(palette, storage, 2);
+
+    EXPECT_TRUE(tile_palette::Pick(1, 40, 70, 2, palette, preview, state));
+    EXPECT_EQ(state.SelTileX, 96);
+    EXPECT_EQ(state.SelTileY, 64);
+    for (int y : {0, 31})
+        for (int x : {0, 31}) EXPECT_EQ(preview.Pixel(x, y), FixtureColour(96 + x, 64 + y));
+
+    // Only the left button picks.
+    for (int button : {2, 3, 4, 0}) {
+        EXPECT_FALSE(tile_palette::Pick(button, 100, 10, 2, palette, preview, state));
+        EXPECT_EQ(state.SelTileX, 96);
+        EXPECT_EQ(preview.Pixel(0, 0), FixtureColour(96, 64));
+    }
+    // Positions that cannot be snapped do nothing.
+    EXPECT_FALSE(tile_palette::Pick(1, std::numeric_limits<float>::quiet_NaN(), 10, 2, palette, preview, state));
+    EXPECT_FALSE(tile_palette::Pick(1, 1e30f, 10, 2, palette, preview, state));
+    EXPECT_EQ(state.SelTileX, 96);
+}
+
+struct MiniMapTest : ::testing::Test {
+    MiniMapTest() { map.Allocate(92, 64); }
+
+    void Draw() { minimap::DrawMiniMap(miniMap, map, storage, state); }
+    int NonBlack() const {
+        int n = 0;
+        for (int y = 0; y < miniMap.Height(); ++y)
+            for (int x = 0; x < miniMap.Width(); ++x) n += miniMap.Pixel(x, y) != Black;
+        return n;
+    }
+
+    Map map;
+    EditorState state;
+    Surface storage = FixtureSurface(320, 96);
+    Surface miniMap{91, 65, Qt::black};
+};
+
+TEST_F(MiniMapTest, OneCellColoursThreeByTwoPixels) {
+    map.Cell(0, 0) = MapCell{32, 64, 1};
+    state.MiniMapDirty = TrueFlag;
+    Draw();
+    for (int y : {0, 1}) {
+        EXPECT_EQ(miniMap.Pixel(0, y), FixtureColour(34, 66));
+        EXPECT_EQ(miniMap.Pixel(1, y), FixtureColour(34, 66));
+        EXPECT_EQ(miniMap.Pixel(2, y), FixtureColour(35, 66));
+    }
+    EXPECT_EQ(NonBlack(), 6);
+    EXPECT_EQ(state.MiniMapDirty, FalseFlag);
+}
+
+TEST_F(MiniMapTest, OnlyUsedEqualToOneIsDrawnAndTheLastCellIsOutOfSight) {
+    map.Cell(92, 64) = MapCell{0, 0, 1};
+    map.Cell(10, 10) = MapCell{0, 0, 2};
+    map.Cell(20, 10) = MapCell{0, 0, -1};
+    Draw();
+    EXPECT_EQ(NonBlack(), 0);
+
+    map.Cell(90, 64) = MapCell{0, 0, 1};  // its right pixel column is the minimap's last
+    Draw();
+    EXPECT_EQ(miniMap.Pixel(90, 64), FixtureColour(2, 2));
+    EXPECT_EQ(NonBlack(), 1);
+}
+
+TEST_F(MiniMapTest, LaterCellsOverwriteTheSpillOfEarlierOnes) {
+    map.Cell(0, 0) = MapCell{0, 0, 1};
+    map.Cell(1, 0) = MapCell{32, 0, 1};
+    map.Cell(0, 2) = MapCell{64, 0, 1};
+    map.Cell(0, 3) = MapCell{96, 0, 1};
+    Draw();
+    EXPECT_EQ(miniMap.Pixel(0, 0), FixtureColour(2, 2));
+    EXPECT_EQ(miniMap.Pixel(1, 0), FixtureColour(34, 2));  // the right neighbour wins
+    EXPECT_EQ(miniMap.Pixel(3, 1), FixtureColour(35, 2));  // and spills right and down
+    EXPECT_EQ(miniMap.Pixel(4, 0), Black);
+    EXPECT_EQ(miniMap.Pixel(0, 3), FixtureColour(98, 2));  // the cell below wins
+    EXPECT_EQ(miniMap.Pixel(0, 4), FixtureColour(98, 2));
+    EXPECT_EQ(miniMap.Pixel(0, 5), Black);
+}
+
+TEST_F(MiniMapTest, SourcesOutsideTheTilesetOrSixteenBitsDrawNothing) {
+    map.Cell(0, 0) = MapCell{32767, 0, 1};   // + 2 leaves 16 bits
+    map.Cell(5, 0) = MapCell{0, 32766, 1};
+    map.Cell(10, 0) = MapCell{317, 0, 1};    // (319, 2) exists, (320, 2) does not
+    map.Cell(20, 0) = MapCell{-3, -2, 1};    // (-1, 0) does not exist, (0, 0) does
+    Draw();
+    EXPECT_EQ(miniMap.Pixel(10, 0), FixtureColour(319, 2));
+    EXPECT_EQ(miniMap.Pixel(11, 0), FixtureColour(319, 2));
+    EXPECT_EQ(miniMap.Pixel(12, 0), Black);
+    EXPECT_EQ(miniMap.Pixel(20, 0), Black);
+    EXPECT_EQ(miniMap.Pixel(21, 0), FixtureColour(0, 0));
+    EXPECT_EQ(miniMap.Pixel(22, 0), FixtureColour(0, 0));
+    EXPECT_EQ(NonBlack(), 2 * 2 + 2 * 2);
+
+    storage = FixtureSurface(1, 1);  // a one-pixel tileset
+    map.Fill(0, 0);
+    Draw();
+    EXPECT_EQ(NonBlack(), 0);
+}
+
+struct NavigateCase {
+    int button;
+    float x, y;
+    int scrollX, scrollY;  // expected; (-1, -1) for unchanged
+};
+
+void PrintTo(const NavigateCase& c, std::ostream* out) {
+    *out << "button " << c.button << " at (" << c.x << ", " << c.y << ")";
+}
+
+class NavigateTest : public ::testing::TestWithParam<NavigateCase> {};
+
+TEST_P(NavigateTest, ClampsAndRounds) {
+    const NavigateCase c = GetParam();
+    EditorState state;
+    state.ScrollX = 7;
+    state.ScrollY = 9;
+    const bool moved = minimap::Navigate(c.button, c.x, c.y, minimap::Geometry{}, state);
+    EXPECT_EQ(moved, c.scrollX >= 0);
+    EXPECT_EQ(state.ScrollX, c.scrollX >= 0 ? c.scrollX : 7);
+    EXPECT_EQ(state.ScrollY, c.scrollY >= 0 ? c.scrollY : 9);
+}
+
+constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float Inf = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(Cases, NavigateTest,
+                         ::testing::Values(NavigateCase{1, -5, 100, 0, 48}, NavigateCase{1, 80, 30, 69, 30},
+                                           NavigateCase{1, 10.5f, 20.5f, 10, 20},
+                                           NavigateCase{1, 11.5f, 21.5f, 12, 22},
+                                           NavigateCase{1, 69, 48.47f, 69, 48},
+                                           NavigateCase{1, 1e30f, -1e30f, 69, 0},
+                                           NavigateCase{1, Inf, -Inf, -1, -1},
+                                           NavigateCase{1, NaN, 3, -1, -1},
+                                           // right button, both buttons, middle: nothing
+                                           NavigateCase{2, 10, 10, -1, -1}, NavigateCase{3, 10, 10, -1, -1},
+                                           NavigateCase{4, 10, 10, -1, -1}, NavigateCase{0, 10, 10, -1, -1}));
+
+}  // namespace
+}  // namespace quelt
