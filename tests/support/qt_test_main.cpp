@@ -5,19 +5,20 @@
 
 namespace {
 
+QtMessageHandler standardHandler = nullptr;
+
 // The offscreen platform says on every window that it cannot raise it or
 // pass size hints on; that is no news to a test.
 void QuietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (message.startsWith("This plugin does not support")) return;
-    static const QtMessageHandler standard = qInstallMessageHandler(nullptr);
-    standard(type, context, message);
+    if (standardHandler) standardHandler(type, context, message);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QT_QPA_PLATFORM", "offscreen").toUtf8());
-    qInstallMessageHandler(QuietOffscreenNotes);
+    standardHandler = qInstallMessageHandler(QuietOffscreenNotes);
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,232 @@
+#include <QImageReader>
+
+#include <filesystem>
+#include <fstream>
+
+#include "persistence/map_file.h"
+#include "tests/windows/editor_fixture.h"
+#include "windows/picture_box.h"
+
+namespace quelt {
+namespace {
+
+using testing::EditorTest;
+using testing::FixtureColour;
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::vector<std::string> Listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Descriptors this process holds on files in `folder` or on /dev/full: what
+// the file commands open. (Qt keeps event descriptors of its own.)
+int OpenFilesIn(const fs::path& folder) {
+    int count = 0;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd", error)) {
+        const std::string target = fs::read_symlink(entry.path(), error).string();
+        if (target.rfind(folder.string(), 0) == 0 || target == "/dev/full") ++count;
+    }
+    return count;
+}
+
+class FileCommandsTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        ASSERT_EQ(OpenFilesIn(dir.path()), 0);
+    }
+    void TearDown() override {
+        EXPECT_EQ(OpenFilesIn(dir.path()), 0) << "a command left a file open";
+        EditorTest::TearDown();
+    }
+
+    std::string PathOf(const std::string& typed) { return dir.path().string() + "/" + typed; }
+
+    void Run(void (Program::*command)(), const std::string& answer) {
+        dialogs.answers = {answer};
+        dialogs.messages.clear();
+        dialogs.prompts.clear();
+        (program.get()->*command)();
+    }
+    void Save(const std::string& name) { Run(&Program::SaveMap, name); }
+    void Load(const std::string& name) { Run(&Program::LoadMap, name); }
+    void Export(const std::string& name) { Run(&Program::ExportView, name); }
+
+    void ExpectMessage(const std::string& text, MessageIcon icon) {
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text, text);
+        EXPECT_EQ(dialogs.messages[0].title, "QueltEdit 2.0");
+        EXPECT_EQ(dialogs.messages[0].icon, icon);
+    }
+
+    void PaintSome() {
+        GetMap().Cell(0, 0) = MapCell{32, 64, 1};
+        GetMap().Cell(5, 3) = MapCell{96, 0, 1};
+        GetMap().Cell(7, 7) = MapCell{128, 32, 0};  // from a file: unused, with a tile
+        GetMap().Cell(92, 64) = MapCell{-32, 32767, 2};
+    }
+};
+
+TEST_F(FileCommandsTest, PromptsAndCancelsChangeNothing) {
+    PaintSome();
+    const std::vector<MapCell> before = GetMap().Cells();
+    for (auto command : {&Program::SaveMap, &Program::LoadMap, &Program::ExportView}) {
+        Run(command, "");
+        ASSERT_EQ(dialogs.prompts.size(), 1u);
+        EXPECT_EQ(dialogs.prompts[0].title, "Quelt Editor 2.0");
+        EXPECT_TRUE(dialogs.messages.empty());
+    }
+    EXPECT_EQ(GetMap().Cells(), before);
+    EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"Tiles.bmp"});
+
+    Run(&Program::SaveMap, "");
+    EXPECT_EQ(dialogs.prompts[0].text, FileCommands::SavePrompt);
+    Run(&Program::LoadMap, "");
+    EXPECT_NE(dialogs.prompts[0].text.find("including the extenstion"), std::string::npos);
+    Run(&Program::ExportView, "");
+    EXPECT_NE(dialogs.prompts[0].text.find("including the .bmp"), std::string::npos);
+}
+
+TEST_F(FileCommandsTest, SaveWritesExactlyTheMapUnderExactlyTheTypedName) {
+    GetMap().Cell(0, 0) = MapCell{32, 64, 1};
+    Save("mymap");
+    ExpectMessage(PathOf("mymap") + " was succesfully saved", MessageIcon::None);
+    const std::string bytes = ReadAll(dir / "mymap");
+    ASSERT_EQ(bytes.size(), 36270u);
+    EXPECT_EQ(bytes.substr(0, 6), std::string("\x20\x00\x40\x00\x01\x00", 6));
+    EXPECT_EQ(bytes.substr(6), std::string(36264, '\0'));
+    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"Tiles.bmp", "mymap"}));
+    EXPECT_EQ(State().MiniMapDirty, TrueFlag);  // the save ends with a redraw
+}
+
+TEST_F(FileCommandsTest, SaveThenLoadReproducesEveryCellAndTheMinimapFollows) {
+    PaintSome();
+    const std::vector<MapCell> painted = GetMap().Cells();
+    Save("round.map");
+    GetMap().Fill(0, 0);
+    Load("round.map");
+    ExpectMessage(PathOf("round.map") + " was succesfully loaded", MessageIcon::None);
+    EXPECT_EQ(GetMap().Cells(), painted);
+    EXPECT_EQ(Main().Canvas().Pixel(0, 0), FixtureColour(32, 64));
+    Settle();
+    EXPECT_EQ(Tools().MiniMapImage().Pixel(0, 0), FixtureColour(34, 66));
+    EXPECT_EQ(Tools().MiniMapImage().Pixel(5, 3), FixtureColour(98, 2));
+}
+
+TEST_F(FileCommandsTest, SavingOverALongerFileKeepsItsLengthAndTail) {
+    const std::string tail = "tail bytes that follow the map";
+    WriteAll(dir / "long.map", std::string(36270, '\x55') + tail);
+    fs::permissions(dir / "long.map", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    PaintSome();
+    Save("long.map");
+    ExpectMessage(PathOf("long.map") + " was succesfully saved", MessageIcon::None);
+    const std::string bytes = ReadAll(dir / "long.map");
+    ASSERT_EQ(bytes.size(), 36270u + tail.size());
+    EXPECT_EQ(bytes.substr(36270), tail);
+    const std::vector<uint8_t> image = EncodeMap(GetMap());
+    EXPECT_EQ(bytes.substr(0, 36270), std::string(image.begin(), image.end()));
+    EXPECT_EQ(fs::status(dir / "long.map").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    const std::vector<MapCell> saved = GetMap().Cells();
+    GetMap().Clear();
+    Load("long.map");
+    EXPECT_EQ(GetMap().Cells(), saved);
+}
+
+TEST_F(FileCommandsTest, SaveThroughALinkReplacesTheTargetAndKeepsTheLink) {
+    fs::create_directory(dir / "maps");
+    WriteAll(dir / "maps" / "real.map", "old");
+    fs::create_symlink(dir / "maps" / "real.map", dir / "current.map");
+    PaintSome();
+    Save("current.map");
+    ExpectMessage(PathOf("current.map") + " was succesfully saved", MessageIcon::None);
+    EXPECT_TRUE(fs::is_symlink(dir / "current.map"));
+    EXPECT_EQ(ReadAll(dir / "maps" / "real.map").size(), 36270u);
+    EXPECT_EQ(Listing(dir / "maps"), std::vector<std::string>{"real.map"});
+}
+
+TEST_F(FileCommandsTest, FailedSavesLeaveEverythingAsItWas) {
+    WriteAll(dir / "old.map", "old content");
+    fs::create_directory(dir / "folder");
+    fs::create_symlink("/dev/full", dir / "full");
+    PaintSome();
+    const std::vector<MapCell> before = GetMap().Cells();
+    const auto listing = Listing(dir.path());
+    for (const std::string& name :
+         std::vector<std::string>{"missing/x.map", "folder", "old.map/x", "full", std::string(300, 'n')}) {
+        Save(name);
+        ExpectMessage(PathOf(name) + " was not saved properly", MessageIcon::Critical);
+        EXPECT_EQ(Listing(dir.path()), listing) << name;
+        EXPECT_EQ(Listing(dir / "folder"), std::vector<std::string>{}) << name;
+    }
+    EXPECT_EQ(ReadAll(dir / "old.map"), "old content");
+    EXPECT_EQ(GetMap().Cells(), before);
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+TEST_F(FileCommandsTest, LoadOfSomethingThatIsNoReadableFileLeavesTheMap) {
+    PaintSome();
+    Main().DrawMap();
+    const std::vector<MapCell> before = GetMap().Cells();
+    const QImage canvas = Main().Canvas().Image();
+    fs::create_directory(dir / "folder");
+    fs::create_symlink(dir / "loop", dir / "loop");
+    for (const char* name : {"missing.map", "folder", "nofolder/x.map", "loop", "Tiles.bmp/x"}) {
+        Load(name);
+        ExpectMessage(PathOf(name) + " was not found or could not be properly loaded", MessageIcon::Critical);
+        EXPECT_EQ(GetMap().Cells(), before) << name;
+    }
+    EXPECT_EQ(Main().Canvas().Image(), canvas);
+}
+
+TEST_F(FileCommandsTest, ShortFilesLoadIntoAnEmptiedMap) {
+    PaintSome();
+    WriteAll(dir / "twelve.map", std::string("\x20\x00\x40\x00\x01\x00\x60\x00\x00\x00\x01\x00", 12));
+    Load("twelve.map");
+    ExpectMessage(PathOf("twelve.map") + " was succesfully loaded", MessageIcon::None);
+    EXPECT_EQ(GetMap().Cell(0, 0), (MapCell{32, 64, 1}));
+    EXPECT_EQ(GetMap().Cell(1, 0), (MapCell{96, 0, 1}));
+    EXPECT_EQ(UsedCells(), 2);
+    EXPECT_EQ(GetMap().Cell(7, 7), EmptyCell);
+
+    WriteAll(dir / "empty.map", "");
+    Load("empty.map");
+    ExpectMessage(PathOf("empty.map") + " was succesfully loaded", MessageIcon::None);
+    for (const MapCell& cell : GetMap().Cells()) ASSERT_EQ(cell, EmptyCell);
+}
+
+TEST_F(FileCommandsTest, ExportWritesTheCanvasImageWithoutControls) {
+    PaintSome();
+    Main().DrawMap();
+    Move(Main().CanvasWidget(), QPointF(10, 10));  // the cursor square is not part of the image
+    Export("view.bmp");
+    EXPECT_TRUE(dialogs.messages.empty());
+    QImageReader reader(QString::fromStdString((dir / "view.bmp").string()));
+    EXPECT_EQ(reader.format(), "bmp");
+    const QImage image = reader.read();
+    ASSERT_EQ(image.size(), QSize(640, 528));
+    EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), Main().Canvas().Image());
+    EXPECT_EQ(image.pixel(0, 0), FixtureColour(32, 64));
+    const std::string bytes = ReadAll(dir / "view.bmp");
+    EXPECT_EQ(static_cast<unsigned char>(bytes[28]), 24);
+
+    Export("nofolder/view.bmp");
+    ExpectMessage(PathOf("nofolder/view.bmp") + " could not be exported", MessageIcon::Critical);
+    fs::create_directory(dir / "folder.bmp");
+    Export("folder.bmp");
+    ExpectMessage(PathOf("folder.bmp") + " could not be exported", MessageIcon::Critical);
+}
+
+}  // namespace
+}  // namespace quelt

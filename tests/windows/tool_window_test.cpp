@@ -1,0 +1,183 @@
+#include <QLabel>
+#include <QScrollBar>
+
+#include "tests/windows/editor_fixture.h"
+#include "windows/picture_box.h"
+
+namespace quelt {
+namespace {
+
+using testing::EditorTest;
+using testing::FixtureColour;
+
+class ToolWindowTest : public EditorTest {
+protected:
+    QString Text(QLabel* label) { return label->text(); }
+    void ExpectDocked() {
+        const QRect main = Main().frameGeometry();
+        EXPECT_EQ(Tools().frameGeometry().topLeft(), QPoint(main.x() + main.width(), main.y()));
+    }
+};
+
+TEST_F(ToolWindowTest, LayoutAndStartState) {
+    EXPECT_EQ(Tools().size(), QSize(151, 552));
+    EXPECT_TRUE(Tools().windowFlags() & Qt::Tool);
+    EXPECT_FALSE(Tools().windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(Tools().windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(Tools().windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(Tools().picDisplay()->geometry(), QRect(8, 16, 128, 96));
+    EXPECT_EQ(Tools().MiniMap()->size(), QSize(91, 65));
+    EXPECT_EQ(Tools().HScroll1()->maximum(), 6);
+    EXPECT_EQ(Tools().HScroll1()->value(), 0);
+    // The preview shows the start selection, the palette the first columns.
+    EXPECT_EQ(Tools().Selected().Pixel(5, 7), FixtureColour(5, 7));
+    EXPECT_EQ(Tools().Palette().Pixel(127, 95), FixtureColour(127, 95));
+    EXPECT_EQ(Tools().MiniMapImage().Pixel(0, 0), qRgb(0, 0, 0));
+
+    // The labels are empty until the first tick.
+    EXPECT_EQ(Text(Tools().Label1()), "");
+    EXPECT_EQ(Text(Tools().LabelSelectedTool()), "");
+    Settle();
+    EXPECT_EQ(Text(Tools().Label1()), "0");
+    EXPECT_EQ(Text(Tools().Label2()), "0");
+    EXPECT_EQ(Text(Tools().LabelSelectedTool()), "Normal Paint");
+}
+
+struct PaletteWidthCase {
+    int width;
+    int maximum;
+};
+
+class PaletteWidthTest : public EditorTest, public ::testing::WithParamInterface<PaletteWidthCase> {
+protected:
+    void SetUp() override {}
+};
+
+TEST_P(PaletteWidthTest, PaletteMaximumFollowsTheTileset) {
+    WriteTileset(GetParam().width, 96);
+    ASSERT_TRUE(StartProgram());
+    EXPECT_EQ(Tools().HScroll1()->maximum(), GetParam().maximum);
+    EXPECT_EQ(Tools().Storage().Width(), GetParam().width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, PaletteWidthTest,
+                         ::testing::Values(PaletteWidthCase{320, 6}, PaletteWidthCase{96, 0},
+                                           PaletteWidthCase{1000, 27}, PaletteWidthCase{1, 0}));
+
+TEST_F(ToolWindowTest, PickSelectsAndTheSelectionOutlivesPaletteScrolling) {
+    Tools().HScroll1()->setValue(2);
+    EXPECT_EQ(Tools().Palette().Pixel(0, 0), FixtureColour(64, 0));
+    Press(Tools().picDisplay(), QPointF(40, 70));
+    EXPECT_EQ(State().SelTileX, 96);
+    EXPECT_EQ(State().SelTileY, 64);
+    EXPECT_EQ(Tools().Selected().Pixel(0, 0), FixtureColour(96, 64));
+    EXPECT_EQ(Tools().Selected().Pixel(31, 31), FixtureColour(127, 95));
+
+    Press(Tools().picDisplay(), QPointF(100, 10), Qt::RightButton);
+    EXPECT_EQ(State().SelTileX, 96);
+    Tools().HScroll1()->setValue(5);
+    EXPECT_EQ(State().SelTileX, 96);
+    EXPECT_EQ(State().SelTileY, 64);
+    EXPECT_EQ(Tools().Selected().Pixel(0, 0), FixtureColour(96, 64));
+
+    // Painting uses the picked tile.
+    Press(Main().CanvasWidget(), QPointF(5, 5));
+    EXPECT_EQ(GetMap().Cell(0, 0), (MapCell{96, 64, 1}));
+    EXPECT_EQ(Main().Canvas().Pixel(0, 0), FixtureColour(96, 64));
+}
+
+TEST_F(ToolWindowTest, MinimapFollowsPaintingWithinATickAndOnlyWhenDirty) {
+    Settle();
+    const int redraws = Tools().MiniMapRedraws();
+    Settle();
+    Tools().GetInfo_Timer();
+    EXPECT_EQ(Tools().MiniMapRedraws(), redraws);  // nothing dirty, nothing redrawn
+
+    State().SelTileX = 32;
+    Press(Main().CanvasWidget(), QPointF(64, 32));  // cell (2, 1)
+    Settle();
+    EXPECT_EQ(Tools().MiniMapRedraws(), redraws + 1);
+    EXPECT_EQ(State().MiniMapDirty, FalseFlag);
+    EXPECT_EQ(Tools().MiniMapImage().Pixel(2, 1), FixtureColour(34, 2));
+    EXPECT_EQ(Tools().MiniMapImage().Pixel(4, 2), FixtureColour(35, 2));
+    EXPECT_EQ(Tools().MiniMapImage().Pixel(5, 1), qRgb(0, 0, 0));
+
+    QApplication::setActiveWindow(&Main());
+    QTest::keyClick(&Main(), Qt::Key_F, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(Tools().MiniMapImage().Pixel(90, 64), FixtureColour(34, 2));
+}
+
+TEST_F(ToolWindowTest, MinimapPressAndLeftDragScrollTheView) {
+    QWidget* miniMap = Tools().MiniMap();
+    Press(miniMap, QPointF(-5, 100));
+    Settle();
+    EXPECT_EQ(State().ScrollX, 0);
+    EXPECT_EQ(State().ScrollY, 48);
+    EXPECT_EQ(Main().VScroll1()->value(), 48);
+    EXPECT_EQ(Tools().Shape1Position(), QPoint(0, 48));
+
+    Move(miniMap, QPointF(80, 30), Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(Main().HScroll1()->value(), 69);
+    EXPECT_EQ(Main().VScroll1()->value(), 30);
+    Release(miniMap, QPointF(80, 30));
+
+    // Right or both buttons held: nothing.
+    Move(miniMap, QPointF(10, 10), Qt::RightButton);
+    Move(miniMap, QPointF(10, 10), Qt::LeftButton | Qt::RightButton);
+    Settle();
+    EXPECT_EQ(State().ScrollX, 69);
+    EXPECT_EQ(Main().HScroll1()->value(), 69);
+
+    // A left press while the right button is held navigates.
+    Press(miniMap, QPointF(20.5, 10.5), Qt::LeftButton, Qt::RightButton);
+    Settle();
+    EXPECT_EQ(Main().HScroll1()->value(), 20);
+    EXPECT_EQ(Main().VScroll1()->value(), 10);
+}
+
+TEST_F(ToolWindowTest, LabelsShowTheCellUnderTheLastMousePositionInMapCoordinates) {
+    Main().HScroll1()->setValue(10);
+    Main().VScroll1()->setValue(5);
+    Move(Main().CanvasWidget(), QPointF(100, 40));
+    Settle();
+    EXPECT_EQ(Text(Tools().Label1()), "13");
+    EXPECT_EQ(Text(Tools().Label2()), "6");
+
+    Main().HScroll1()->setValue(0);
+    Main().VScroll1()->setValue(0);
+    Move(Main().CanvasWidget(), QPointF(-40, -1), Qt::LeftButton);  // a drag outside the window
+    Settle();
+    EXPECT_EQ(Text(Tools().Label1()), "-1");
+    EXPECT_EQ(Text(Tools().Label2()), "0");
+}
+
+TEST_F(ToolWindowTest, DocksToTheMainWindowAfterMovesAndResizes) {
+    Main().move(120, 80);
+    Settle();
+    ExpectDocked();
+    Main().resize(800, 600);
+    Settle();
+    ExpectDocked();
+    Tools().move(500, 500);  // dragged away: back on the next tick
+    Settle();
+    ExpectDocked();
+}
+
+TEST_F(ToolWindowTest, FollowsMinimizeAndRestoreAndStaysPutWhileMinimized) {
+    Main().showMinimized();
+    Settle();
+    EXPECT_TRUE(Tools().windowState() & Qt::WindowMinimized);
+    Tools().move(400, 300);
+    Settle();
+    EXPECT_EQ(Tools().pos(), QPoint(400, 300));  // not docked while minimized
+
+    Main().showNormal();
+    Settle();
+    EXPECT_FALSE(Tools().windowState() & Qt::WindowMinimized);
+    ExpectDocked();
+}
+
+}  // namespace
+}  // namespace quelt
