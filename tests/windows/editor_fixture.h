@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -45,8 +47,21 @@ protected:
     Map& GetMap() { return program->GetMap(); }
     EditorState& State() { return program->State(); }
 
-    // Lets the event loop run long enough for a timer tick or two.
-    static void Settle(int ms = 15) { QTest::qWait(ms); }
+    // Runs the event loop until both windows' timers have ticked and gone
+    // quiet: every change is then in the windows. Bounded, for a broken test.
+    void Settle() {
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::usleep(200);
+        } while (AnyTickPending() && clock.elapsed() < 5000);
+        EXPECT_FALSE(AnyTickPending()) << "the timers never went quiet";
+    }
+    bool AnyTickPending() {
+        if (!program) return false;
+        return Main().ChangeValue().IsPending() || (program->Tools() && Tools().GetInfo().IsPending());
+    }
 
     // A mouse event as the window system delivers it, with float positions.
     static void SendMouse(QWidget* widget, QEvent::Type type, QPointF pos, Qt::MouseButton button,
