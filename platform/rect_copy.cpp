@@ -22,11 +22,11 @@ QRect CopyRect(Surface& dest, long long destX, long long destY, long long width,
     const QImage& from = source.Image();
     QImage& to = dest.Image();
     const auto bytes = static_cast<std::size_t>(x1 - x0) * sizeof(QRgb);
-    for (long long y = y0; y < y1; ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(static_cast<int>(srcY + y))) + (srcX + x0);
-        auto* out = reinterpret_cast<QRgb*>(to.scanLine(static_cast<int>(destY + y))) + (destX + x0);
-        std::memmove(out, in, bytes);
-    }
+    const qsizetype fromStride = from.bytesPerLine();
+    const qsizetype toStride = to.bytesPerLine();
+    const uchar* in = from.constBits() + (srcY + y0) * fromStride + (srcX + x0) * sizeof(QRgb);
+    uchar* out = to.bits() + (destY + y0) * toStride + (destX + x0) * sizeof(QRgb);
+    for (long long y = y0; y < y1; ++y, in += fromStride, out += toStride) std::memmove(out, in, bytes);
     return QRect(static_cast<int>(destX + x0), static_cast<int>(destY + y0), static_cast<int>(x1 - x0),
                  static_cast<int>(y1 - y0));
 }

@@ -1,5 +1,7 @@
 #include "surface.h"
 
+#include <algorithm>
+
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -26,6 +28,16 @@ void Surface::Resize(int width, int height) {
 }
 
 void Surface::Clear() { image_.fill(background_); }
+
+void Surface::Fill(const QRect& area) {
+    const QRect inside = area & image_.rect();
+    if (inside.isEmpty()) return;
+    const QRgb colour = background_.rgb();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        std::fill(line + inside.left(), line + inside.left() + inside.width(), colour);
+    }
+}
 
 void Surface::Show() { Show(image_.rect()); }
 

@@ -26,8 +26,10 @@ public:
     // new ones take the background colour.
     void Resize(int width, int height);
 
-    // Fills the whole image with the background colour (not shown yet).
+    // Fills the whole image, or the part of `area` inside it, with the
+    // background colour (not shown yet).
     void Clear();
+    void Fill(const QRect& area);
 
     // Asks whatever displays the surface to repaint all of it, or one area.
     void Show();

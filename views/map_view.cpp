@@ -1,5 +1,7 @@
 #include "map_view.h"
 
+#include <QRegion>
+
 #include "core/geometry.h"
 #include "core/grid_math.h"
 #include "platform/rect_copy.h"
@@ -7,16 +9,24 @@
 namespace quelt {
 
 void MapView::DrawMap(int firstColumn, int firstRow) {
-    canvas_.Clear();
-    const int originX = GridToPixel(firstColumn, TileSize);
-    const int originY = GridToPixel(firstRow, TileSize);
+    // Each cell of the drawn grid is written once: a used cell whose tile
+    // lies wholly inside the tileset is copied over whatever was there, any
+    // other cell is cleared first. That is the same image as clearing the
+    // whole canvas and copying the used cells, with half the memory traffic.
+    const QRect grid(0, 0, DrawnColumns * TileSize, DrawnRows * TileSize);
+    for (const QRect& outside : QRegion(canvas_.Image().rect()) - QRegion(grid)) canvas_.Fill(outside);
+    const QRect tileset = tiles_.Image().rect();
     for (int row = firstRow; row < firstRow + DrawnRows; ++row) {
+        // A cell's place is GridToPixel(cell) - GridToPixel(first); in whole
+        // cells of a 16-bit map that is plain integer arithmetic.
+        const int y = (row - firstRow) * TileSize;
         for (int column = firstColumn; column < firstColumn + DrawnColumns; ++column) {
-            if (!map_.Contains(column, row)) continue;
-            const MapCell& cell = map_.Cell(column, row);
-            if (cell.Used <= 0) continue;
-            CopyRect(canvas_, GridToPixel(column, TileSize) - originX, GridToPixel(row, TileSize) - originY, TileSize,
-                     TileSize, tiles_, cell.TileX, cell.TileY);
+            const int x = (column - firstColumn) * TileSize;
+            const MapCell* cell = map_.Contains(column, row) ? &map_.Cells()[column + row * map_.Columns()] : nullptr;
+            const bool used = cell && cell->Used > 0;
+            if (!used || !tileset.contains(QRect(cell->TileX, cell->TileY, TileSize, TileSize)))
+                canvas_.Fill(QRect(x, y, TileSize, TileSize));
+            if (used) CopyRect(canvas_, x, y, TileSize, TileSize, tiles_, cell->TileX, cell->TileY);
         }
     }
     canvas_.Show();

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "core/grid_math.h"
-#include "platform/rect_copy.h"
 
 namespace quelt::minimap {
 namespace {
@@ -17,19 +16,42 @@ bool FitsInt16(long long value) {
 
 void DrawMiniMap(Surface& miniMap, const Map& map, const Surface& storage, EditorState& state) {
     miniMap.Clear();
+    // The four 2 x 1 copies of a cell, written out: on both of its rows,
+    // pixel c takes the tile's pixel (2, 2), pixel c + 1 takes (2, 2) too
+    // (the second copy lands over the first one's right half), or (3, 2)
+    // where (2, 2) lies outside the tileset, and pixel c + 2 takes (3, 2).
+    // Sources outside the tileset and targets outside the minimap are left
+    // out exactly as the rectangle copy clips them.
+    QImage& image = miniMap.Image();
+    const int width = image.width();
+    const int height = image.height();
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const QImage& tiles = storage.Image();
     const int columns = map.Columns();
     const std::vector<MapCell>& cells = map.Cells();
-    for (int row = 0; row < map.Rows(); ++row) {
-        for (int column = 0; column < columns; ++column) {
-            const MapCell& cell = cells[static_cast<std::size_t>(column + row * columns)];
+    for (int row = 0; row < map.Rows() && row < height; ++row) {
+        const MapCell* line = cells.data() + static_cast<std::size_t>(row) * columns;
+        auto* top = reinterpret_cast<QRgb*>(bits + row * stride);
+        auto* bottom = row + 1 < height ? reinterpret_cast<QRgb*>(bits + (row + 1) * stride) : nullptr;
+        for (int column = 0; column < columns && column < width; ++column) {
+            const MapCell& cell = line[column];
             if (cell.Used != 1) continue;
             const long long srcX = cell.TileX + 2LL;
             const long long srcY = cell.TileY + 2LL;
-            if (!FitsInt16(srcX) || !FitsInt16(srcY)) continue;
-            CopyRect(miniMap, column, row, 2, 1, storage, srcX, srcY);
-            CopyRect(miniMap, column + 1, row, 2, 1, storage, srcX, srcY);
-            CopyRect(miniMap, column, row + 1, 2, 1, storage, srcX, srcY);
-            CopyRect(miniMap, column + 1, row + 1, 2, 1, storage, srcX, srcY);
+            if (!FitsInt16(srcX) || !FitsInt16(srcY) || srcY < 0 || srcY >= tiles.height()) continue;
+            const auto* source = reinterpret_cast<const QRgb*>(tiles.constScanLine(static_cast<int>(srcY)));
+            const bool hasFirst = srcX >= 0 && srcX < tiles.width();
+            const bool hasSecond = srcX + 1 >= 0 && srcX + 1 < tiles.width();
+            if (!hasFirst && !hasSecond) continue;
+            const QRgb first = hasFirst ? source[srcX] : 0;
+            const QRgb second = hasSecond ? source[srcX + 1] : 0;
+            for (QRgb* pixels : {top, bottom}) {
+                if (!pixels) continue;
+                if (hasFirst) pixels[column] = first;
+                if (column + 1 < width) pixels[column + 1] = hasFirst ? first : second;
+                if (hasSecond && column + 2 < width) pixels[column + 2] = second;
+            }
         }
     }
     miniMap.Show();

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+
+#include "platform/rect_copy.h"
 
 #include "tests/support/fixture_tileset.h"
 #include "views/minimap.h"
@@ -188,6 +191,50 @@ INSTANTIATE_TEST_SUITE_P(Cases, NavigateTest,
                                            // right button, both buttons, middle: nothing
                                            NavigateCase{2, 10, 10, -1, -1}, NavigateCase{3, 10, 10, -1, -1},
                                            NavigateCase{4, 10, 10, -1, -1}, NavigateCase{0, 10, 10, -1, -1}));
+
+}  // namespace
+}  // namespace quelt
+
+namespace quelt {
+namespace {
+
+// The minimap as four clipped 2 x 1 rectangle copies per used cell, in
+// storage order: the plain reading of what DrawMiniMap must produce.
+QImage ReferenceMiniMap(const Map& map, const Surface& storage) {
+    Surface miniMap(91, 65, Qt::black);
+    for (int r = 0; r < map.Rows(); ++r)
+        for (int c = 0; c < map.Columns(); ++c) {
+            const MapCell& cell = map.Cell(c, r);
+            if (cell.Used != 1 || cell.TileX + 2 > 32767 || cell.TileY + 2 > 32767) continue;
+            for (auto [dx, dy] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}})
+                CopyRect(miniMap, c + dx, r + dy, 2, 1, storage, cell.TileX + 2, cell.TileY + 2);
+        }
+    return miniMap.Image();
+}
+
+TEST(MiniMapEquivalence, MatchesFourRectangleCopiesPerCellOnRandomMaps) {
+    std::mt19937 random(20261222);
+    std::uniform_int_distribution<int> tile(-40, 360);
+    std::uniform_int_distribution<int> used(0, 3);
+    std::uniform_int_distribution<int> extreme(0, 20);
+    for (const QSize tileset : {QSize(320, 96), QSize(3, 3), QSize(1, 1), QSize(33, 200)}) {
+        const Surface storage = FixtureSurface(tileset.width(), tileset.height());
+        for (int round = 0; round < 20; ++round) {
+            Map map;
+            map.Allocate(92, 64);
+            for (MapCell& cell : map.Cells()) {
+                cell = MapCell{static_cast<int16_t>(tile(random)), static_cast<int16_t>(tile(random) / 3),
+                               static_cast<int16_t>(used(random) == 0 ? 1 : used(random) - 1)};
+                if (extreme(random) == 0) cell.TileX = static_cast<int16_t>(32767 - extreme(random));
+                if (extreme(random) == 0) cell.TileY = static_cast<int16_t>(-32768 + extreme(random));
+            }
+            Surface miniMap(91, 65, Qt::black);
+            EditorState state;
+            minimap::DrawMiniMap(miniMap, map, storage, state);
+            ASSERT_EQ(miniMap.Image(), ReferenceMiniMap(map, storage)) << tileset.width() << " round " << round;
+        }
+    }
+}
 
 }  // namespace
 }  // namespace quelt

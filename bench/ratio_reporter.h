@@ -1,0 +1,53 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quelt::bench {
+
+// Prints Google Benchmark's usual table, then each measured benchmark as a
+// ratio to its floor from the same run ("DrawMap/FullView is 1.6x its floor").
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    // Pairs of (benchmark name, floor benchmark name).
+    explicit RatioReporter(std::vector<std::pair<std::string, std::string>> pairs) : pairs_(std::move(pairs)) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                nanoseconds_[run.benchmark_name()] = run.GetAdjustedRealTime() * Scale(run.time_unit);
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nRatios against the floor measured in this run:\n");
+        for (const auto& [measured, floor] : pairs_) {
+            const auto m = nanoseconds_.find(measured);
+            const auto f = nanoseconds_.find(floor);
+            if (m == nanoseconds_.end() || f == nanoseconds_.end() || f->second <= 0) continue;
+            std::printf("  %-40s %10.1f ns   floor %-28s %10.1f ns   ratio %.2fx\n", measured.c_str(), m->second,
+                        floor.c_str(), f->second, m->second / f->second);
+        }
+    }
+
+private:
+    static double Scale(benchmark::TimeUnit unit) {
+        switch (unit) {
+        case benchmark::kSecond: return 1e9;
+        case benchmark::kMillisecond: return 1e6;
+        case benchmark::kMicrosecond: return 1e3;
+        default: return 1;
+        }
+    }
+
+    std::vector<std::pair<std::string, std::string>> pairs_;
+    std::map<std::string, double> nanoseconds_;
+};
+
+}  // namespace quelt::bench
