@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""Whole-program figures for the editor, Tiled and a floor program.
+
+Starts its own Xvfb with openbox, then for each program in turn (runs
+alternate, so machine noise hits all three alike) measures the time from exec
+to its windows being mapped, the resident memory (RSS and PSS) two seconds
+later, and the CPU it uses over ten idle seconds. Prints the median of each
+figure and the ratios to the floor program, measured in the same run.
+
+Usage: bench/startup.py BUILD_BIN_DIR [--runs 7]
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+PACKAGES = ["xvfb", "xauth", "openbox", "xdotool", "tiled"]
+
+
+def install_missing():
+    missing = [p for p in PACKAGES
+               if subprocess.run(["dpkg-query", "-W", "-f=${Status}", p], capture_output=True,
+                                 text=True).stdout.find("install ok installed") < 0]
+    if missing:
+        sudo = [] if os.geteuid() == 0 else ["sudo"]
+        subprocess.run(sudo + ["apt-get", "update", "-q"], check=True)
+        subprocess.run(sudo + ["apt-get", "install", "-y", "-q", "--no-install-recommends"] + missing, check=True,
+                       env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
+
+
+def free_display():
+    for n in range(60, 120):
+        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
+            return f":{n}"
+    sys.exit("no free X display")
+
+
+def wait_until(predicate, timeout, step=0.002):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(step)
+    return None
+
+
+def visible_windows(env, pid):
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], env=env,
+                         capture_output=True, text=True).stdout
+    return [w for w in out.split() if w]
+
+
+def memory_kib(pid):
+    rss = pss = 0
+    with open(f"/proc/{pid}/smaps_rollup") as f:
+        for line in f:
+            if line.startswith("Rss:"):
+                rss = int(line.split()[1])
+            elif line.startswith("Pss:"):
+                pss = int(line.split()[1])
+    return rss, pss
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def measure(name, command, windows, env, cwd, idle_seconds):
+    start = time.monotonic()
+    process = subprocess.Popen(command, env=env, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        mapped = wait_until(lambda: len(visible_windows(env, process.pid)) >= windows, 30)
+        startup = time.monotonic() - start
+        if not mapped:
+            raise RuntimeError(f"{name}: windows never appeared")
+        time.sleep(2)
+        rss, pss = memory_kib(process.pid)
+        before = cpu_seconds(process.pid)
+        time.sleep(idle_seconds)
+        idle = (cpu_seconds(process.pid) - before) / idle_seconds
+        return {"start_ms": startup * 1000, "rss_mib": rss / 1024, "pss_mib": pss / 1024, "idle_cpu_pct": idle * 100}
+    finally:
+        process.kill()
+        process.wait()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("bin_dir")
+    parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--idle-seconds", type=float, default=10)
+    args = parser.parse_args()
+    install_missing()
+
+    bin_dir = os.path.abspath(args.bin_dir)
+    work = tempfile.mkdtemp(prefix="quelt-startup-")
+    program_dir = os.path.join(work, "editor")
+    os.mkdir(program_dir)
+    for f in ("quelt-editor", "Tiles.bmp"):
+        shutil.copy2(os.path.join(bin_dir, f), program_dir)
+
+    display = free_display()
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    env = {k: v for k, v in os.environ.items() if k not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY")}
+    env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=work)
+    try:
+        if not wait_until(lambda: subprocess.run(["xdotool", "getdisplaygeometry"], env=env,
+                                                 capture_output=True).returncode == 0, 10, 0.02):
+            sys.exit("Xvfb did not start")
+        wm = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(1)
+
+        programs = [
+            ("quelt-editor", [os.path.join(program_dir, "quelt-editor")], 2, program_dir),
+            ("tiled", ["tiled"], 1, work),
+            ("floor", [os.path.join(bin_dir, "floor_window")], 1, work),
+        ]
+        results = {name: [] for name, *_ in programs}
+        for run in range(args.runs):
+            for name, command, windows, cwd in programs:
+                run_env = dict(env)
+                if name == "tiled":  # a fresh configuration every run
+                    home = tempfile.mkdtemp(dir=work)
+                    run_env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
+                results[name].append(measure(name, command, windows, run_env, cwd, args.idle_seconds))
+                r = results[name][-1]
+                print(f"run {run + 1} {name:13s} start {r['start_ms']:7.1f} ms  RSS {r['rss_mib']:6.1f} MiB  "
+                      f"PSS {r['pss_mib']:6.1f} MiB  idle CPU {r['idle_cpu_pct']:5.2f} %", flush=True)
+        wm.kill()
+    finally:
+        xvfb.kill()
+        shutil.rmtree(work, ignore_errors=True)
+
+    medians = {name: {k: statistics.median(r[k] for r in runs) for k in runs[0]} for name, runs in results.items()}
+    print(f"\nMedians of {args.runs} runs (start: exec to all windows mapped; the editor has two)")
+    print(f"{'program':14s} {'start ms':>9s} {'RSS MiB':>8s} {'PSS MiB':>8s} {'idle CPU %':>10s}")
+    for name, m in medians.items():
+        print(f"{name:14s} {m['start_ms']:9.1f} {m['rss_mib']:8.1f} {m['pss_mib']:8.1f} {m['idle_cpu_pct']:10.2f}")
+    e, f, t = medians["quelt-editor"], medians["floor"], medians["tiled"]
+    print("\nRatios measured in this run")
+    print(f"  editor start / floor start      {e['start_ms'] / f['start_ms']:.2f}x   (target at most 1.3x)")
+    print(f"  editor RSS - floor RSS          {e['rss_mib'] - f['rss_mib']:+.1f} MiB (target at most +10 MiB)")
+    print(f"  editor start / Tiled start      {e['start_ms'] / t['start_ms']:.2f}x")
+    print(f"  editor idle CPU / Tiled idle    {e['idle_cpu_pct']:.2f} % vs {t['idle_cpu_pct']:.2f} % "
+          f"(target at most 0.1 %)")
+
+
+if __name__ == "__main__":
+    main()
