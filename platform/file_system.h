@@ -20,8 +20,9 @@ SaveTarget ResolveSaveTarget(const std::string& path);
 
 // Replaces the file at `path` with `bytes` so that it is never seen half
 // written: the bytes go to a temporary file in the same folder, are flushed to
-// disk and only then take the old file's place (keeping its permissions). On
-// any failure the old file is untouched and no temporary file remains.
+// disk and only then take the old file's place (keeping its permissions; a
+// new file gets the usual ones). On any failure the old file is untouched and
+// no temporary file remains. A symbolic link is followed (see above).
 Status WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace quelt

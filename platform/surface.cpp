@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
-#include <QSaveFile>
 
 #include "platform/file_system.h"
 
@@ -51,6 +51,17 @@ Status Surface::Load(const std::string& path) {
     if (!info.exists()) return Status::Error("the file does not exist");
     if (!info.isFile()) return Status::Error("it is not a file");
     QImageReader reader(file);
+    return TakeImage(reader);
+}
+
+Status Surface::LoadFromMemory(const uint8_t* data, std::size_t size) {
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    return TakeImage(reader);
+}
+
+Status Surface::TakeImage(QImageReader& reader) {
     QImage loaded = reader.read();
     if (loaded.isNull()) return Status::Error(reader.errorString().toStdString());
     image_ = loaded.convertToFormat(QImage::Format_RGB32);
@@ -58,17 +69,13 @@ Status Surface::Load(const std::string& path) {
 }
 
 Status Surface::SaveBmp(const std::string& path) const {
-    const SaveTarget target = ResolveSaveTarget(path);
-    if (!target.status) return target.status;
-    QSaveFile file(QString::fromStdString(target.path));
-    if (!file.open(QIODevice::WriteOnly)) return Status::Error(file.errorString().toStdString());
-    // Qt writes a 32-bit image as a 24-bit BMP, which every viewer opens.
-    if (!image_.convertToFormat(QImage::Format_RGB888).save(&file, "BMP")) {
-        file.cancelWriting();
-        return Status::Error("the image could not be written");
-    }
-    if (!file.commit()) return Status::Error(file.errorString().toStdString());
-    return Status::Ok();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    // Qt writes a 24-bit image as a 24-bit BMP, which every viewer opens.
+    if (!image_.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP"))
+        return Status::Error("the image could not be encoded");
+    return WriteFileAtomically(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
 }  // namespace quelt

@@ -4,6 +4,10 @@
 #include <QImage>
 #include <QRect>
 
+class QImageReader;
+
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -39,6 +43,8 @@ public:
     // Loads an image file and sizes the surface to it. Fails, leaving the
     // surface as it was, when the file is missing, unreadable or no image.
     Status Load(const std::string& path);
+    // The same from an image file's bytes in memory.
+    Status LoadFromMemory(const uint8_t* data, std::size_t size);
 
     // Writes the image as a 24-bit BMP. The file appears complete or not at
     // all: an older file of that name is only replaced once the new one is
@@ -50,6 +56,8 @@ public:
     QRgb Pixel(int x, int y) const { return image_.pixel(x, y); }
 
 private:
+    Status TakeImage(QImageReader& reader);
+
     QImage image_;
     QColor background_;
     std::function<void(const QRect&)> showHandler_;

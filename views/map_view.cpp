@@ -8,6 +8,12 @@
 
 namespace quelt {
 
+std::optional<int> CellUnder(float position, int firstVisible) {
+    const auto snapped = TrySnapToGrid(position, TileSize);
+    if (!snapped) return std::nullopt;
+    return *snapped / TileSize + firstVisible;
+}
+
 void MapView::DrawMap(int firstColumn, int firstRow) {
     // Each cell of the drawn grid is written once: a used cell whose tile
     // lies wholly inside the tileset is copied over whatever was there, any

@@ -2,11 +2,18 @@
 
 #include <QRect>
 
+#include <optional>
+
 #include "core/editor_state.h"
 #include "core/map_grid.h"
 #include "platform/surface.h"
 
 namespace quelt {
+
+// The map column (or row) under a canvas position, for a view whose first
+// visible column (row) is `firstVisible`: SnapToGrid(position) / 32 + first.
+// Nothing when the position is too far out to snap or is not finite.
+std::optional<int> CellUnder(float position, int firstVisible);
 
 // The main canvas: the part of the map from the first visible column and row
 // on, drawn tile by tile from the main window's tileset copy `Tiles`.

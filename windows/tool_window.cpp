@@ -9,6 +9,7 @@
 #include "core/geometry.h"
 #include "core/grid_math.h"
 #include "platform/rect_copy.h"
+#include "views/map_view.h"
 #include "views/tile_palette.h"
 #include "windows/picture_box.h"
 #include "windows/scroll_bar.h"
@@ -38,14 +39,6 @@ QLabel* Label(QWidget* parent, const char* name, QRect geometry, Qt::Alignment a
     label->setGeometry(geometry);
     label->setAlignment(alignment | Qt::AlignVCenter);
     return label;
-}
-
-// The label text for the map cell under a canvas position, in map
-// coordinates; empty when the position is too far out to snap.
-std::optional<QString> CellLabel(float mouse, int scroll) {
-    const auto snapped = TrySnapToGrid(mouse, TileSize);
-    if (!snapped) return std::nullopt;
-    return QString::number(*snapped / TileSize + scroll);
 }
 
 }  // namespace
@@ -176,8 +169,10 @@ void ToolWindow::GetInfo_Timer() {
         if (pos() != docked) move(docked);
     }
 
-    if (const auto text = CellLabel(state_.MouseX, state_.ScrollX)) label1_->setText(*text);
-    if (const auto text = CellLabel(state_.MouseY, state_.ScrollY)) label2_->setText(*text);
+    // A position too far out to snap (a drag far outside the window) keeps
+    // the last text.
+    if (const auto column = CellUnder(state_.MouseX, state_.ScrollX)) label1_->setText(QString::number(*column));
+    if (const auto row = CellUnder(state_.MouseY, state_.ScrollY)) label2_->setText(QString::number(*row));
     labelSelectedTool_->setText(QString::fromStdString(state_.CurrentTool));
 }
 

@@ -1,0 +1,58 @@
+// Any float positions (NaN, infinities, huge, negative) into painting,
+// picking, the minimap and the coordinate labels: no overflow, no crash, and
+// the map changes only where a position lies on the canvas and in the map.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "tests/fuzz/fuzz_support.h"
+#include "views/map_view.h"
+#include "views/minimap.h"
+#include "views/tile_palette.h"
+
+using namespace quelt;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const Surface tiles = fuzz::Tileset();
+    Map map;
+    map.Allocate(92, 64);
+    EditorState state;
+    Surface canvas(640, 528, QColor(239, 239, 239));
+    Surface palette(128, 96, QColor(192, 192, 192));
+    Surface preview(32, 32, QColor(192, 192, 192));
+    MapView view(map, state, canvas, tiles);
+    tile_palette::DrawPalette(palette, tiles, 0);
+
+    // Each record: a button byte, a view byte, then x and y as floats.
+    constexpr size_t Record = 2 + 2 * sizeof(float);
+    for (size_t at = 0; at + Record <= size; at += Record) {
+        const int button = data[at] % 8;
+        const int firstColumn = data[at + 1] % 70;
+        const int firstRow = data[at + 1] % 49;
+        float x, y;
+        std::memcpy(&x, data + at + 2, sizeof x);
+        std::memcpy(&y, data + at + 2 + sizeof x, sizeof y);
+
+        const std::vector<MapCell> before = map.Cells();
+        const QRect painted = view.PaintTile(x, y, firstColumn, firstRow);
+        const bool onCanvas = x >= 0 && x <= 640 && y >= 0 && y <= 528;
+        if (!onCanvas) QUELT_FUZZ_CHECK(painted.isEmpty() && map.Cells() == before);
+
+        const int16_t selX = state.SelTileX;
+        const bool picked = tile_palette::Pick(button, x, y, 0, palette, preview, state);
+        if (!picked) QUELT_FUZZ_CHECK(state.SelTileX == selX);
+        if (!std::isfinite(x) || !std::isfinite(y)) QUELT_FUZZ_CHECK(!picked);
+
+        const int16_t scrollX = state.ScrollX;
+        const bool navigated = minimap::Navigate(button, x, y, minimap::Geometry{}, state);
+        if (navigated) QUELT_FUZZ_CHECK(state.ScrollX >= 0 && state.ScrollX <= 69 && state.ScrollY >= 0 &&
+                                        state.ScrollY <= 48);
+        else QUELT_FUZZ_CHECK(state.ScrollX == scrollX);
+
+        const auto column = CellUnder(x, state.ScrollX);
+        const auto row = CellUnder(y, state.ScrollY);
+        if (!std::isfinite(x)) QUELT_FUZZ_CHECK(!column);
+        if (!std::isfinite(y)) QUELT_FUZZ_CHECK(!row);
+    }
+    return 0;
+}
