@@ -15,6 +15,9 @@
 #include <fstream>
 #include <random>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "tests/windows/editor_fixture.h"
 #include "views/map_view.h"
@@ -30,7 +33,12 @@ long EnvNumber(const char* name, long fallback) {
     return value ? std::strtol(value, nullptr, 10) : fallback;
 }
 
+// Resident memory once the allocator has handed back what it holds free, so
+// that the figure shows what the program keeps, not allocator caching.
 double ResidentMiB() {
+#ifdef __GLIBC__
+    ::malloc_trim(0);
+#endif
     long pages = 0, resident = 0;
     std::ifstream("/proc/self/statm") >> pages >> resident;
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
@@ -75,7 +83,10 @@ protected:
         if (std::string(action) == "mexit" && Int(0, 20) != 0) return;  // rarely: it ends the program
         dialogs.answers = {std::string(action) == "export" ? Pick(exportNames) : Pick(mapNames)};
         Main().findChild<QAction*>(action)->trigger();
+        // The scripted dialogs keep a record of everything; the monkey needs none.
         dialogs.answers.clear();
+        dialogs.prompts.clear();
+        dialogs.messages.clear();
         if (endStatus) {  // Exit ended the program: start it again
             EXPECT_EQ(*endStatus, 0);
             ++restarts;
