@@ -68,7 +68,7 @@ Status LoadMapFile(Map& map, const std::string& path, const std::function<void()
 }
 
 FileCommands::FileCommands(Map& map, Dialogs& dialogs, std::string programDirectory, std::function<void()> drawMap,
-                           std::function<const Surface&()> canvas)
+                           std::function<Surface()> canvas)
     : map_(map),
       dialogs_(dialogs),
       programDirectory_(std::move(programDirectory)),

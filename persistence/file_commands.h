@@ -6,10 +6,10 @@
 #include "core/map_grid.h"
 #include "core/status.h"
 #include "platform/dialogs.h"
+#include "platform/surface.h"
 
 namespace quelt {
 
-class Surface;
 
 // Saves the map under `path`. The file is replaced as a whole, never left half
 // written: the new content is what writing the map over the first bytes of
@@ -29,7 +29,7 @@ Status LoadMapFile(Map& map, const std::string& path, const std::function<void()
 class FileCommands {
 public:
     FileCommands(Map& map, Dialogs& dialogs, std::string programDirectory, std::function<void()> drawMap,
-                 std::function<const Surface&()> canvas);
+                 std::function<Surface()> canvas);
 
     void SaveMap();
     void LoadMap();
@@ -50,7 +50,7 @@ private:
     Dialogs& dialogs_;
     std::string programDirectory_;
     std::function<void()> drawMap_;
-    std::function<const Surface&()> canvas_;
+    std::function<Surface()> canvas_;
 };
 
 }  // namespace quelt

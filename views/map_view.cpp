@@ -41,7 +41,7 @@ void MapView::DrawMap(int firstColumn, int firstRow) {
 
 QRect MapView::PaintTile(float x, float y, int firstColumn, int firstRow) {
     // Written so that NaN fails the test as well.
-    const bool inside = x >= 0 && x <= canvas_.Width() && y >= 0 && y <= canvas_.Height();
+    const bool inside = x >= 0 && x <= drawable_.width() && y >= 0 && y <= drawable_.height();
     if (!inside) return {};
     const int px = SnapToGrid(x, TileSize);
     const int py = SnapToGrid(y, TileSize);

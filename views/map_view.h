@@ -20,14 +20,20 @@ std::optional<int> CellUnder(float position, int firstVisible);
 class MapView {
 public:
     MapView(Map& map, EditorState& state, Surface& canvas, const Surface& tiles)
-        : map_(map), state_(state), canvas_(canvas), tiles_(tiles) {}
+        : map_(map), state_(state), canvas_(canvas), tiles_(tiles), drawable_(canvas.Width(), canvas.Height()) {}
+
+    // The part of the canvas that is in the window now. It bounds painting;
+    // the canvas image itself may be larger (it never shrinks, so that a
+    // window made smaller and larger again loses nothing of its picture).
+    void SetDrawableSize(QSize size) { drawable_ = size; }
+    QSize DrawableSize() const { return drawable_; }
 
     // Redraws the whole canvas: 24 x 17 cells from (firstColumn, firstRow),
     // one column and row more than fit in sight. Marks the minimap dirty.
     void DrawMap(int firstColumn, int firstRow);
 
     // Paints the selected tile into the cell under canvas position (x, y) and
-    // marks the minimap dirty. Positions outside the canvas (bounds
+    // marks the minimap dirty. Positions outside the drawable area (bounds
     // inclusive), non-finite ones, and positions whose cell lies outside the
     // map change nothing. Returns the canvas area drawn; the caller shows it.
     QRect PaintTile(float x, float y, int firstColumn, int firstRow);
@@ -40,6 +46,7 @@ private:
     EditorState& state_;
     Surface& canvas_;
     const Surface& tiles_;
+    QSize drawable_;
 };
 
 }  // namespace quelt

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
+
 #include "windows/picture_box.h"
 #include "windows/scroll_bar.h"
 
@@ -62,8 +64,12 @@ void MainWindow::BuildCanvas() {
     canvasWidget_->OnMouseDown([this](int b, float x, float y) { Canvas_MouseDown(b, x, y); });
     canvasWidget_->OnMouseMove([this](int b, float x, float y) { Canvas_MouseMove(b, x, y); });
     canvasWidget_->OnMouseUp([this](int b, float x, float y) { Canvas_MouseUp(b, x, y); });
-    // The persistent image follows the drawable area; nothing is redrawn.
-    canvasWidget_->OnResize([this](QSize size) { canvas_.Resize(size.width(), size.height()); });
+    // Painting follows the drawable area; the persistent image only grows,
+    // so nothing drawn is lost when the window shrinks. Nothing is redrawn.
+    canvasWidget_->OnResize([this](QSize size) {
+        canvas_.Resize(std::max(size.width(), canvas_.Width()), std::max(size.height(), canvas_.Height()));
+        view_.SetDrawableSize(size);
+    });
 
     vScroll_ = new ScrollBar(Qt::Vertical, canvasWidget_);
     vScroll_->setObjectName("VScroll1");
@@ -142,6 +148,13 @@ Status MainWindow::LoadTileset(const std::string& path) { return tiles_.Load(pat
 void MainWindow::SetScrollMaxima(int horizontal, int vertical) {
     hScroll_->setMaximum(horizontal);
     vScroll_->setMaximum(vertical);
+}
+
+Surface MainWindow::CanvasAsShown() const {
+    const QSize size = view_.DrawableSize();
+    Surface shown(size.width(), size.height(), canvas_.Background());
+    shown.Image() = canvas_.Image().copy(QRect(QPoint(0, 0), size));
+    return shown;
 }
 
 void MainWindow::DrawMap() { view_.DrawMap(hScroll_->value(), vScroll_->value()); }

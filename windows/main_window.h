@@ -61,6 +61,8 @@ public:
     void ChangeValue_Timer();
 
     Surface& Canvas() { return canvas_; }
+    // The canvas image as far as it is in the window: what Export writes.
+    Surface CanvasAsShown() const;
     const Surface& Tiles() const { return tiles_; }
     PictureBox* CanvasWidget() const { return canvasWidget_; }
     QScrollBar* HScroll1() const { return hScroll_; }

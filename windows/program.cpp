@@ -13,7 +13,7 @@ Program::Program(Dialogs& dialogs, std::string programDirectory, std::function<v
       endProgram_(std::move(endProgram)),
       main_(std::make_unique<MainWindow>(map_, state_, *this)),
       fileCommands_(map_, dialogs_, programDirectory_, [this] { main_->DrawMap(); },
-                    [this]() -> const Surface& { return main_->Canvas(); }) {}
+                    [this] { return main_->CanvasAsShown(); }) {}
 
 Program::~Program() {
     // The tool window is a child of the main window: it goes first.

@@ -130,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MapViewTest, PositionsWhoseCellLiesOutsideTheMapChangeNothing) {
     canvas.Resize(1200, 900);  // a window enlarged beyond its designed size
+    view.SetDrawableSize(QSize(1200, 900));
     const QImage image = canvas.Image();
     EXPECT_TRUE(view.PaintTile(800, 10, 69, 0).isEmpty());   // column 94
     EXPECT_TRUE(view.PaintTile(10, 600, 0, 48).isEmpty());   // row 66

@@ -252,6 +252,20 @@ TEST_F(MainWindowTest, ResizingMovesOnlyPaintBoundsAndDocking) {
     EXPECT_EQ(UsedCells(), 1);
 }
 
+TEST_F(MainWindowTest, AWindowMadeSmallerAndLargerAgainKeepsItsPicture) {
+    GetMap().Fill(64, 0);
+    Main().DrawMap();
+    Main().resize(300, 200);
+    Settle();
+    EXPECT_TRUE(Main().CanvasAsShown().Image().size().width() <= 300);
+    Press(Canvas(), QPointF(400, 10));  // beyond the smaller window: nothing
+    EXPECT_EQ(GetMap().Cell(12, 0).TileX, 64);
+    Main().resize(640, 528 + Main().menuBar()->height());
+    Settle();
+    ExpectTileInView(19, 15, 64, 0);  // still drawn, with no redraw
+    EXPECT_EQ(Main().CanvasAsShown().Image().size(), QSize(640, 528));
+}
+
 struct StartupFailureTest : testing::EditorTest {
     void SetUp() override {}
 };
