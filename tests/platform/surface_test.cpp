@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/file_system.h"
+#include "tests/support/files.h"
 #include "tests/support/fixture_tileset.h"
 #include "tests/support/temp_dir.h"
 
@@ -16,14 +17,8 @@ namespace {
 using testing::FixtureImage;
 using testing::TempDir;
 
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using testing::ReadAll;
+using testing::WriteAll;
 
 TEST(Surface, ClearResizeAndShow) {
     Surface surface(4, 3, QColor(10, 20, 30));

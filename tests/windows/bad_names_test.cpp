@@ -13,6 +13,7 @@
 #include <random>
 
 #include "persistence/map_file.h"
+#include "tests/support/files.h"
 #include "tests/windows/editor_fixture.h"
 
 namespace quelt {
@@ -21,12 +22,8 @@ namespace {
 using testing::EditorTest;
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+using testing::ReadAll;
+using testing::WriteAll;
 
 // What the program directory holds: each entry's kind and, for regular
 // files, its bytes. Links are not followed.
@@ -43,15 +40,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     return entries;
 }
 
-int OpenFilesIn(const fs::path& folder) {
-    int count = 0;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator("/proc/self/fd", error)) {
-        const std::string target = fs::read_symlink(entry.path(), error).string();
-        if (target.rfind(folder.string(), 0) == 0 || target == "/dev/full") ++count;
-    }
-    return count;
-}
+using testing::OpenFilesIn;
 
 std::string SomeMapFile() {
     Map map;

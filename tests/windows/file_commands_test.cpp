@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "persistence/map_file.h"
+#include "tests/support/files.h"
 #include "tests/windows/editor_fixture.h"
 #include "windows/picture_box.h"
 
@@ -14,31 +15,10 @@ using testing::EditorTest;
 using testing::FixtureColour;
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::vector<std::string> Listing(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// Descriptors this process holds on files in `folder` or on /dev/full: what
-// the file commands open. (Qt keeps event descriptors of its own.)
-int OpenFilesIn(const fs::path& folder) {
-    int count = 0;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator("/proc/self/fd", error)) {
-        const std::string target = fs::read_symlink(entry.path(), error).string();
-        if (target.rfind(folder.string(), 0) == 0 || target == "/dev/full") ++count;
-    }
-    return count;
-}
+using testing::Listing;
+using testing::OpenFilesIn;
+using testing::ReadAll;
+using testing::WriteAll;
 
 class FileCommandsTest : public EditorTest {
 protected:
