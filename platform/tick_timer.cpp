@@ -49,7 +49,9 @@ TickTimer::TickTimer(std::function<void()> onTick, QObject* parent) : QObject(pa
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(IntervalMs);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-        if (enabled_ && onTick_) onTick_();
+        if (!enabled_ || !onTick_) return;
+        ++ticks_;
+        onTick_();
     });
     ActivityMonitor::Instance().Add(this);
     Wake();

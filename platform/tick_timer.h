@@ -29,8 +29,10 @@ public:
     // Schedules a tick 1 ms from now unless one is pending already.
     void Wake();
 
-    // Whether a tick is pending (for tests: the timer must not run idle).
+    // Whether a tick is pending, and how many ran (for tests and benchmarks:
+    // the timer must not run while the program is idle).
     bool IsPending() const { return timer_.isActive(); }
+    long long Ticks() const { return ticks_; }
 
     static constexpr int IntervalMs = 1;
 
@@ -41,6 +43,7 @@ private:
     std::function<void()> onTick_;
     QTimer timer_;
     bool enabled_ = true;
+    long long ticks_ = 0;
 };
 
 }  // namespace quelt

@@ -165,6 +165,27 @@ TEST_F(ToolWindowTest, DocksToTheMainWindowAfterMovesAndResizes) {
     ExpectDocked();
 }
 
+TEST_F(ToolWindowTest, AnIdleEditorRunsNoTicks) {
+    Move(Main().CanvasWidget(), QPointF(100, 100));
+    Settle();
+    const long long changeValue = Main().ChangeValue().Ticks();
+    const long long getInfo = Tools().GetInfo().Ticks();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 100) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(500);
+    }
+    EXPECT_EQ(Main().ChangeValue().Ticks(), changeValue);
+    EXPECT_EQ(Tools().GetInfo().Ticks(), getInfo);
+
+    // One event, and both tick again within a millisecond or so.
+    Move(Main().CanvasWidget(), QPointF(200, 100));
+    Settle();
+    EXPECT_GT(Tools().GetInfo().Ticks(), getInfo);
+    EXPECT_EQ(Tools().Label1()->text(), "6");
+}
+
 TEST_F(ToolWindowTest, FollowsMinimizeAndRestoreAndStaysPutWhileMinimized) {
     Main().showMinimized();
     Settle();
