@@ -1,0 +1,1087 @@
+#!/usr/bin/env python3
+"""End-to-end test of the editor on a real X server.
+
+Starts its own Xvfb with openbox (which draws real frames), copies the built
+editor and Tiles.bmp into a fresh folder, starts the copy there and drives it
+only with real X input (xdotool) while it reads the screen with real
+screenshots (ImageMagick's import). Window positions come from xwininfo and
+the window manager's _NET_FRAME_EXTENTS.
+
+Text that only exists inside Qt widgets (the message boxes, the prompt's line
+edit) is read through the AT-SPI accessibility bus, the same interface a
+screen reader uses: the suite starts a private session bus with
+at-spi-bus-launcher for the editor.
+
+Usage: e2e_test.py BUILD_BIN_DIR [--screenshot PATH]
+
+Prints one line per check and finally "N passed, M failed"; exits 0 only when
+every check passed. With --screenshot it also paints a small scene and saves
+a PNG of both windows, cut to their outer frames, to PATH.
+"""
+import argparse
+import collections
+import os
+import re
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+MAIN_TITLE = "Quelt Map Editor 2.0"
+TOOL_TITLE = "Tools"
+PROMPT_TITLE = "Quelt Editor 2.0"
+MESSAGE_TITLE = "QueltEdit 2.0"
+
+TILE = 32
+CANVAS_W, CANVAS_H = 640, 528
+VIEW_W, VIEW_H = 624, 512  # the canvas part that the scroll bars leave visible
+VIEW_COLS, VIEW_ROWS = 20, 16  # cells whose inner pixels are visible
+MAP_COLS, MAP_ROWS = 93, 65
+MAP_BYTES = MAP_COLS * MAP_ROWS * 6
+TOOL_W, TOOL_H = 151, 552
+
+# Tool window client positions.
+PALETTE_X, PALETTE_Y, PALETTE_W, PALETTE_H = 8, 16, 128, 96
+PREVIEW_X, PREVIEW_Y = 56, 146
+MINIMAP_X, MINIMAP_Y, MINIMAP_W, MINIMAP_H = 26, 328, 91, 65
+VIEWPORT_W, VIEWPORT_H = 22, 17  # the yellow rectangle on the minimap
+PALETTE_RIGHT_ARROW = (140, 120)  # right arrow of the palette's scroll bar
+
+BLACK = (0, 0, 0)
+YELLOW = (255, 255, 0)
+CURSOR_REST = (0, 0, 255)
+CURSOR_PAINTING = (255, 255, 255)
+
+WAIT = 5.0  # longest wait for the effect of one action, in seconds
+WINDOW_WAIT = 20.0  # longest wait for a window to appear
+POLL = 0.03
+
+
+def wait_until(predicate, timeout=WAIT, step=POLL):
+    """Calls predicate until it returns something true or the time is up;
+    returns the last value."""
+    end = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value or time.monotonic() >= end:
+            return value
+        time.sleep(step)
+
+
+class Abort(Exception):
+    """A failed step that the rest of the run cannot do without."""
+
+
+class Report:
+    def __init__(self):
+        self.passed = 0
+        self.failed = 0
+
+    def check(self, name, ok, detail=""):
+        if ok:
+            self.passed += 1
+            print(f"PASS  {name}", flush=True)
+        else:
+            self.failed += 1
+            print(f"FAIL  {name}" + (f" -- {detail}" if detail else ""), flush=True)
+        return ok
+
+    def require(self, name, ok, detail=""):
+        if not self.check(name, ok, detail):
+            raise Abort(name)
+        return ok
+
+
+# ---------------------------------------------------------------- images
+
+class Image:
+    """An 8-bit RGB image, rows top to bottom."""
+
+    def __init__(self, width, height, data):
+        self.width = width
+        self.height = height
+        self.data = bytes(data)
+
+    @staticmethod
+    def from_ppm(blob):
+        tokens = []
+        pos = 0
+        while len(tokens) < 4:
+            while blob[pos:pos + 1].isspace():
+                pos += 1
+            if blob[pos:pos + 1] == b"#":
+                pos = blob.index(b"\n", pos) + 1
+                continue
+            start = pos
+            while not blob[pos:pos + 1].isspace():
+                pos += 1
+            tokens.append(blob[start:pos])
+        if tokens[0] != b"P6" or tokens[3] != b"255":
+            raise ValueError(f"not an 8-bit P6 image: {tokens}")
+        width, height = int(tokens[1]), int(tokens[2])
+        data = blob[pos + 1:pos + 1 + width * height * 3]
+        if len(data) != width * height * 3:
+            raise ValueError("truncated PPM")
+        return Image(width, height, data)
+
+    def row(self, x, y, width):
+        start = (y * self.width + x) * 3
+        return self.data[start:start + width * 3]
+
+    def pixel(self, x, y):
+        return tuple(self.row(x, y, 1))
+
+    def crop(self, x, y, width, height):
+        return Image(width, height, b"".join(self.row(x, y + r, width) for r in range(height)))
+
+    def same_area(self, x, y, other, ox, oy, width, height):
+        return all(self.row(x, y + r, width) == other.row(ox, oy + r, width) for r in range(height))
+
+    def differing_pixels(self, other, skip=lambda x, y: False):
+        """Positions where two images of the same size differ, skipping some."""
+        found = []
+        for y in range(self.height):
+            if self.row(0, y, self.width) == other.row(0, y, self.width):
+                continue
+            for x in range(self.width):
+                if self.pixel(x, y) != other.pixel(x, y) and not skip(x, y):
+                    found.append((x, y))
+        return found
+
+
+def blank(width, height, colour):
+    return bytearray(bytes(colour) * (width * height))
+
+
+def write_png(path, width, height, rgba):
+    """A plain RGBA PNG; the standard library has all it takes."""
+    raw = b"".join(b"\x00" + bytes(rgba[y * width * 4:(y + 1) * width * 4]) for y in range(height))
+
+    def chunk(tag, body):
+        return struct.pack(">I", len(body)) + tag + body + struct.pack(">I", zlib.crc32(tag + body) & 0xFFFFFFFF)
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+# ---------------------------------------------------------------- processes
+
+def run(args, env=None, timeout=15):
+    """Runs a helper program; a hung one counts as failed, not as a crash."""
+    try:
+        return subprocess.run(args, env=env, capture_output=True, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        return subprocess.CompletedProcess(args, -1, b"", b"timed out")
+
+
+def start(args, env, cwd=None, log=None, stdout=None):
+    # Each helper gets its own process group, so that stopping it also stops
+    # whatever it started (at-spi-bus-launcher starts a bus and a registry).
+    return subprocess.Popen(args, env=env, cwd=cwd, stdin=subprocess.DEVNULL,
+                            stdout=stdout if stdout is not None else (log or subprocess.DEVNULL),
+                            stderr=log or subprocess.DEVNULL, start_new_session=True)
+
+
+def stop(process):
+    if process is None or process.poll() is not None:
+        return
+    for sig, grace in ((signal.SIGTERM, 3), (signal.SIGKILL, 3)):
+        try:
+            os.killpg(process.pid, sig)
+        except ProcessLookupError:
+            pass
+        try:
+            process.wait(grace)
+            return
+        except subprocess.TimeoutExpired:
+            continue
+
+
+def stop_group(process):
+    """Stops what is left of a helper's process group after the helper
+    itself ended."""
+    if process is None:
+        return
+    stop(process)
+    try:
+        os.killpg(process.pid, signal.SIGTERM)
+    except (ProcessLookupError, PermissionError):
+        pass
+
+
+def copy_built(name, bin_dir, target_dir):
+    """Copies a build output, waiting out a build that is rewriting it."""
+    source = os.path.join(bin_dir, name)
+    target = os.path.join(target_dir, name)
+    end = time.monotonic() + 60
+    while True:
+        before = os.stat(source)
+        shutil.copy2(source, target)
+        after = os.stat(source)
+        settled = (before.st_mtime_ns, before.st_size) == (after.st_mtime_ns, after.st_size) and after.st_size > 0
+        if settled and os.path.getsize(target) == after.st_size and (
+                name.endswith(".bmp") or os.access(target, os.X_OK)):
+            return
+        if time.monotonic() > end:
+            raise Abort(f"{source} keeps changing")
+        time.sleep(0.5)
+
+
+def clean_env():
+    # Nothing of the caller's Qt, D-Bus or session settings may leak into the
+    # editor; QT_QPA_PLATFORM=offscreen from a test environment least of all.
+    dropped = ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "XDG_SESSION_TYPE",
+               "SESSION_MANAGER", "XAUTHORITY", "DISPLAY")
+    return {k: v for k, v in os.environ.items() if not k.startswith("QT_") and k not in dropped}
+
+
+def start_x_server(log):
+    """Xvfb on the first free display of :90..:120."""
+    for n in range(90, 121):
+        if os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
+            continue
+        display = f":{n}"
+        xvfb = start(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
+                     os.environ.copy(), log=log)
+        env = dict(clean_env(), DISPLAY=display)
+        ready = wait_until(lambda: xvfb.poll() is not None or
+                           run(["xdpyinfo"], env, timeout=5).returncode == 0, 15, 0.05)
+        if ready and xvfb.poll() is None:
+            return xvfb, display
+        stop(xvfb)  # lost the display to someone else: try the next one
+    raise Abort("no free X display in :90..:120")
+
+
+# ---------------------------------------------------------------- accessibility
+
+class A11y:
+    """Reads widget texts through the AT-SPI bus with dbus-send."""
+
+    ROOT = "/org/a11y/atspi/accessible/root"
+
+    def __init__(self, address, env, session_address=None):
+        self.address = address
+        self.env = env
+        self.session_address = session_address  # what the editor is told to use
+        self.apps = {}
+
+    def call(self, dest, path, method, *args):
+        result = run(["dbus-send", f"--bus={self.address}", "--print-reply", f"--dest={dest}", path, method] +
+                     list(args), self.env, timeout=5)
+        return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else None
+
+    def string(self, reply):
+        if reply is None:
+            return None
+        m = re.search(r'^\s*(?:variant\s+)?string "(.*)"\s*$', reply, re.M | re.S)
+        return m.group(1) if m else None
+
+    def children(self, dest, path):
+        reply = self.call(dest, path, "org.a11y.atspi.Accessible.GetChildren") or ""
+        return re.findall(r'string "([^"]*)"\s+object path "([^"]*)"', reply)
+
+    def name(self, dest, path):
+        return self.string(self.call(dest, path, "org.freedesktop.DBus.Properties.Get",
+                                     "string:org.a11y.atspi.Accessible", "string:Name"))
+
+    def role(self, dest, path):
+        return self.string(self.call(dest, path, "org.a11y.atspi.Accessible.GetRoleName"))
+
+    def text(self, dest, path):
+        return self.string(self.call(dest, path, "org.a11y.atspi.Text.GetText", "int32:0", "int32:-1"))
+
+    def application(self, pid):
+        """The accessible root of the process pid, once it has registered."""
+        if pid in self.apps:
+            return self.apps[pid]
+        for dest, path in self.children("org.a11y.atspi.Registry", self.ROOT):
+            reply = self.call("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                              "org.freedesktop.DBus.GetConnectionUnixProcessID", f"string:{dest}")
+            if reply and re.search(rf"uint32 {pid}\b", reply):
+                self.apps[pid] = (dest, path)
+                return self.apps[pid]
+        return None
+
+    def descendants(self, dest, path, depth):
+        found = []
+        for child in self.children(dest, path):
+            found.append(child)
+            if depth > 1:
+                found += self.descendants(child[0], child[1], depth - 1)
+        return found
+
+    def window_parts(self, pid, title):
+        """(role, name, dest, path) of everything in the top-level windows of
+        pid named title."""
+        app = self.application(pid)
+        if not app:
+            return []
+        parts = []
+        for dest, path in self.children(*app):
+            if self.name(dest, path) == title:
+                for d, p in self.descendants(dest, path, 3):
+                    parts.append((self.role(d, p), self.name(d, p), d, p))
+        return parts
+
+    def labels(self, pid, title):
+        return [name for role, name, _, _ in self.window_parts(pid, title) if role == "label" and name]
+
+    def edit_text(self, pid, title):
+        for role, _, dest, path in self.window_parts(pid, title):
+            if role in ("text", "entry"):
+                return self.text(dest, path)
+        return None
+
+
+def start_accessibility(env, runtime_dir, log):
+    """A private session bus with at-spi-bus-launcher on it. Returns
+    (A11y or None, processes to stop)."""
+    launcher = next((p for p in ("/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher",
+                                 "/usr/lib/at-spi2/at-spi-bus-launcher") if os.access(p, os.X_OK)), None)
+    if not launcher or not shutil.which("dbus-daemon") or not shutil.which("dbus-send"):
+        return None, []
+    bus = start(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"], env, log=log,
+                stdout=subprocess.PIPE)
+    readable, _, _ = select.select([bus.stdout], [], [], 10)
+    address = bus.stdout.readline().decode().strip() if readable else ""
+    if not address:
+        return None, [bus]
+    bus_env = dict(env, DBUS_SESSION_BUS_ADDRESS=address, XDG_RUNTIME_DIR=runtime_dir)
+    spi = start([launcher, "--launch-immediately"], bus_env, log=log)
+    session = A11y(address, bus_env)
+    a11y_address = wait_until(lambda: session.string(session.call(
+        "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress")), 10, 0.05)
+    if not a11y_address:
+        return None, [spi, bus]
+    return A11y(a11y_address, bus_env, address), [spi, bus]
+
+
+# ---------------------------------------------------------------- X helpers
+
+class Geometry:
+    def __init__(self, x, y, width, height, extents):
+        self.x, self.y, self.width, self.height = x, y, width, height
+        left, right, top, bottom = extents
+        self.outer = (x - left, y - top, width + left + right, height + top + bottom)
+
+    @property
+    def outer_right(self):
+        return self.outer[0] + self.outer[2]
+
+
+class Display:
+    def __init__(self, env):
+        self.env = env
+
+    def tool(self, *args, timeout=15):
+        return run(list(args), self.env, timeout=timeout)
+
+    def xdotool(self, *args):
+        return self.tool("xdotool", *[str(a) for a in args])
+
+    def screenshot(self):
+        for _ in range(3):
+            result = self.tool("import", "-window", "root", "-depth", "8", "ppm:-")
+            if result.returncode == 0:
+                try:
+                    return Image.from_ppm(result.stdout)
+                except (ValueError, IndexError):
+                    pass
+        raise Abort("screenshots fail")
+
+    def windows(self, title, pid):
+        """Visible windows of process pid named exactly title."""
+        pattern = "^" + re.sub(r"([.\[\]()*+?{}|^$\\])", r"\\\1", title) + "$"
+        found = []
+        for w in self.xdotool("search", "--onlyvisible", "--name", pattern).stdout.split():
+            w = w.decode()
+            if (self.xdotool("getwindowpid", w).stdout.strip() == str(pid).encode() and
+                    self.xdotool("getwindowname", w).stdout.decode().rstrip("\n") == title):
+                found.append(w)
+        return found
+
+    def wait_window(self, title, pid, timeout=WINDOW_WAIT):
+        found = wait_until(lambda: self.windows(title, pid), timeout)
+        return found[0] if found else None
+
+    def geometry(self, window):
+        info = self.tool("xwininfo", "-id", window).stdout.decode()
+        values = {}
+        for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
+            m = re.search(rf"^\s*{key}:\s*(-?\d+)", info, re.M)
+            if not m:
+                return None
+            values[key] = int(m.group(1))
+        m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)",
+                      self.tool("xprop", "-id", window, "_NET_FRAME_EXTENTS").stdout.decode())
+        extents = tuple(int(v) for v in m.groups()) if m else (0, 0, 0, 0)
+        return Geometry(values["Absolute upper-left X"], values["Absolute upper-left Y"], values["Width"],
+                        values["Height"], extents)
+
+    def active(self):
+        return self.xdotool("getactivewindow").stdout.decode().strip()
+
+
+# ---------------------------------------------------------------- the editor
+
+class Editor:
+    """One running editor and what the test knows it should show."""
+
+    def __init__(self, display, a11y, report, program_dir, tiles, log):
+        self.x = display
+        self.a11y = a11y
+        self.report = report
+        self.dir = program_dir
+        self.tiles = tiles
+        env = dict(display.env, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=os.path.join(program_dir, ".run"),
+                   XDG_CONFIG_HOME=os.path.join(program_dir, ".config"))
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
+        if a11y:
+            env.update(DBUS_SESSION_BUS_ADDRESS=a11y.session_address, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        self.process = start([os.path.join(program_dir, "quelt-editor")], env, cwd=program_dir, log=log)
+        self.main = self.tool = None
+        self.painted = {}  # map (column, row) -> tileset pixel position of its tile
+        self.scroll = (0, 0)
+        self.selected = (0, 0)
+        self.palette_first = 0
+        self.background = None
+
+    # Geometry -------------------------------------------------------------
+
+    def canvas_origin(self):
+        g = self.x.geometry(self.main)
+        return g.x, g.y + g.height - CANVAS_H
+
+    def tool_origin(self):
+        g = self.x.geometry(self.tool)
+        return g.x, g.y
+
+    def canvas(self, shot):
+        x, y = self.canvas_origin()
+        return shot.crop(x, y, CANVAS_W, CANVAS_H)
+
+    def tool_area(self, shot, x, y, width, height):
+        ox, oy = self.tool_origin()
+        return shot.crop(ox + x, oy + y, width, height)
+
+    # Input ----------------------------------------------------------------
+
+    def cell_point(self, column, row):
+        """Root position inside a view cell; the last column's visible part
+        ends where the vertical scroll bar starts, at its middle."""
+        x, y = self.canvas_origin()
+        inside = TILE // 4 if column == VIEW_COLS - 1 else TILE // 2
+        return x + column * TILE + inside, y + row * TILE + TILE // 2
+
+    def tool_point(self, x, y):
+        ox, oy = self.tool_origin()
+        return ox + x, oy + y
+
+    def focus_main(self):
+        """Makes the main window active with a click on the menu bar's empty
+        right end (a click on the canvas would paint)."""
+        for _ in range(3):
+            g = self.x.geometry(self.main)
+            self.x.xdotool("mousemove", g.x + 500, g.y + 8, "click", 1)
+            if wait_until(lambda: self.x.active() == self.main, 2):
+                return True
+            self.x.xdotool("windowactivate", self.main)
+        return self.report.require("main window takes the keyboard", self.x.active() == self.main)
+
+    def focus(self, window):
+        if wait_until(lambda: self.x.active() == window, 2):
+            return True
+        self.x.xdotool("windowactivate", window)
+        return wait_until(lambda: self.x.active() == window, 3)
+
+    # What the screen should show -----------------------------------------
+
+    def expected_cell(self, column, row):
+        """Tileset position of the tile a map cell shows, or None."""
+        return self.painted.get((column, row))
+
+    def view_mismatches(self, shot):
+        """Visible view cells whose inner pixels (clear of the cursor square)
+        differ from the map."""
+        canvas = self.canvas(shot)
+        bg = bytes(self.background)
+        wrong = []
+        for sr in range(VIEW_ROWS):
+            for sc in range(VIEW_COLS):
+                x0, y0 = sc * TILE + 4, sr * TILE + 4
+                width = min(x0 + 24, VIEW_W) - x0
+                tile = self.expected_cell(sc + self.scroll[0], sr + self.scroll[1])
+                for r in range(24):
+                    want = self.tiles.row(tile[0] + 4, tile[1] + 4 + r, width) if tile else bg * width
+                    if canvas.row(x0, y0 + r, width) != want:
+                        wrong.append((sc + self.scroll[0], sr + self.scroll[1]))
+                        break
+        return wrong
+
+    def wait_view(self, name):
+        shot = None
+
+        def matches():
+            nonlocal shot
+            shot = self.x.screenshot()
+            return not self.view_mismatches(shot)
+
+        ok = wait_until(matches)
+        self.report.check(name, ok, "" if ok else f"cells differing from the map: {self.view_mismatches(shot)[:8]}")
+        return shot
+
+    def expected_minimap(self):
+        image = blank(MINIMAP_W, MINIMAP_H, BLACK)
+
+        def put(x, y, colour):
+            if 0 <= x < MINIMAP_W and 0 <= y < MINIMAP_H:
+                image[(y * MINIMAP_W + x) * 3:(y * MINIMAP_W + x) * 3 + 3] = bytes(colour)
+
+        for (c, r) in sorted(self.painted, key=lambda cell: (cell[1], cell[0])):
+            tx, ty = self.painted[(c, r)]
+            first, second = self.tiles.pixel(tx + 2, ty + 2), self.tiles.pixel(tx + 3, ty + 2)
+            for y in (r, r + 1):
+                put(c, y, first)
+                put(c + 1, y, first)
+                put(c + 2, y, second)
+        sx, sy = self.scroll
+        for x in range(sx, sx + VIEWPORT_W):
+            put(x, sy, YELLOW)
+            put(x, sy + VIEWPORT_H - 1, YELLOW)
+        for y in range(sy, sy + VIEWPORT_H):
+            put(sx, y, YELLOW)
+            put(sx + VIEWPORT_W - 1, y, YELLOW)
+        return Image(MINIMAP_W, MINIMAP_H, image)
+
+    def wait_minimap(self, name):
+        want = self.expected_minimap()
+        seen = None
+
+        def matches():
+            nonlocal seen
+            seen = self.tool_area(self.x.screenshot(), MINIMAP_X, MINIMAP_Y, MINIMAP_W, MINIMAP_H)
+            return seen.data == want.data
+
+        ok = wait_until(matches)
+        self.report.check(name, ok, "" if ok else f"{len(seen.differing_pixels(want))} pixels differ, first "
+                                                  f"{seen.differing_pixels(want)[:4]}")
+
+    def cursor_colour(self, shot, column, row):
+        """The colour of the 2-px square around a view cell, if it is one
+        colour all round."""
+        canvas = self.canvas(shot)
+        x0, y0 = column * TILE, row * TILE
+        border = {canvas.pixel(x0 + i, y0 + j) for i in range(TILE) for j in range(TILE)
+                  if min(i, j) < 2 or max(i, j) >= TILE - 2}
+        return border.pop() if len(border) == 1 else None
+
+    # Actions ---------------------------------------------------------------
+
+    def paint_done(self, column, row):
+        """True once the view cell shows the selected tile."""
+        shot = self.x.screenshot()
+        canvas = self.canvas(shot)
+        tx, ty = self.selected
+        width = min(column * TILE + 28, VIEW_W) - (column * TILE + 4)
+        return canvas.same_area(column * TILE + 4, row * TILE + 4, self.tiles, tx + 4, ty + 4, width, 24)
+
+    def click_cell(self, column, row):
+        self.x.xdotool("mousemove", *self.cell_point(column, row), "click", 1)
+        self.painted[(column + self.scroll[0], row + self.scroll[1])] = self.selected
+
+    def drag(self, cells, check_cursor=False):
+        """Presses on the first view cell, moves through the others and lets
+        go. Waits for every cell to be painted before it moves on: the X
+        client folds motion events that queue up into one, so a pointer
+        racing ahead would skip cells."""
+        first = cells[0]
+        self.x.xdotool("mousemove", *self.cell_point(*first), "mousedown", 1)
+        self.missed = []
+        try:
+            for i, cell in enumerate(cells):
+                if i:
+                    self.x.xdotool("mousemove", *self.cell_point(*cell))
+                self.painted[(cell[0] + self.scroll[0], cell[1] + self.scroll[1])] = self.selected
+                if not wait_until(lambda: self.paint_done(*cell)):
+                    self.missed.append(cell)
+            if check_cursor:
+                colour = wait_until(lambda: self.cursor_colour(self.x.screenshot(), *cells[-1]) == CURSOR_PAINTING)
+                self.report.check("cursor square turns white while the left button is held", colour)
+        finally:
+            self.x.xdotool("mouseup", 1)
+        return not self.missed
+
+    def pick(self, column, row):
+        """Left click on a palette cell."""
+        self.x.xdotool("mousemove", *self.tool_point(PALETTE_X + column * TILE + 16, PALETTE_Y + row * TILE + 16),
+                       "click", 1)
+        self.selected = ((self.palette_first + column) * TILE, row * TILE)
+
+    def preview_shows(self, tile):
+        shot = self.x.screenshot()
+        return self.tool_area(shot, PREVIEW_X, PREVIEW_Y, TILE, TILE).data == self.tiles.crop(
+            tile[0], tile[1], TILE, TILE).data
+
+    def palette_shows(self, first):
+        shot = self.x.screenshot()
+        return self.tool_area(shot, PALETTE_X, PALETTE_Y, PALETTE_W, PALETTE_H).data == self.tiles.crop(
+            first * TILE, 0, PALETTE_W, PALETTE_H).data
+
+    def minimap_press(self, mx, my, scroll):
+        self.x.xdotool("mousemove", *self.tool_point(MINIMAP_X + mx, MINIMAP_Y + my), "click", 1)
+        self.scroll = scroll
+
+    def prompt(self, key, name):
+        """Runs a file command: the key, then the name typed into its prompt."""
+        self.focus_main()
+        self.x.xdotool("key", key)
+        dialog = self.x.wait_window(PROMPT_TITLE, self.process.pid, WAIT)
+        self.report.require(f"{key} opens the prompt titled '{PROMPT_TITLE}'", dialog)
+        self.report.require("the prompt takes the keyboard", self.focus(dialog))
+        # Typed again should a key have gone astray; the line edit's text is
+        # read back through the accessibility bus.
+        typed = None
+        for _ in range(3):
+            self.x.xdotool("key", "ctrl+a")
+            self.x.xdotool("type", "--delay", "20", name)
+            if not self.a11y:
+                break
+            typed = wait_until(lambda: self.a11y.edit_text(self.process.pid, PROMPT_TITLE) == name, 2)
+            if typed:
+                break
+        if self.a11y:
+            self.report.check(f"the prompt's line edit holds the typed name '{name}'", typed)
+        self.x.xdotool("key", "Return")
+        self.report.require("the prompt closes on Return",
+                            wait_until(lambda: not self.x.windows(PROMPT_TITLE, self.process.pid)))
+
+    def message(self, title=MESSAGE_TITLE, timeout=WAIT):
+        """Waits for a message box; returns its window and label texts."""
+        box = self.x.wait_window(title, self.process.pid, timeout)
+        texts = []
+        if box and self.a11y:
+            texts = wait_until(lambda: self.a11y.labels(self.process.pid, title), 3) or []
+        return box, texts
+
+    def dismiss(self, box, title=MESSAGE_TITLE):
+        self.focus(box)
+        self.x.xdotool("key", "Return")
+        return wait_until(lambda: box not in self.x.windows(title, self.process.pid))
+
+    def check_message(self, name, text, title=MESSAGE_TITLE):
+        box, texts = self.message(title)
+        self.report.require(f"{name}: a window titled '{title}' appears", box)
+        if self.a11y:
+            self.report.check(f"{name}: it says \"{text}\"", text in texts, f"labels read: {texts}")
+        else:
+            self.report.check(f"{name}: message text readable", False, "no accessibility bus (at-spi2-core, dbus)")
+        self.report.require(f"{name}: Return dismisses it", self.dismiss(box, title))
+
+
+# ---------------------------------------------------------------- the checks
+
+def check_start(ed, report):
+    x = ed.x
+    ed.main = x.wait_window(MAIN_TITLE, ed.process.pid)
+    report.require(f"main window titled '{MAIN_TITLE}' appears", ed.main)
+    ed.tool = x.wait_window(TOOL_TITLE, ed.process.pid)
+    report.require(f"tool window titled '{TOOL_TITLE}' appears", ed.tool)
+    wm_type = x.tool("xprop", "-id", ed.tool, "_NET_WM_WINDOW_TYPE").stdout.decode()
+    report.check("the tool window is a utility window", "_NET_WM_WINDOW_TYPE_UTILITY" in wm_type, wm_type.strip())
+
+    main_g, tool_g = x.geometry(ed.main), x.geometry(ed.tool)
+    menu = main_g.height - CANVAS_H
+    report.require("main client area is 640 wide and a menu bar over 528 canvas rows",
+                   main_g.width == CANVAS_W and 10 <= menu <= 60, f"client {main_g.width}x{main_g.height}")
+    report.check("tool client area is 151 x 552", (tool_g.width, tool_g.height) == (TOOL_W, TOOL_H),
+                 f"{tool_g.width}x{tool_g.height}")
+
+    def placed():
+        m, t = x.geometry(ed.main), x.geometry(ed.tool)
+        return m.outer[:2] == (0, 0) and t.outer[0] == m.outer_right and t.outer[1] == m.outer[1]
+
+    wait_until(placed)
+    m, t = x.geometry(ed.main), x.geometry(ed.tool)
+    report.check("main window's outer frame starts at the screen's top-left", m.outer[:2] == (0, 0), f"{m.outer}")
+    report.check("tool window's outer left edge is the main window's outer right edge, tops equal",
+                 t.outer[0] == m.outer_right and t.outer[1] == m.outer[1], f"main {m.outer} tool {t.outer}")
+
+    report.check("palette shows tileset columns 0..3, rows 0..2", wait_until(lambda: ed.palette_shows(0)))
+    report.check("preview shows tile (0,0) at start", wait_until(lambda: ed.preview_shows((0, 0))))
+
+    # The window colour is what most of the empty canvas shows.
+    canvas = ed.canvas(x.screenshot())
+    counts = collections.Counter(canvas.pixel(c * TILE + 16, r * TILE + 16)
+                                 for r in range(VIEW_ROWS) for c in range(VIEW_COLS))
+    ed.background = counts.most_common(1)[0][0]
+    # Empty but for the cursor square, which is drawn from the start.
+    view = ed.canvas(x.screenshot()).crop(0, 0, VIEW_W, VIEW_H)
+    other = Image(VIEW_W, VIEW_H, blank(VIEW_W, VIEW_H, ed.background)).differing_pixels(view)
+    xs, ys = [p[0] for p in other], [p[1] for p in other]
+    square = bool(other) and (max(xs) - min(xs), max(ys) - min(ys)) == (TILE - 1, TILE - 1) and \
+        len(other) == TILE * TILE - (TILE - 4) ** 2 and {view.pixel(*p) for p in other} == {CURSOR_REST}
+    report.check(f"canvas starts empty (window colour {ed.background}) but for the blue cursor square",
+                 square, f"{len(other)} other pixels, first {other[:4]}")
+    ed.wait_minimap("minimap starts black with the viewport rectangle at (0,0)")
+
+
+def check_docking(ed, report):
+    x = ed.x
+    x.xdotool("windowmove", ed.main, 200, 150)
+
+    def follows():
+        m, t = x.geometry(ed.main), x.geometry(ed.tool)
+        return m.outer[:2] == (200, 150) and t.outer[0] == m.outer_right and t.outer[1] == m.outer[1]
+
+    ok = wait_until(follows, 2)
+    m, t = x.geometry(ed.main), x.geometry(ed.tool)
+    report.check("after the main window moves to (200,150) the tool window follows", ok,
+                 f"main {m.outer} tool {t.outer}")
+
+    ed.focus_main()
+    x.xdotool("key", "ctrl+c")
+
+    def cornered():
+        m, t = x.geometry(ed.main), x.geometry(ed.tool)
+        return m.outer[:2] == (0, 0) and t.outer[0] == m.outer_right and t.outer[1] == 0
+
+    ok = wait_until(cornered)
+    m, t = x.geometry(ed.main), x.geometry(ed.tool)
+    report.check("Ctrl+C puts both windows back at the top-left", ok, f"main {m.outer} tool {t.outer}")
+
+
+def check_painting(ed, report):
+    x = ed.x
+    ed.click_cell(2, 3)
+    shot = ed.wait_view("a click paints the selected tile (0,0) into cell (2,3), nothing else")
+    colour = wait_until(lambda: ed.cursor_colour(x.screenshot(), 2, 3) == CURSOR_REST)
+    report.check("a blue cursor square frames the cell under the mouse", colour)
+
+    ok = ed.drag([(4, 5), (5, 5), (6, 5), (6, 6)], check_cursor=True)
+    report.check("a drag paints each cell the pointer passes", ok, f"cells left unpainted: {ed.missed}")
+    ed.wait_view("after the drag exactly cells (4,5) (5,5) (6,5) (6,6) are added")
+    report.check("cursor square is blue again after the button is released",
+                 wait_until(lambda: ed.cursor_colour(x.screenshot(), 6, 6) == CURSOR_REST))
+
+    ed.pick(2, 0)
+    report.check("a palette click on column 2, row 0 shows tile (64,0) in the preview",
+                 wait_until(lambda: ed.preview_shows((64, 0))))
+    ed.click_cell(8, 2)
+    ed.click_cell(9, 2)
+    ed.wait_view("clicks paint cells (8,2) and (9,2) with the picked tile")
+    ed.wait_minimap("minimap shows the painted cells in their tiles' colours")
+
+
+def scroll_bars(ed, shot):
+    canvas = ed.canvas(shot)
+    return canvas.crop(0, VIEW_H, VIEW_W, CANVAS_H - VIEW_H).data, canvas.crop(VIEW_W, 0, CANVAS_W - VIEW_W,
+                                                                                VIEW_H).data
+
+
+def check_minimap(ed, report):
+    bars_at_origin = scroll_bars(ed, ed.x.screenshot())
+    ed.minimap_press(1, 1, (1, 1))
+    ed.wait_view("a press at minimap (1,1) scrolls the view by one cell each way: the painting moves")
+    ed.minimap_press(40, 30, (40, 30))
+    shot = ed.wait_view("a press at minimap (40,30) shows the map from cell (40,30)")
+    ed.wait_minimap("minimap viewport rectangle moves to (40,30)")
+    h, v = scroll_bars(ed, shot)
+    report.check("both scroll bar thumbs move", h != bars_at_origin[0] and v != bars_at_origin[1])
+    ed.click_cell(3, 4)
+    ed.wait_view("a click on view cell (3,4) paints map cell (43,34)")
+    ed.minimap_press(85, 60, (69, 48))
+    ed.wait_view("a press at minimap (85,60) stops at the last view position (69,48)")
+    ed.wait_minimap("minimap viewport rectangle stops at (69,48)")
+    ed.minimap_press(0, 0, (0, 0))
+    shot = ed.wait_view("a press at minimap (0,0) scrolls back to the start")
+    report.check("scroll bars are back where they started", scroll_bars(ed, shot) == bars_at_origin)
+
+
+def map_file_errors(ed, data):
+    wrong = []
+    for i in range(MAP_COLS * MAP_ROWS):
+        cell = (i % MAP_COLS, i // MAP_COLS)
+        tile = ed.painted.get(cell)
+        want = struct.pack("<hhh", tile[0], tile[1], 1) if tile else bytes(6)
+        if data[i * 6:i * 6 + 6] != want:
+            wrong.append(cell)
+    return wrong
+
+
+def check_files(ed, report):
+    x = ed.x
+    name = "e2e.map"
+    path = os.path.join(ed.dir, name)
+    ed.prompt("ctrl+s", name)
+    ed.check_message("Save", f"{path} was succesfully saved")
+    data = open(path, "rb").read() if os.path.exists(path) else b""
+    report.check("the saved file has 36,270 bytes", len(data) == MAP_BYTES, f"{len(data)} bytes")
+    wrong = map_file_errors(ed, data) if len(data) == MAP_BYTES else ["size"]
+    report.check(f"its records hold the {len(ed.painted)} painted cells (TileX, TileY, 1) and zeros elsewhere",
+                 not wrong, f"wrong records: {wrong[:8]}")
+
+    saved = dict(ed.painted)
+    ed.focus_main()
+    x.xdotool("key", "ctrl+r")
+    ed.painted = {}
+    ed.wait_view("Ctrl+R clears the view")
+    ed.wait_minimap("Ctrl+R clears the minimap")
+
+    ed.prompt("ctrl+l", name)
+    ed.check_message("Load", f"{path} was succesfully loaded")
+    ed.painted = saved
+    ed.wait_view("loading the file brings the painting back")
+    ed.wait_minimap("loading the file brings the minimap back")
+
+    # A cell half under the vertical scroll bar: the export has all of it.
+    ed.click_cell(19, 1)
+    ed.wait_view("a click paints cell (19,1), half under the vertical scroll bar")
+    cursor = (10, 10)
+    x.xdotool("mousemove", *ed.cell_point(*cursor))
+    wait_until(lambda: ed.cursor_colour(x.screenshot(), *cursor) == CURSOR_REST)
+    bmp = os.path.join(ed.dir, "view.bmp")
+    ed.prompt("ctrl+e", "view.bmp")
+    report.check("Ctrl+E writes the BMP", wait_until(lambda: os.path.exists(bmp)))
+    report.check("export shows no message box", not ed.x.windows(MESSAGE_TITLE, ed.process.pid))
+    if os.path.exists(bmp):
+        head = open(bmp, "rb").read(30)
+        width, height = struct.unpack("<ii", head[18:26])
+        bits = struct.unpack("<H", head[28:30])[0]
+        report.check("it is a 640 x 528, 24-bit BMP", head[:2] == b"BM" and (width, abs(height), bits) ==
+                     (CANVAS_W, CANVAS_H, 24), f"{head[:2]} {width}x{height} {bits} bit")
+        converted = x.tool("convert", bmp, "-depth", "8", "ppm:-")
+        exported = Image.from_ppm(converted.stdout) if converted.returncode == 0 else None
+        want = model_canvas(ed)
+        if exported and (exported.width, exported.height) == (CANVAS_W, CANVAS_H):
+            diff = exported.differing_pixels(want)
+            report.check("its pixels are the whole map image, including the area under the scroll bars",
+                         not diff, f"{len(diff)} pixels differ, first {diff[:4]}")
+            screen = ed.canvas(x.screenshot())
+            cx, cy = cursor[0] * TILE, cursor[1] * TILE
+            diff = [p for p in exported.crop(0, 0, VIEW_W, VIEW_H).differing_pixels(
+                screen.crop(0, 0, VIEW_W, VIEW_H), lambda px, py: cx <= px < cx + TILE and cy <= py < cy + TILE)]
+            report.check("its pixels equal the screen where the canvas is visible (cursor square aside)",
+                         not diff, f"{len(diff)} pixels differ, first {diff[:4]}")
+        else:
+            report.check("the BMP can be read", False, converted.stderr.decode()[:200])
+
+    missing = os.path.join(ed.dir, "missing.map")
+    ed.prompt("ctrl+l", "missing.map")
+    ed.check_message("Load of a missing file", f"{missing} was not found or could not be properly loaded")
+
+
+def model_canvas(ed):
+    """The canvas image the map should give at the current scroll position."""
+    image = blank(CANVAS_W, CANVAS_H, ed.background)
+    rows = (CANVAS_H + TILE - 1) // TILE
+    for sr in range(rows):
+        for sc in range(CANVAS_W // TILE):
+            tile = ed.expected_cell(sc + ed.scroll[0], sr + ed.scroll[1])
+            if not tile:
+                continue
+            for r in range(min(TILE, CANVAS_H - sr * TILE)):
+                start = ((sr * TILE + r) * CANVAS_W + sc * TILE) * 3
+                image[start:start + TILE * 3] = ed.tiles.row(tile[0], tile[1] + r, TILE)
+    return Image(CANVAS_W, CANVAS_H, image)
+
+
+def paint_scene(ed, report, path):
+    """A small landscape for the README screenshot."""
+    x = ed.x
+
+    def scroll_palette_to(first):
+        while ed.palette_first < first:
+            x.xdotool("mousemove", *ed.tool_point(*PALETTE_RIGHT_ARROW), "click", 1)
+            ed.palette_first += 1
+            report.require(f"the palette's scroll bar shows tileset columns {ed.palette_first}.."
+                           f"{ed.palette_first + 3}", wait_until(lambda: ed.palette_shows(ed.palette_first)))
+
+    def use(tile_column, tile_row):
+        ed.pick(tile_column - ed.palette_first, tile_row)
+        report.require(f"tile ({tile_column},{tile_row}) picked", wait_until(lambda: ed.preview_shows(ed.selected)))
+
+    def clicks(cells):
+        for cell in cells:
+            ed.click_cell(*cell)
+
+    use(0, 0)
+    ed.focus_main()
+    x.xdotool("key", "ctrl+f")
+    ed.painted = {(c, r): (0, 0) for c in range(MAP_COLS) for r in range(MAP_ROWS)}
+    ed.wait_view("Ctrl+F fills the map with grass")
+
+    use(2, 0)  # a pond: deep water inside shallow water
+    clicks([(c, r) for r in range(2, 7) for c in range(12, 18) if (c, r) not in ((12, 2), (17, 2), (12, 6), (17, 6))])
+    use(3, 0)
+    clicks([(14, 4), (15, 4), (15, 3), (14, 3), (13, 4), (16, 4), (14, 5), (15, 5)])
+    use(1, 0)  # flowers
+    clicks([(2, 2), (3, 2), (2, 3), (4, 8), (5, 9), (18, 12), (8, 4)])
+    use(0, 1)  # a cobbled road, laid with the mouse held down
+    report.require("a drag lays the road",
+                   ed.drag([(0, 10)] + [(c, 10) for c in range(1, 9)] + [(8, 9), (8, 8), (9, 8), (10, 8)] +
+                           [(c, 8) for c in range(11, 20)]), f"cells left unpainted: {ed.missed}")
+    scroll_palette_to(2)
+    use(4, 1)  # trees and pines, bushes
+    clicks([(1, 1), (4, 1), (6, 3), (9, 1), (3, 13), (19, 14), (2, 6), (10, 13), (0, 14)])
+    use(5, 1)
+    clicks([(0, 0), (7, 1), (3, 5), (1, 12), (6, 14), (11, 11), (18, 2), (19, 4)])
+    use(3, 1)
+    clicks([(11, 3), (5, 6), (9, 6), (12, 12), (16, 13), (7, 13)])
+    use(5, 0)  # a dirt path to the house
+    clicks([(14, 9), (14, 10), (14, 11)])
+    scroll_palette_to(3)
+    use(4, 2)  # the house: roof over brick walls, windows and a door
+    clicks([(13, 12), (14, 12), (15, 12)])
+    use(5, 2)
+    clicks([(14, 13)])
+    use(6, 2)
+    clicks([(13, 13), (15, 13)])
+    x.xdotool("mousemove", *ed.cell_point(14, 11))
+    shot = ed.wait_view("the scene is painted")
+
+    # Both outer frames; what lies outside them is transparent.
+    frames = [x.geometry(ed.main).outer, x.geometry(ed.tool).outer]
+    left, top = min(f[0] for f in frames), min(f[1] for f in frames)
+    right, bottom = max(f[0] + f[2] for f in frames), max(f[1] + f[3] for f in frames)
+    width, height = right - left, bottom - top
+    rgba = bytearray(width * height * 4)
+    for fx, fy, fw, fh in frames:
+        for y in range(fy, fy + fh):
+            row = shot.row(fx, y, fw)
+            start = ((y - top) * width + fx - left) * 4
+            out = bytearray(fw * 4)
+            out[0::4], out[1::4], out[2::4] = row[0::3], row[1::3], row[2::3]
+            out[3::4] = b"\xff" * fw
+            rgba[start:start + fw * 4] = out
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+    write_png(path, width, height, rgba)
+    report.check(f"screenshot of both windows ({width} x {height}) saved to {path}", os.path.getsize(path) > 0)
+
+
+def check_exit(ed, report):
+    ed.focus_main()
+    ed.x.xdotool("key", "ctrl+x")
+    try:
+        status = ed.process.wait(WAIT)
+    except subprocess.TimeoutExpired:
+        status = None
+    report.check("Ctrl+X ends the program at once with status 0", status == 0, f"status {status}")
+
+
+def check_missing_tileset(display, a11y, report, program_dir, log):
+    ed = Editor(display, a11y, report, program_dir, None, log)
+    try:
+        tileset = os.path.join(program_dir, "Tiles.bmp")
+        box, texts = ed.message(MAIN_TITLE, WINDOW_WAIT)
+        report.require("without Tiles.bmp a message box appears", box)
+        report.check("it names the full path of Tiles.bmp", any(tileset in t for t in texts),
+                     f"labels read: {texts}" if a11y else "no accessibility bus (at-spi2-core, dbus)")
+        report.check("the tool window does not show", not display.windows(TOOL_TITLE, ed.process.pid))
+        ed.dismiss(box, MAIN_TITLE)
+        try:
+            status = ed.process.wait(WAIT)
+        except subprocess.TimeoutExpired:
+            status = None
+        report.check("after the box is dismissed the program ends with a non-zero status",
+                     status not in (None, 0), f"status {status}")
+    finally:
+        stop(ed.process)
+
+
+# ---------------------------------------------------------------- main
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("bin_dir", help="the build's bin folder with quelt-editor and Tiles.bmp")
+    parser.add_argument("--screenshot", metavar="PATH", help="also save a PNG of both windows with a painted map")
+    args = parser.parse_args()
+
+    report = Report()
+    needed = ["Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "xdpyinfo", "import", "convert"]
+    missing = [t for t in needed if not shutil.which(t)]
+    bin_dir = os.path.abspath(args.bin_dir)
+    for f in ("quelt-editor", "Tiles.bmp"):
+        if not os.path.exists(os.path.join(bin_dir, f)):
+            missing.append(os.path.join(bin_dir, f))
+    if missing:
+        report.check("test tools and the built editor are present", False, f"missing: {missing}")
+        print(f"{report.passed} passed, {report.failed} failed")
+        return 1
+
+    work = os.path.realpath(tempfile.mkdtemp(prefix="quelt-e2e-"))
+    log = open(os.path.join(work, "processes.log"), "wb")
+    processes = []
+    editors = []
+    started = time.monotonic()
+    try:
+        xvfb, display_name = start_x_server(log)
+        processes.append(xvfb)
+        env = dict(clean_env(), DISPLAY=display_name, XDG_CONFIG_HOME=os.path.join(work, "config"),
+                   XDG_RUNTIME_DIR=os.path.join(work, "run"))
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+        display = Display(env)
+        wm = start(["openbox"], env, log=log)
+        processes.append(wm)
+        report.require(f"X server {display_name} and openbox are up", wait_until(
+            lambda: b"window id" in display.tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK").stdout, 15))
+        a11y, helpers = start_accessibility(env, env["XDG_RUNTIME_DIR"], log)
+        processes += helpers
+        if not a11y:
+            print("note: no accessibility bus; message texts cannot be read", flush=True)
+
+        tiles_ppm = display.tool("convert", os.path.join(bin_dir, "Tiles.bmp"), "-depth", "8", "ppm:-")
+        report.require("Tiles.bmp converts to PPM", tiles_ppm.returncode == 0)
+        tiles = Image.from_ppm(tiles_ppm.stdout)
+
+        program_dir = os.path.join(work, "editor")
+        os.mkdir(program_dir)
+        for f in ("quelt-editor", "Tiles.bmp"):
+            copy_built(f, bin_dir, program_dir)
+        ed = Editor(display, a11y, report, program_dir, tiles, log)
+        editors.append(ed)
+        try:
+            check_start(ed, report)
+            check_docking(ed, report)
+            check_painting(ed, report)
+            check_minimap(ed, report)
+            check_files(ed, report)
+            if args.screenshot:
+                paint_scene(ed, report, args.screenshot)
+            check_exit(ed, report)
+        except Abort:
+            pass
+
+        bare_dir = os.path.join(work, "bare")
+        os.mkdir(bare_dir)
+        copy_built("quelt-editor", bin_dir, bare_dir)
+        try:
+            check_missing_tileset(display, a11y, report, bare_dir, log)
+        except Abort:
+            pass
+    except Abort:
+        pass
+    except Exception as error:  # anything unexpected still ends in the summary
+        report.check("the test ran to its end", False, f"{type(error).__name__}: {error}")
+    finally:
+        for ed in editors:
+            stop(ed.process)
+        for process in reversed(processes):
+            stop_group(process)
+        log.close()
+        if report.failed:
+            print(f"editor and X logs kept in {work}", flush=True)
+        else:
+            shutil.rmtree(work, ignore_errors=True)
+    print(f"run time {time.monotonic() - started:.1f} s", flush=True)
+    print(f"{report.passed} passed, {report.failed} failed", flush=True)
+    return 0 if report.failed == 0 and report.passed > 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
