@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Whatever was read is byte for byte the file's start; the rest is empty.
     const std::vector<uint8_t> image = EncodeMap(map);
     const size_t read = size < image.size() ? size : image.size();
-    QUELT_FUZZ_CHECK(std::memcmp(image.data(), data, read) == 0);
+    QUELT_FUZZ_CHECK(read == 0 || std::memcmp(image.data(), data, read) == 0);
     for (size_t i = read; i < image.size(); ++i) QUELT_FUZZ_CHECK(image[i] == 0);
 
     EditorState state;
