@@ -121,18 +121,12 @@ void MainWindow::BuildMenus() {
 
     mmap_ = menuBar()->addMenu("&Map");
     mmap_->setObjectName("mmap");
-    add(mmap_, "clear", "Clear Sc&reen", "Ctrl+R", [this] {
-        map_.Clear();
-        DrawMap();
-    });
-    add(mmap_, "fillscreen", "&Fill Screen w/Selected Tile", "Ctrl+F", [this] {
-        map_.Fill(state_.SelTileX, state_.SelTileY);
-        DrawMap();
-    });
+    add(mmap_, "clear", "Clear Sc&reen", "Ctrl+R", [this] { clear_Click(); });
+    add(mmap_, "fillscreen", "&Fill Screen w/Selected Tile", "Ctrl+F", [this] { fillscreen_Click(); });
 
     QMenu* mtools = menuBar()->addMenu("&Tools");
     mtools->setObjectName("mtools");
-    QAction* normal = add(mtools, "normal", "&Normal Paint", "Ctrl+N", [this] { state_.CurrentTool = NormalPaintTool; });
+    QAction* normal = add(mtools, "normal", "&Normal Paint", "Ctrl+N", [this] { normal_Click(); });
     // The check mark is part of the layout and never changes.
     normal->setCheckable(true);
     normal->setChecked(true);
@@ -142,6 +136,19 @@ void MainWindow::BuildMenus() {
     mwindows->setObjectName("mwindows");
     add(mwindows, "mcascade", "&Cascade", "Ctrl+C", [this] { commands_.ArrangeWindows(); });
 }
+
+// The Map menu acts on the whole map, not only on the cells in view.
+void MainWindow::clear_Click() {
+    map_.Clear();
+    DrawMap();
+}
+
+void MainWindow::fillscreen_Click() {
+    map_.Fill(state_.SelTileX, state_.SelTileY);
+    DrawMap();
+}
+
+void MainWindow::normal_Click() { state_.CurrentTool = NormalPaintTool; }
 
 Status MainWindow::LoadTileset(const std::string& path) { return tiles_.Load(path); }
 

@@ -59,6 +59,9 @@ public:
     void HScroll1_Change(int value);
     void VScroll1_Change(int value);
     void ChangeValue_Timer();
+    void clear_Click();
+    void fillscreen_Click();
+    void normal_Click();
 
     Surface& Canvas() { return canvas_; }
     // The canvas image as far as it is in the window: what Export writes.

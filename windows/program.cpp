@@ -41,15 +41,19 @@ bool Program::Start() {
     state_.MapScreensX = DefaultMapScreens;
     state_.MapScreensY = DefaultMapScreens;
 
-    // InitMap. The tool window loads inside the first ArrangeWindows, before
-    // the map exists: its load touches neither the map nor the scroll bars.
+    if (!InitMap()) return false;
+    ArrangeWindows();
+    main_->HScroll1()->setFocus();
+    return true;
+}
+
+bool Program::InitMap() {
+    // The tool window loads inside the first ArrangeWindows, before the map
+    // exists: its load touches neither the map nor the scroll bars.
     ArrangeWindows();
     if (failed_) return false;
     map_.Allocate(HighestColumn(state_.MapScreensX), HighestRow(state_.MapScreensY));
     main_->SetScrollMaxima(ScrollMaxX(state_.MapScreensX), ScrollMaxY(state_.MapScreensY));
-
-    ArrangeWindows();
-    main_->HScroll1()->setFocus();
     return true;
 }
 

@@ -42,6 +42,7 @@ public:
     std::string TilesetPath() const;
 
 private:
+    bool InitMap();
     bool ShowTools();
     void Fail(const std::string& path, const Status& status);
 
