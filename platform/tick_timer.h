@@ -24,7 +24,6 @@ public:
     ~TickTimer() override;
 
     void SetEnabled(bool enabled);
-    bool IsEnabled() const { return enabled_; }
 
     // Schedules a tick 1 ms from now unless one is pending already.
     void Wake();

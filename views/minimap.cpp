@@ -8,7 +8,7 @@
 namespace quelt::minimap {
 namespace {
 
-bool FitsInt16(long long value) {
+bool FitsInt16(double value) {
     return value >= std::numeric_limits<int16_t>::min() && value <= std::numeric_limits<int16_t>::max();
 }
 
@@ -68,10 +68,7 @@ bool Navigate(int button, float x, float y, const Geometry& geometry, EditorStat
     if (top + geometry.rectHeight > geometry.mapHeight) top = geometry.mapHeight - geometry.rectHeight;
     const double scrollX = RoundHalfToEven(left);
     const double scrollY = RoundHalfToEven(top);
-    const auto fits = [](double v) {
-        return v >= std::numeric_limits<int16_t>::min() && v <= std::numeric_limits<int16_t>::max();
-    };
-    if (!fits(scrollX) || !fits(scrollY)) return false;
+    if (!FitsInt16(scrollX) || !FitsInt16(scrollY)) return false;
     state.ScrollX = static_cast<int16_t>(scrollX);
     state.ScrollY = static_cast<int16_t>(scrollY);
     return true;
