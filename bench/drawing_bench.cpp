@@ -24,8 +24,7 @@ Surface Tileset() {
 
 // Every cell used, with tiles from all over the tileset.
 Map FullMap() {
-    Map map;
-    map.Allocate(92, 64);
+    Map map = StandardMap();
     int n = 0;
     for (MapCell& cell : map.Cells()) {
         cell = MapCell{static_cast<int16_t>((n % 10) * 32), static_cast<int16_t>((n / 10 % 3) * 32), 1};

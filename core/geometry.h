@@ -20,4 +20,11 @@ constexpr int16_t HighestRow(int16_t screensY) { return static_cast<int16_t>(scr
 constexpr int16_t ScrollMaxX(int16_t screensX) { return static_cast<int16_t>((screensX - 1) * ScreenCols); }
 constexpr int16_t ScrollMaxY(int16_t screensY) { return static_cast<int16_t>((screensY - 1) * ScreenRows); }
 
+// The map the editor allocates at start: 93 columns (0..92) by 65 rows (0..64).
+constexpr int16_t StandardHighestColumn = HighestColumn(DefaultMapScreens);
+constexpr int16_t StandardHighestRow = HighestRow(DefaultMapScreens);
+constexpr int StandardColumns = StandardHighestColumn + 1;
+constexpr int StandardRows = StandardHighestRow + 1;
+constexpr int StandardCellCount = StandardColumns * StandardRows;
+
 }  // namespace quelt

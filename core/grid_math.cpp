@@ -17,8 +17,7 @@ std::optional<Int> ToInteger(double value) {
 }
 
 std::optional<int16_t> Narrow16(int64_t value) {
-    if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max())
-        return std::nullopt;
+    if (!FitsInt16(static_cast<double>(value))) return std::nullopt;
     return static_cast<int16_t>(value);
 }
 

@@ -1,9 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace quelt {
+
+// Whether a value lies in the range of the signed 16-bit fields (map cells,
+// editor state, SnapToGrid and GridToPixel results): -32768..32767.
+constexpr bool FitsInt16(double value) {
+    return value >= std::numeric_limits<int16_t>::min() && value <= std::numeric_limits<int16_t>::max();
+}
 
 // Rounds to the nearest integer, halves to the even neighbour (2.5 -> 2,
 // 3.5 -> 4). NaN and infinities come back unchanged.

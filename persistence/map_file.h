@@ -12,9 +12,9 @@ namespace quelt {
 
 // The map file: every cell as a 6-byte record (TileX, TileY, Used, each a
 // little-endian signed 16-bit number) in storage order, with no header,
-// padding or trailer. A 93 x 65 map is 36,270 bytes.
+// padding or trailer. The built-in 93 x 65 map is 36,270 bytes.
 constexpr std::size_t CellRecordSize = 6;
-constexpr std::size_t MapFileSize = 93 * 65 * CellRecordSize;
+constexpr std::size_t MapFileSize = static_cast<std::size_t>(StandardCellCount) * CellRecordSize;
 
 // The file image of the map, independent of the host's byte order.
 std::vector<uint8_t> EncodeMap(const Map& map);

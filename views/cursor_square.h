@@ -3,18 +3,19 @@
 #include <QColor>
 #include <QRect>
 
+#include "core/geometry.h"
+
 namespace quelt {
 
 // The outline square that marks the cell under the mouse on the canvas. It is
 // drawn above the canvas image and never becomes part of it.
 class CursorSquare {
 public:
-    static constexpr int Size = 32;
     static constexpr int BorderWidth = 2;
     static inline const QColor RestColour{0, 0, 255};
     static inline const QColor PaintingColour{255, 255, 255};
 
-    QRect Bounds() const { return QRect(x_, y_, Size, Size); }
+    QRect Bounds() const { return QRect(x_, y_, TileSize, TileSize); }
     QColor Colour() const { return colour_; }
 
     // Moves the square to the grid position under (x, y). A position too far

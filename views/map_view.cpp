@@ -52,7 +52,7 @@ QRect MapView::PaintTile(float x, float y, int firstColumn, int firstRow) {
     if (!map_.Contains(column, row)) return {};
 
     CopyRect(canvas_, px, py, TileSize, TileSize, tiles_, state_.SelTileX, state_.SelTileY);
-    map_.Cell(column, row) = MapCell{state_.SelTileX, state_.SelTileY, 1};
+    map_.Cell(column, row) = MapCell{state_.SelTileX, state_.SelTileY, CellUsed};
     state_.MiniMapDirty = TrueFlag;
     return QRect(px, py, TileSize, TileSize);
 }

@@ -1,18 +1,10 @@
 #include "minimap.h"
 
 #include <cmath>
-#include <limits>
 
 #include "core/grid_math.h"
 
 namespace quelt::minimap {
-namespace {
-
-bool FitsInt16(double value) {
-    return value >= std::numeric_limits<int16_t>::min() && value <= std::numeric_limits<int16_t>::max();
-}
-
-}  // namespace
 
 void DrawMiniMap(Surface& miniMap, const Map& map, const Surface& storage, EditorState& state) {
     miniMap.Clear();
@@ -36,7 +28,7 @@ void DrawMiniMap(Surface& miniMap, const Map& map, const Surface& storage, Edito
         auto* bottom = row + 1 < height ? reinterpret_cast<QRgb*>(bits + (row + 1) * stride) : nullptr;
         for (int column = 0; column < columns && column < width; ++column) {
             const MapCell& cell = line[column];
-            if (cell.Used != 1) continue;
+            if (cell.Used != CellUsed) continue;  // exactly 1: a file's 2 is left out
             const long long srcX = cell.TileX + 2LL;
             const long long srcY = cell.TileY + 2LL;
             if (!FitsInt16(srcX) || !FitsInt16(srcY) || srcY < 0 || srcY >= tiles.height()) continue;

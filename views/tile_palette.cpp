@@ -35,7 +35,7 @@ bool Pick(int button, float x, float y, int first, const Surface& palette, Surfa
     const auto py = TrySnapToGrid(y, TileSize);
     if (!px || !py) return false;
     const long long selX = static_cast<long long>(first) * TileSize + *px;
-    if (selX > std::numeric_limits<int16_t>::max() || selX < std::numeric_limits<int16_t>::min()) return false;
+    if (!FitsInt16(static_cast<double>(selX))) return false;
 
     CopyRect(preview, 0, 0, TileSize, TileSize, palette, *px, *py);
     preview.Show();

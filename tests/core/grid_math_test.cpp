@@ -59,6 +59,15 @@ TEST(GridToPixel, MultipliesAndNarrows) {
     EXPECT_THROW(GridToPixel(std::nan(""), 32), std::overflow_error);
 }
 
+TEST(FitsInt16, AcceptsExactlyTheSigned16BitRange) {
+    EXPECT_TRUE(FitsInt16(-32768));
+    EXPECT_TRUE(FitsInt16(32767));
+    EXPECT_FALSE(FitsInt16(-32769));
+    EXPECT_FALSE(FitsInt16(32768));
+    EXPECT_FALSE(FitsInt16(32767.5));
+    EXPECT_FALSE(FitsInt16(std::nan("")));
+}
+
 TEST(RoundHalfToEven, RoundsHalvesToTheEvenNeighbour) {
     EXPECT_EQ(RoundHalfToEven(2.5), 2.0);
     EXPECT_EQ(RoundHalfToEven(3.5), 4.0);

@@ -15,8 +15,7 @@ using namespace quelt;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const Surface tiles = fuzz::Tileset();
-    Map map;
-    map.Allocate(92, 64);
+    Map map = StandardMap();
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size), std::ios::binary);
     QUELT_FUZZ_CHECK(ReadMap(map, in).ok());
 

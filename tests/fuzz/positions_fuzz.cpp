@@ -14,8 +14,7 @@ using namespace quelt;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const Surface tiles = fuzz::Tileset();
-    Map map;
-    map.Allocate(92, 64);
+    Map map = StandardMap();
     EditorState state;
     Surface canvas(640, 528, QColor(239, 239, 239));
     Surface palette(128, 96, QColor(192, 192, 192));

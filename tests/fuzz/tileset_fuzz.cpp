@@ -25,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int maximum = tile_palette::ScrollMaximum(tiles.Width());
     QUELT_FUZZ_CHECK(maximum >= 0 && maximum * TileSize + 3 * TileSize <= 32767);
 
-    Map map;
-    map.Allocate(92, 64);
+    Map map = StandardMap();
     Surface canvas(640, 528, QColor(239, 239, 239));
     MapView view(map, state, canvas, tiles);
     for (const int first : {0, maximum / 2, maximum}) {

@@ -13,12 +13,6 @@
 namespace quelt {
 namespace {
 
-Map StartMap() {
-    Map map;
-    map.Allocate(92, 64);
-    return map;
-}
-
 std::string Bytes(std::initializer_list<int> values) {
     std::string s;
     for (int v : values) s.push_back(static_cast<char>(v));
@@ -31,21 +25,21 @@ std::string Write(const Map& map) {
     return out.str();
 }
 
-Map Read(const std::string& bytes, Map map = StartMap()) {
+Map Read(const std::string& bytes, Map map = StandardMap()) {
     std::istringstream in(bytes, std::ios::binary);
     EXPECT_TRUE(ReadMap(map, in).ok());
     return map;
 }
 
 TEST(MapFile, FreshMapIs36270ZeroBytes) {
-    const std::string bytes = Write(StartMap());
+    const std::string bytes = Write(StandardMap());
     EXPECT_EQ(MapFileSize, 36270u);
     ASSERT_EQ(bytes.size(), 36270u);
     EXPECT_EQ(bytes, std::string(36270, '\0'));
 }
 
 TEST(MapFile, OneCellExampleByteForByte) {
-    Map map = StartMap();
+    Map map = StandardMap();
     map.Cell(0, 0) = MapCell{32, 64, 1};
     const std::string bytes = Write(map);
     EXPECT_EQ(bytes.substr(0, 6), Bytes({0x20, 0x00, 0x40, 0x00, 0x01, 0x00}));
@@ -53,7 +47,7 @@ TEST(MapFile, OneCellExampleByteForByte) {
 }
 
 TEST(MapFile, RecordsAreLittleEndianTwosComplementInStorageOrder) {
-    Map map = StartMap();
+    Map map = StandardMap();
     map.Cell(5, 3) = MapCell{-2, 0x1234, -32768};
     map.Cell(92, 64) = MapCell{32767, -1, 2};
     const std::string bytes = Write(map);
@@ -62,7 +56,7 @@ TEST(MapFile, RecordsAreLittleEndianTwosComplementInStorageOrder) {
 }
 
 TEST(MapFile, RoundTripKeepsEveryFieldUnvalidated) {
-    Map map = StartMap();
+    Map map = StandardMap();
     int n = 0;
     for (MapCell& cell : map.Cells()) {
         cell = MapCell{static_cast<int16_t>(n * 37), static_cast<int16_t>(-n), static_cast<int16_t>(n % 4 - 1)};
@@ -75,7 +69,7 @@ TEST(MapFile, RoundTripKeepsEveryFieldUnvalidated) {
 }
 
 TEST(MapFile, ShortFilesFillFromTheFirstByteAndKeepTheRest) {
-    Map before = StartMap();
+    Map before = StandardMap();
     before.Fill(64, 32);
 
     const Map twelve = Read(Bytes({0x20, 0, 0x40, 0, 1, 0, 0x60, 0, 0, 0, 1, 0}), before);
@@ -91,7 +85,7 @@ TEST(MapFile, ShortFilesFillFromTheFirstByteAndKeepTheRest) {
 }
 
 TEST(MapFile, BytesAfterTheMapAreIgnored) {
-    Map map = StartMap();
+    Map map = StandardMap();
     map.Cell(92, 64) = MapCell{1, 2, 1};
     const Map back = Read(Write(map) + std::string(100, '\x7f'));
     EXPECT_EQ(back.Cells(), map.Cells());
@@ -105,7 +99,7 @@ TEST(MapFile, WritingOverALongerFileKeepsItsLengthAndTail) {
         std::ofstream old(path, std::ios::binary);
         old << std::string(36270, 'X') << tail;
     }
-    Map map = StartMap();
+    Map map = StandardMap();
     map.Cell(0, 0) = MapCell{32, 64, 1};
     {
         std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
@@ -138,7 +132,7 @@ private:
 };
 
 TEST(MapFile, ReadAndWriteErrorsAreReported) {
-    Map map = StartMap();
+    Map map = StandardMap();
     // The device fails a third of the way into the map.
     FailingBuffer buffer(Bytes({0x20, 0, 0x40, 0, 1, 0}) + std::string(12000, '\0'));
     std::istream in(&buffer);

@@ -15,8 +15,6 @@ using testing::FixtureColour;
 const QColor Face(239, 239, 239);
 
 struct MapViewTest : ::testing::Test {
-    MapViewTest() { map.Allocate(92, 64); }
-
     // The canvas pixel (x, y) shows pixel (tx + dx, ty + dy) of the tileset.
     void ExpectTileAt(int x, int y, int tx, int ty) {
         for (int dy = 0; dy < 32; dy += 31) {
@@ -28,7 +26,7 @@ struct MapViewTest : ::testing::Test {
         }
     }
 
-    Map map;
+    Map map = StandardMap();
     EditorState state;
     Surface canvas{640, 528, Face};
     Surface tiles = testing::FixtureSurface(320, 96);

@@ -77,8 +77,6 @@ TEST(TilePalette, PickSelectsTheTileAsShown) {
 }
 
 struct MiniMapTest : ::testing::Test {
-    MiniMapTest() { map.Allocate(92, 64); }
-
     void Draw() { minimap::DrawMiniMap(miniMap, map, storage, state); }
     int NonBlack() const {
         int n = 0;
@@ -87,7 +85,7 @@ struct MiniMapTest : ::testing::Test {
         return n;
     }
 
-    Map map;
+    Map map = StandardMap();
     EditorState state;
     Surface storage = FixtureSurface(320, 96);
     Surface miniMap{91, 65, Qt::black};
@@ -220,8 +218,7 @@ TEST(MiniMapEquivalence, MatchesFourRectangleCopiesPerCellOnRandomMaps) {
     for (const QSize tileset : {QSize(320, 96), QSize(3, 3), QSize(1, 1), QSize(33, 200)}) {
         const Surface storage = FixtureSurface(tileset.width(), tileset.height());
         for (int round = 0; round < 20; ++round) {
-            Map map;
-            map.Allocate(92, 64);
+            Map map = StandardMap();
             for (MapCell& cell : map.Cells()) {
                 cell = MapCell{static_cast<int16_t>(tile(random)), static_cast<int16_t>(tile(random) / 3),
                                static_cast<int16_t>(used(random) == 0 ? 1 : used(random) - 1)};

@@ -43,8 +43,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
 using testing::OpenFilesIn;
 
 std::string SomeMapFile() {
-    Map map;
-    map.Allocate(92, 64);
+    Map map = StandardMap();
     map.Cell(3, 4) = MapCell{64, 32, 1};
     map.Cell(92, 64) = MapCell{288, 64, 1};
     const std::vector<uint8_t> bytes = EncodeMap(map);
@@ -169,8 +168,7 @@ protected:
         }
         if (command == Command::Load) {
             message(" was succesfully loaded", MessageIcon::None);
-            Map expectedMap;
-            expectedMap.Allocate(92, 64);
+            Map expectedMap = StandardMap();
             DecodeMap(expectedMap, reinterpret_cast<const uint8_t*>(oldContent.data()), oldContent.size());
             EXPECT_TRUE(GetMap().Cells() == expectedMap.Cells()) << "not the file's map";
         }

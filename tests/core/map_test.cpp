@@ -9,21 +9,18 @@
 namespace quelt {
 namespace {
 
-Map StartMap() {
-    Map map;
-    map.Allocate(HighestColumn(DefaultMapScreens), HighestRow(DefaultMapScreens));
-    return map;
-}
-
 TEST(Geometry, BuiltInMapAndScrollRanges) {
     EXPECT_EQ(HighestColumn(4), 92);
     EXPECT_EQ(HighestRow(4), 64);
     EXPECT_EQ(ScrollMaxX(4), 69);
     EXPECT_EQ(ScrollMaxY(4), 48);
+    EXPECT_EQ(StandardHighestColumn, 92);
+    EXPECT_EQ(StandardHighestRow, 64);
+    EXPECT_EQ(StandardCellCount, 93 * 65);
 }
 
 TEST(Map, FreshMapHas6045EmptyCells) {
-    const Map map = StartMap();
+    const Map map = StandardMap();
     EXPECT_EQ(map.UpperBoundColumn(), 92);
     EXPECT_EQ(map.UpperBoundRow(), 64);
     ASSERT_EQ(map.Cells().size(), 6045u);
@@ -31,7 +28,7 @@ TEST(Map, FreshMapHas6045EmptyCells) {
 }
 
 TEST(Map, LastCellIsLastInStorageOrderAndBoundsAreChecked) {
-    Map map = StartMap();
+    Map map = StandardMap();
     map.Cell(92, 64).Used = 1;
     map.Cell(1, 0).TileX = 7;
     EXPECT_EQ(map.Cells().back().Used, 1);
@@ -54,7 +51,7 @@ TEST(Map, UnallocatedMapHasNoCells) {
 }
 
 TEST(Map, FillThenClear) {
-    Map map = StartMap();
+    Map map = StandardMap();
     map.Fill(0, 0);
     for (const MapCell& cell : map.Cells()) EXPECT_EQ(cell, (MapCell{0, 0, 1}));
     map.Fill(96, 64);

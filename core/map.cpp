@@ -1,15 +1,15 @@
-#include "map_grid.h"
+#include "map.h"
 
 #include <stdexcept>
 #include <string>
 
 namespace quelt {
 
-void Map::Allocate(int highestColumn, int highestRow) {
-    if (highestColumn < 0 || highestRow < 0)
+void Map::Allocate(int highestColumnIndex, int highestRowIndex) {
+    if (highestColumnIndex < 0 || highestRowIndex < 0)
         throw std::invalid_argument("map bounds must not be negative");
-    columns_ = highestColumn + 1;
-    rows_ = highestRow + 1;
+    columns_ = highestColumnIndex + 1;
+    rows_ = highestRowIndex + 1;
     cells_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), EmptyCell);
 }
 
@@ -31,7 +31,7 @@ void Map::Clear() {
 }
 
 void Map::Fill(int16_t tileX, int16_t tileY) {
-    const MapCell filled{tileX, tileY, 1};
+    const MapCell filled{tileX, tileY, CellUsed};
     for (MapCell& cell : cells_) cell = filled;
 }
 
