@@ -60,7 +60,7 @@ BENCHMARK(DrawMap_MemcpyFloor);
 void DrawMiniMap_FullMap(benchmark::State& loop) {
     const Map map = FullMap();
     EditorState state;
-    Surface miniMap(91, 65, Qt::black);
+    Surface miniMap(minimap::Width, minimap::Height, Qt::black);
     const Surface storage = Tileset();
     for (auto _ : loop) {
         minimap::DrawMiniMap(miniMap, map, storage, state);
@@ -73,15 +73,15 @@ BENCHMARK(DrawMiniMap_FullMap);
 // colour of the cell it shows.
 void DrawMiniMap_WriteOnceFloor(benchmark::State& loop) {
     const Map map = FullMap();
-    Surface miniMap(91, 65, Qt::black);
+    Surface miniMap(minimap::Width, minimap::Height, Qt::black);
     const Surface storage = Tileset();
     for (auto _ : loop) {
         QImage& image = miniMap.Image();
         const QImage& tiles = storage.Image();
-        for (int y = 0; y < 65; ++y) {
+        for (int y = 0; y < minimap::Height; ++y) {
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < 91; ++x) {
-                const MapCell& cell = map.Cells()[static_cast<std::size_t>(x + y * 93)];
+            for (int x = 0; x < minimap::Width; ++x) {
+                const MapCell& cell = map.Cells()[static_cast<std::size_t>(x + y * map.Columns())];
                 line[x] = reinterpret_cast<const QRgb*>(tiles.constScanLine(cell.TileY + 2))[cell.TileX + 2];
             }
         }

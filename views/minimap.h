@@ -19,13 +19,26 @@ constexpr int LeftButton = 1;
 // A source position beyond 16 bits (possible only from a file) draws nothing.
 void DrawMiniMap(Surface& miniMap, const Map& map, const Surface& storage, EditorState& state);
 
+// The minimap surface: 1370 x 975 twips, whose drawable area holds 91 x 65
+// whole pixels. Map columns 91 and 92 fall beyond its right edge.
+constexpr int Width = 91;
+constexpr int Height = 65;
+
+// The viewport rectangle Shape1: 330 x 248 twips, 22 x 16.53 pixels. Navigate
+// works with the exact size; it is drawn 17 pixels high.
+constexpr double RectWidth = 330.0 / 15.0;
+constexpr double RectHeight = 248.0 / 15.0;
+
 // Sizes that Navigate reads at the time of the event.
 struct Geometry {
-    double rectWidth = 22;      // the viewport rectangle
-    double rectHeight = 16.53;
-    double mapWidth = 91;       // the minimap surface
-    double mapHeight = 65;
+    double rectWidth;   // the viewport rectangle
+    double rectHeight;
+    double mapWidth;    // the minimap surface
+    double mapHeight;
 };
+
+// The sizes the tool window's minimap has.
+constexpr Geometry StandardGeometry{RectWidth, RectHeight, Width, Height};
 
 // The minimap's mouse-down and mouse-move: with the button value exactly 1,
 // puts the rectangle's top-left corner at (x, y), kept inside the minimap,

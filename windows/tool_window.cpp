@@ -19,12 +19,6 @@ namespace {
 
 const QColor LightGrey(192, 192, 192);
 const QColor Yellow(255, 255, 0);
-constexpr int MiniMapWidth = 91;
-constexpr int MiniMapHeight = 65;
-// The viewport rectangle is 330 x 248 twips: 22 x 16.53 pixels. Navigate
-// works with the exact size; it is drawn 17 pixels high.
-constexpr double Shape1Width = 22;
-constexpr double Shape1Height = 248.0 / 15.0;
 
 QGroupBox* Frame(QWidget* parent, const char* name, const char* caption, QRect geometry) {
     auto* frame = new QGroupBox(QString::fromUtf8(caption), parent);
@@ -51,7 +45,7 @@ ToolWindow::ToolWindow(Map& map, EditorState& state, QWidget* mainWindow)
       storage_(1, 1, Qt::black),
       palette_(tile_palette::Columns * TileSize, tile_palette::Rows * TileSize, LightGrey),
       selected_(TileSize, TileSize, LightGrey),
-      miniMap_(MiniMapWidth, MiniMapHeight, Qt::black),
+      miniMap_(minimap::Width, minimap::Height, Qt::black),
       getInfo_([this] { GetInfo_Timer(); }) {
     setObjectName("Tools");
     setWindowTitle(Caption);
@@ -98,7 +92,7 @@ void ToolWindow::BuildControls() {
     QGroupBox* frame6 = Frame(this, "Frame6", "MiniMap", {10, 312, 126, 89});
     miniMapBox_ = new PictureBox(frame6);
     miniMapBox_->setObjectName("MiniMap");
-    miniMapBox_->setGeometry(16, 16, MiniMapWidth, MiniMapHeight);
+    miniMapBox_->setGeometry(16, 16, minimap::Width, minimap::Height);
     miniMapBox_->SetSurface(&miniMap_);
     miniMapBox_->SetOverlay([this](QPainter& painter) {
         painter.setPen(QPen(Yellow, 1));
@@ -127,20 +121,17 @@ void ToolWindow::picDisplay_MouseDown(int button, float x, float y) {
 
 void ToolWindow::HScroll1_Change(int value) { tile_palette::DrawPalette(palette_, storage_, value); }
 
-minimap::Geometry ToolWindow::NavigateGeometry() const {
-    return {Shape1Width, Shape1Height, static_cast<double>(miniMap_.Width()), static_cast<double>(miniMap_.Height())};
-}
-
 void ToolWindow::MiniMap_MouseDown(int button, float x, float y) {
-    minimap::Navigate(button, x, y, NavigateGeometry(), state_);
+    minimap::Navigate(button, x, y, minimap::StandardGeometry, state_);
 }
 
 void ToolWindow::MiniMap_MouseMove(int buttons, float x, float y) {
-    minimap::Navigate(buttons, x, y, NavigateGeometry(), state_);
+    minimap::Navigate(buttons, x, y, minimap::StandardGeometry, state_);
 }
 
 QRect ToolWindow::Shape1Bounds() const {
-    return QRect(shape1_, QSize(static_cast<int>(Shape1Width), static_cast<int>(RoundHalfToEven(Shape1Height))));
+    return QRect(shape1_, QSize(static_cast<int>(RoundHalfToEven(minimap::RectWidth)),
+                                 static_cast<int>(RoundHalfToEven(minimap::RectHeight))));
 }
 
 void ToolWindow::GetInfo_Timer() {

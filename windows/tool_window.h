@@ -66,7 +66,6 @@ protected:
 
 private:
     void BuildControls();
-    minimap::Geometry NavigateGeometry() const;
     QRect Shape1Bounds() const;
 
     Map& map_;

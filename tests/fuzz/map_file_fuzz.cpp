@@ -29,9 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Surface canvas(640, 528, QColor(239, 239, 239));
     MapView view(map, state, canvas, tiles);
     for (auto [column, row] : {std::pair{0, 0}, {69, 0}, {0, 48}, {69, 48}}) view.DrawMap(column, row);
-    Surface miniMap(91, 65, Qt::black);
+    Surface miniMap(minimap::Width, minimap::Height, Qt::black);
     minimap::DrawMiniMap(miniMap, map, tiles, state);
     QUELT_FUZZ_CHECK(!state.IsMiniMapDirty());
-    QUELT_FUZZ_CHECK(canvas.Width() == 640 && miniMap.Width() == 91);
+    QUELT_FUZZ_CHECK(canvas.Width() == 640 && miniMap.Width() == minimap::Width);
     return 0;
 }

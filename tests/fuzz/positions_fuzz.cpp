@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!std::isfinite(x) || !std::isfinite(y)) QUELT_FUZZ_CHECK(!picked);
 
         const int16_t scrollX = state.ScrollX;
-        const bool navigated = minimap::Navigate(button, x, y, minimap::Geometry{}, state);
+        const bool navigated = minimap::Navigate(button, x, y, minimap::StandardGeometry, state);
         if (navigated) QUELT_FUZZ_CHECK(state.ScrollX >= 0 && state.ScrollX <= 69 && state.ScrollY >= 0 &&
                                         state.ScrollY <= 48);
         else QUELT_FUZZ_CHECK(state.ScrollX == scrollX);

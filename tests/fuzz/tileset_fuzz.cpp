@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     view.DrawMap(0, 0);
-    Surface miniMap(91, 65, Qt::black);
+    Surface miniMap(minimap::Width, minimap::Height, Qt::black);
     minimap::DrawMiniMap(miniMap, map, tiles, state);
     return 0;
 }

@@ -88,7 +88,7 @@ struct MiniMapTest : ::testing::Test {
     Map map = StandardMap();
     EditorState state;
     Surface storage = FixtureSurface(320, 96);
-    Surface miniMap{91, 65, Qt::black};
+    Surface miniMap{minimap::Width, minimap::Height, Qt::black};
 };
 
 TEST_F(MiniMapTest, OneCellColoursThreeByTwoPixels) {
@@ -169,7 +169,7 @@ TEST_P(NavigateTest, ClampsAndRounds) {
     EditorState state;
     state.ScrollX = 7;
     state.ScrollY = 9;
-    const bool moved = minimap::Navigate(c.button, c.x, c.y, minimap::Geometry{}, state);
+    const bool moved = minimap::Navigate(c.button, c.x, c.y, minimap::StandardGeometry, state);
     EXPECT_EQ(moved, c.scrollX >= 0);
     EXPECT_EQ(state.ScrollX, c.scrollX >= 0 ? c.scrollX : 7);
     EXPECT_EQ(state.ScrollY, c.scrollY >= 0 ? c.scrollY : 9);
@@ -199,7 +199,7 @@ namespace {
 // The minimap as four clipped 2 x 1 rectangle copies per used cell, in
 // storage order: the plain reading of what DrawMiniMap must produce.
 QImage ReferenceMiniMap(const Map& map, const Surface& storage) {
-    Surface miniMap(91, 65, Qt::black);
+    Surface miniMap(minimap::Width, minimap::Height, Qt::black);
     for (int r = 0; r < map.Rows(); ++r)
         for (int c = 0; c < map.Columns(); ++c) {
             const MapCell& cell = map.Cell(c, r);
@@ -225,7 +225,7 @@ TEST(MiniMapEquivalence, MatchesFourRectangleCopiesPerCellOnRandomMaps) {
                 if (extreme(random) == 0) cell.TileX = static_cast<int16_t>(32767 - extreme(random));
                 if (extreme(random) == 0) cell.TileY = static_cast<int16_t>(-32768 + extreme(random));
             }
-            Surface miniMap(91, 65, Qt::black);
+            Surface miniMap(minimap::Width, minimap::Height, Qt::black);
             EditorState state;
             minimap::DrawMiniMap(miniMap, map, storage, state);
             ASSERT_EQ(miniMap.Image(), ReferenceMiniMap(map, storage)) << tileset.width() << " round " << round;
