@@ -12,6 +12,8 @@
 
 namespace quelt {
 
+// Verbatim texts: "extenstion" below and "succesfully" in the messages are
+// the program's own spellings and stay as they are.
 const char* const FileCommands::SavePrompt =
     "In order to have a Dialog box that allows saving easier I would have to include a huge ocx file so until then "
     "this will save under the Applications Dir. Please enter a valid filename.";

@@ -39,6 +39,9 @@ public:
     // joined without any change.
     std::string PathFor(const std::string& typed) const;
 
+    // The program's texts are kept verbatim, spellings included: the two
+    // titles name the product differently from the main window's "Quelt Map
+    // Editor 2.0" on purpose, and the prompts keep "extenstion".
     static constexpr const char* PromptTitle = "Quelt Editor 2.0";
     static constexpr const char* MessageTitle = "QueltEdit 2.0";
     static const char* const SavePrompt;

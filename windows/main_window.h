@@ -39,6 +39,8 @@ class MainWindow : public QMainWindow {
 public:
     static constexpr int CanvasWidth = 640;
     static constexpr int CanvasHeight = 528;
+    // Verbatim: the file commands' dialogs say "Quelt Editor 2.0" and
+    // "QueltEdit 2.0"; the three names differ on purpose.
     static constexpr const char* Caption = "Quelt Map Editor 2.0";
 
     MainWindow(Map& map, EditorState& state, MainWindowCommands& commands);

@@ -83,6 +83,7 @@ void ToolWindow::BuildControls() {
     QGroupBox* frame10 = Frame(this, "Frame10", "Selected Tool", {8, 192, 137, 41});
     labelSelectedTool_ = Label(frame10, "LabelSelectedTool", {8, 16, 121, 17}, Qt::AlignHCenter);
 
+    // "Cordinates" is the frame's own spelling, kept on purpose.
     QGroupBox* frame3 = Frame(this, "Frame3", "Tile Cordinates", {8, 240, 129, 65});
     QGroupBox* frame4 = Frame(frame3, "Frame4", "Tile X", {8, 16, 49, 41});
     label1_ = Label(frame4, "Label1", {8, 16, 33, 17}, Qt::AlignLeft);
