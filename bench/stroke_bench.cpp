@@ -12,7 +12,7 @@
 
 #include "bench/ratio_reporter.h"
 #include "platform/program_directory.h"
-#include "platform/scripted_dialogs.h"
+#include "tests/support/scripted_dialogs.h"
 #include "windows/picture_box.h"
 #include "windows/program.h"
 

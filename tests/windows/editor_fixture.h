@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/scripted_dialogs.h"
+#include "tests/support/scripted_dialogs.h"
 #include "tests/support/fixture_tileset.h"
 #include "tests/support/temp_dir.h"
 #include "windows/program.h"
