@@ -95,8 +95,8 @@ BENCHMARK(DrawMiniMap_WriteOnceFloor);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    quelt::bench::RatioReporter reporter({{"DrawMap_FullView", "DrawMap_MemcpyFloor"},
-                                          {"DrawMiniMap_FullMap", "DrawMiniMap_WriteOnceFloor"}});
+    quelt::bench::RatioReporter reporter(
+        {{"DrawMap_FullView", "DrawMap_MemcpyFloor"}, {"DrawMiniMap_FullMap", "DrawMiniMap_WriteOnceFloor"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 }

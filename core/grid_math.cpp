@@ -51,9 +51,7 @@ std::optional<int16_t> TryGridToPixel(double value, int16_t size) {
     return Narrow16(*product);
 }
 
-int16_t SnapToGrid(double value, int16_t size) {
-    return OrThrow(TrySnapToGrid(value, size), "SnapToGrid: overflow");
-}
+int16_t SnapToGrid(double value, int16_t size) { return OrThrow(TrySnapToGrid(value, size), "SnapToGrid: overflow"); }
 
 int16_t GridToPixel(double value, int16_t size) {
     return OrThrow(TryGridToPixel(value, size), "GridToPixel: overflow");

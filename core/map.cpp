@@ -6,8 +6,7 @@
 namespace quelt {
 
 void Map::Allocate(int highestColumnIndex, int highestRowIndex) {
-    if (highestColumnIndex < 0 || highestRowIndex < 0)
-        throw std::invalid_argument("map bounds must not be negative");
+    if (highestColumnIndex < 0 || highestRowIndex < 0) throw std::invalid_argument("map bounds must not be negative");
     columns_ = highestColumnIndex + 1;
     rows_ = highestRowIndex + 1;
     cells_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), EmptyCell);

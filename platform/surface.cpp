@@ -12,7 +12,8 @@
 namespace quelt {
 
 Surface::Surface(int width, int height, QColor background)
-    : image_(width, height, QImage::Format_RGB32), background_(background) {
+    : image_(width, height, QImage::Format_RGB32),
+      background_(background) {
     image_.fill(background_);
 }
 

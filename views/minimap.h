@@ -31,9 +31,9 @@ constexpr double RectHeight = 248.0 / 15.0;
 
 // Sizes that Navigate reads at the time of the event.
 struct Geometry {
-    double rectWidth;   // the viewport rectangle
+    double rectWidth;  // the viewport rectangle
     double rectHeight;
-    double mapWidth;    // the minimap surface
+    double mapWidth;  // the minimap surface
     double mapHeight;
 };
 

@@ -166,9 +166,7 @@ Surface MainWindow::CanvasAsShown() const {
 
 void MainWindow::DrawMap() { view_.DrawMap(hScroll_->value(), vScroll_->value()); }
 
-void MainWindow::Paint(float x, float y) {
-    canvas_.Show(view_.PaintTile(x, y, hScroll_->value(), vScroll_->value()));
-}
+void MainWindow::Paint(float x, float y) { canvas_.Show(view_.PaintTile(x, y, hScroll_->value(), vScroll_->value())); }
 
 void MainWindow::SetCursorColour(QColor colour) {
     if (cursor_.SetColour(colour)) canvasWidget_->update(cursor_.Bounds());

@@ -132,7 +132,7 @@ void ToolWindow::MiniMap_MouseMove(int buttons, float x, float y) {
 
 QRect ToolWindow::Shape1Bounds() const {
     return QRect(shape1_, QSize(static_cast<int>(RoundHalfToEven(minimap::RectWidth)),
-                                 static_cast<int>(RoundHalfToEven(minimap::RectHeight))));
+                                static_cast<int>(RoundHalfToEven(minimap::RectHeight))));
 }
 
 void ToolWindow::GetInfo_Timer() {

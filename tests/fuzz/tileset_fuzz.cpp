@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         tile_palette::DrawPalette(palette, tiles, first);
         for (int row = 0; row < tile_palette::Rows; ++row) {
             for (int column = 0; column < tile_palette::Columns; ++column) {
-                QUELT_FUZZ_CHECK(tile_palette::Pick(1, column * 32.0f + 5, row * 32.0f + 5, first, palette, preview,
-                                                    state));
+                QUELT_FUZZ_CHECK(
+                    tile_palette::Pick(1, column * 32.0f + 5, row * 32.0f + 5, first, palette, preview, state));
                 QUELT_FUZZ_CHECK(state.SelTileX == first * 32 + column * 32 && state.SelTileY == row * 32);
                 const QRect painted = view.PaintTile(column * 32.0f + row * 100, row * 32.0f, 0, 0);
                 QUELT_FUZZ_CHECK(!painted.isEmpty());

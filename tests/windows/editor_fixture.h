@@ -4,16 +4,16 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QMouseEvent>
 #include <QTest>
+#include <QThread>
 
 #include <filesystem>
 #include <memory>
 #include <optional>
 
-#include "tests/support/scripted_dialogs.h"
 #include "tests/support/fixture_tileset.h"
+#include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"
 #include "windows/program.h"
 
