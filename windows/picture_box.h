@@ -22,7 +22,6 @@ public:
 
     // Shows `surface` (or nothing); the surface's Show() repaints this widget.
     void SetSurface(Surface* surface);
-    Surface* GetSurface() const { return surface_; }
 
     void SetOverlay(OverlayPainter painter) { overlay_ = std::move(painter); }
     void OnMouseDown(MouseHandler handler) { mouseDown_ = std::move(handler); }
