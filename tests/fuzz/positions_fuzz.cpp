@@ -44,9 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
         const int16_t scrollX = state.ScrollX;
         const bool navigated = minimap::Navigate(button, x, y, minimap::StandardGeometry, state);
-        if (navigated)
-            QUELT_FUZZ_CHECK(state.ScrollX >= 0 && state.ScrollX <= 69 && state.ScrollY >= 0 && state.ScrollY <= 48);
-        else QUELT_FUZZ_CHECK(state.ScrollX == scrollX);
+        // Navigate lands exactly in the main window's scroll ranges (0..69, 0..48).
+        if (navigated) {
+            QUELT_FUZZ_CHECK(state.ScrollX >= 0 && state.ScrollX <= ScrollMaxX(DefaultMapScreens));
+            QUELT_FUZZ_CHECK(state.ScrollY >= 0 && state.ScrollY <= ScrollMaxY(DefaultMapScreens));
+        } else {
+            QUELT_FUZZ_CHECK(state.ScrollX == scrollX);
+        }
 
         const auto column = CellUnder(x, state.ScrollX);
         const auto row = CellUnder(y, state.ScrollY);
