@@ -1,0 +1,93 @@
+#include "layer_data.h"
+
+#include <QLocale>
+
+#include "decompress.h"
+
+namespace quelt::tiled {
+namespace {
+
+std::string Thousands(std::size_t count) { return QLocale::c().toString(static_cast<qulonglong>(count)).toStdString(); }
+
+Status CountMismatch(std::size_t found, std::size_t count) {
+    return Status::Error("the tile layer data holds " + Thousands(found) + " tiles, not " + Thousands(count));
+}
+
+Status FromNumbers(const std::vector<long long>& numbers, std::size_t count, std::vector<uint32_t>& gids) {
+    if (numbers.size() != count) return CountMismatch(numbers.size(), count);
+    gids.clear();
+    for (const long long number : numbers) {
+        if (number < 0 || number > 0xFFFFFFFFLL)
+            return Status::Error("the tile layer data holds " + std::to_string(number) + ", which is no gid");
+        gids.push_back(static_cast<uint32_t>(number));
+    }
+    return Status::Ok();
+}
+
+Status FromCsv(const QByteArray& text, std::size_t count, std::vector<uint32_t>& gids) {
+    const QByteArray trimmed = text.trimmed();
+    const QList<QByteArray> fields = trimmed.split(',');
+    // Tiled ends every row but the last with a comma; one more at the very end is harmless.
+    const qsizetype used = !fields.isEmpty() && fields.back().trimmed().isEmpty() ? fields.size() - 1 : fields.size();
+    if (trimmed.isEmpty() || static_cast<std::size_t>(used) != count)
+        return CountMismatch(trimmed.isEmpty() ? 0 : static_cast<std::size_t>(used), count);
+    gids.clear();
+    for (qsizetype i = 0; i < used; ++i) {
+        const QByteArray field = fields[i].trimmed();
+        bool ok = false;
+        const qulonglong gid = field.toULongLong(&ok, 10);
+        if (!ok || gid > 0xFFFFFFFFULL || field.startsWith('+'))
+            return Status::Error("the CSV tile layer data holds \"" + field.left(20).toStdString() + "\", which is no gid");
+        gids.push_back(static_cast<uint32_t>(gid));
+    }
+    return Status::Ok();
+}
+
+Status FromBase64(const LayerData& data, std::size_t count, std::vector<uint32_t>& gids) {
+    QByteArray text = data.text;
+    text.removeIf([](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; });
+    const auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) return Status::Error("the base64 tile layer data is not valid base64");
+    const auto expected = static_cast<qsizetype>(count * 4);
+
+    QByteArray bytes;
+    if (data.compression.empty()) {
+        bytes = *decoded;
+    } else {
+        Compression compression;
+        if (data.compression == "zlib") compression = Compression::Zlib;
+        else if (data.compression == "gzip") compression = Compression::Gzip;
+        else if (data.compression == "zstd") compression = Compression::Zstd;
+        else return Status::Error("the tile layer data uses the compression \"" + data.compression + "\", which Tiled does not write");
+        if (Status status = Decompress(compression, *decoded, expected, bytes); !status)
+            return Status::Error("the tile layer's " + status.message());
+    }
+    if (bytes.size() != expected) {
+        if (bytes.size() % 4 != 0)
+            return Status::Error("the tile layer data is " + std::to_string(bytes.size()) + " bytes, no whole number of gids");
+        return CountMismatch(static_cast<std::size_t>(bytes.size() / 4), count);
+    }
+    gids.resize(count);
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
+    for (std::size_t i = 0; i < count; ++i, in += 4)
+        gids[i] = uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 | uint32_t(in[3]) << 24;
+    return Status::Ok();
+}
+
+}  // namespace
+
+Status DecodeLayerData(const LayerData& data, std::size_t count, std::vector<uint32_t>& gids) {
+    if (data.chunked) return Status::Error("the tile layer data comes in chunks, as in an infinite map");
+    if (data.encoding == "csv") {
+        if (!data.compression.empty()) return Status::Error("CSV tile layer data cannot be compressed");
+        return FromCsv(data.text, count, gids);
+    }
+    if (data.encoding == "base64") return FromBase64(data, count, gids);
+    if (data.encoding.empty()) {
+        if (!data.compression.empty()) return Status::Error("the tile layer data is compressed but not base64");
+        return FromNumbers(data.gids, count, gids);
+    }
+    return Status::Error("the tile layer data uses the encoding \"" + data.encoding + "\", which Tiled does not write");
+}
+
+}  // namespace quelt::tiled

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QByteArray>
+
+namespace quelt::tiled {
+
+// What the TMX and TMJ readers found in a file, before any of it is judged:
+// both formats fill the same record, and one set of rules (tiled_import.cpp)
+// decides what can become a map. A number that the file does not give (or
+// gives as no whole number) is left empty.
+using Number = std::optional<long long>;
+
+struct TilesetFacts {
+    std::string file;  // the external .tsx/.tsj it came from, empty when embedded
+    Number firstGid;
+    Number tileWidth, tileHeight;
+    Number columns;
+    Number margin, spacing;
+    Number offsetX, offsetY;  // <tileoffset> / "tileoffset"
+    bool hasImage = false;
+    Number imageWidth, imageHeight;
+    bool animated = false;     // a tile has an animation
+    bool tileImages = false;   // an image collection: tiles with images of their own
+};
+
+struct LayerData {
+    std::string encoding;     // "csv", "base64", or empty for XML <tile> elements / a JSON array
+    std::string compression;  // "zlib", "gzip", "zstd" or empty
+    QByteArray text;          // the CSV or base64 text
+    std::vector<long long> gids;  // XML <tile> elements or a JSON array, taken as given
+    bool chunked = false;     // the data comes in chunks (infinite maps)
+};
+
+struct MapFacts {
+    std::string orientation;
+    bool infinite = false;
+    Number width, height, tileWidth, tileHeight;
+    int tileLayers = 0;       // tile layers anywhere, groups included
+    int groups = 0;
+    Number layerWidth, layerHeight;  // of the first tile layer
+    LayerData data;                  // of the first tile layer
+    std::vector<TilesetFacts> tilesets;
+};
+
+}  // namespace quelt::tiled

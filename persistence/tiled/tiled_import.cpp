@@ -1,0 +1,138 @@
+#include "tiled_import.h"
+
+#include <sstream>
+
+#include "core/geometry.h"
+#include "layer_data.h"
+#include "tiled_map.h"
+#include "tiled_readers.h"
+
+namespace quelt::tiled {
+namespace {
+
+constexpr int MapColumns = HighestColumn(DefaultMapScreens) + 1;
+constexpr int MapRows = HighestRow(DefaultMapScreens) + 1;
+constexpr uint32_t FlipBits = 0xF0000000u;  // horizontal, vertical, diagonal, hexagonal rotation
+// The map file holds tile coordinates as 16-bit numbers: 1024 tiles of 32 pixels reach 32,736.
+constexpr long long MaxTilesetTiles = 1024;
+
+std::string Text(const Number& number) { return number ? std::to_string(*number) : std::string("?"); }
+
+std::string Size(const Number& width, const Number& height) { return Text(width) + " x " + Text(height); }
+
+bool Is(const Number& number, long long value) { return number && *number == value; }
+
+Status CheckMapFacts(const MapFacts& facts) {
+    if (facts.orientation != "orthogonal")
+        return Status::Error(facts.orientation.empty() ? "the map gives no orientation; only orthogonal maps can be imported"
+                                                       : "the map is " + facts.orientation + ", not orthogonal");
+    if (facts.infinite) return Status::Error("the map is infinite; only fixed-size 93 x 65 maps can be imported");
+    if (!Is(facts.width, MapColumns) || !Is(facts.height, MapRows))
+        return Status::Error("the map is " + Size(facts.width, facts.height) + " tiles, not 93 x 65");
+    if (!Is(facts.tileWidth, TileSize) || !Is(facts.tileHeight, TileSize))
+        return Status::Error("the map's tiles are " + Size(facts.tileWidth, facts.tileHeight) + " pixels, not 32 x 32");
+    if (facts.groups > 0) return Status::Error("the map has group layers; only one tile layer can be imported");
+    if (facts.tileLayers != 1)
+        return Status::Error("the map has " + std::to_string(facts.tileLayers) + " tile layers, not one");
+    if (!Is(facts.layerWidth, MapColumns) || !Is(facts.layerHeight, MapRows))
+        return Status::Error("the tile layer is " + Size(facts.layerWidth, facts.layerHeight) + " tiles, not 93 x 65");
+    if (facts.tilesets.size() != 1)
+        return Status::Error("the map has " + std::to_string(facts.tilesets.size()) + " tilesets, not one");
+    return Status::Ok();
+}
+
+Status CheckTileset(const TilesetFacts& tileset) {
+    if (!tileset.firstGid || *tileset.firstGid < 1)
+        return Status::Error("the tileset's firstgid is missing or below 1");
+    if (!Is(tileset.tileWidth, TileSize) || !Is(tileset.tileHeight, TileSize))
+        return Status::Error("the tileset's tiles are " + Size(tileset.tileWidth, tileset.tileHeight) +
+                             " pixels, not 32 x 32");
+    if (!Is(tileset.margin, 0) || !Is(tileset.spacing, 0))
+        return Status::Error("the tileset has a margin of " + Text(tileset.margin) + " and a spacing of " +
+                             Text(tileset.spacing) + " pixels, not 0 and 0");
+    if (tileset.offsetX.value_or(0) != 0 || tileset.offsetY.value_or(0) != 0)
+        return Status::Error("the tileset draws its tiles with an offset of (" + Text(tileset.offsetX) + ", " +
+                             Text(tileset.offsetY) + ") pixels");
+    if (tileset.tileImages || !tileset.hasImage)
+        return Status::Error("the tileset is a collection of single images, not one tileset image");
+    if (tileset.animated) return Status::Error("the tileset has animated tiles");
+    if (!tileset.imageWidth || !tileset.imageHeight || *tileset.imageWidth < 0 || *tileset.imageHeight < 0)
+        return Status::Error("the tileset does not give its image's size");
+    const long long fitting = *tileset.imageWidth / TileSize;
+    if (!Is(tileset.columns, fitting))
+        return Status::Error("the tileset image is " + Size(tileset.imageWidth, tileset.imageHeight) +
+                             " pixels, room for " + std::to_string(fitting) + " columns of 32 x 32 tiles, but the tileset says " +
+                             (tileset.columns ? std::to_string(*tileset.columns) : std::string("no number of")) + " columns");
+    if (fitting > MaxTilesetTiles || *tileset.imageHeight / TileSize > MaxTilesetTiles)
+        return Status::Error("the tileset image is " + Size(tileset.imageWidth, tileset.imageHeight) +
+                             " pixels, more than a map file's tile coordinates reach (32,767)");
+    return Status::Ok();
+}
+
+Status LoadExternalTileset(const ReadTilesetFile& readTileset, TilesetFacts& tileset) {
+    QByteArray bytes;
+    if (Status status = readTileset(tileset.file, bytes); !status)
+        return Status::Error("the tileset file " + tileset.file + " cannot be read: " + status.message());
+    // The format follows the content, as a .tsx can be named anything.
+    const QByteArray start = bytes.trimmed().left(1);
+    const Status status = start == "{" ? ReadTsj(bytes, tileset) : ReadTsx(bytes, tileset);
+    if (!status) return Status::Error("the tileset file " + tileset.file + ": " + status.message());
+    return Status::Ok();
+}
+
+std::string Hex(uint32_t gid) {
+    std::ostringstream out;
+    out << "0x" << std::hex << std::uppercase << gid;
+    return out.str();
+}
+
+// Why a gid cannot become a cell, or an empty text when it can.
+std::string GidProblem(uint32_t gid, long long firstGid, long long tiles) {
+    if (gid == 0) return {};
+    if (gid & FlipBits) return "the tile is flipped or rotated (gid " + Hex(gid) + ")";
+    if (gid < firstGid || gid - firstGid >= tiles)
+        return "gid " + std::to_string(gid) + " is past the tileset's " + std::to_string(tiles) + " tiles";
+    return {};
+}
+
+Status CellsOfGids(const std::vector<uint32_t>& gids, const TilesetFacts& tileset, Map& map) {
+    const long long firstGid = *tileset.firstGid;
+    const auto columns = static_cast<int>(*tileset.columns);
+    const long long tiles = columns * (*tileset.imageHeight / TileSize);
+    std::string first;
+    int bad = 0;
+    for (std::size_t i = 0; i < gids.size(); ++i) {
+        std::string problem = GidProblem(gids[i], firstGid, tiles);
+        if (!problem.empty()) {
+            if (bad++ == 0)
+                first = "column " + std::to_string(i % MapColumns) + ", row " + std::to_string(i / MapColumns) + ": " + problem;
+            continue;
+        }
+        const uint32_t gid = gids[i] == 0 ? 0 : static_cast<uint32_t>(gids[i] - firstGid + 1);
+        map.Cells()[i] = CellOfGid(gid, columns);
+    }
+    if (bad == 0) return Status::Ok();
+    return Status::Error(first + (bad > 1 ? " (and " + std::to_string(bad - 1) + " more cells)" : ""));
+}
+
+}  // namespace
+
+Status ImportTiledMap(TiledFormat format, const QByteArray& bytes, const ReadTilesetFile& readTileset, Map& map) {
+    MapFacts facts;
+    if (Status status = format == TiledFormat::Tmx ? ReadTmx(bytes, facts) : ReadTmj(bytes, facts); !status) return status;
+    if (Status status = CheckMapFacts(facts); !status) return status;
+    TilesetFacts& tileset = facts.tilesets.front();
+    if (!tileset.file.empty())
+        if (Status status = LoadExternalTileset(readTileset, tileset); !status) return status;
+    if (Status status = CheckTileset(tileset); !status) return status;
+
+    std::vector<uint32_t> gids;
+    if (Status status = DecodeLayerData(facts.data, MapColumns * MapRows, gids); !status) return status;
+    Map imported;
+    imported.Allocate(MapColumns - 1, MapRows - 1);
+    if (Status status = CellsOfGids(gids, tileset, imported); !status) return status;
+    map = std::move(imported);
+    return Status::Ok();
+}
+
+}  // namespace quelt::tiled

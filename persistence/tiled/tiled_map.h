@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/map_grid.h"
+
+namespace quelt::tiled {
+
+// What Tiled is told about the one tileset: the image as a path relative to
+// the map file's folder (with '/' as Tiled writes it), its size in pixels and
+// the name shown in Tiled's tileset list.
+struct TilesetImage {
+    std::string source;
+    std::string name;
+    int width = 0;
+    int height = 0;
+
+    int Columns() const { return width / 32; }
+    int Rows() const { return height / 32; }
+};
+
+// One gid per cell in storage order (row by row, column fastest), as a tile
+// layer holds them: 0 for an empty cell, else 1 + the tile's index in the
+// tileset counted row by row.
+using Gids = std::vector<uint32_t>;
+
+// Gid of a cell that Tiled can hold (see map_check.h): the caller has checked
+// that the cell is empty or names a whole, aligned tile inside the tileset.
+uint32_t GidOfCell(const MapCell& cell, int tilesetColumns);
+Gids GidsOfMap(const Map& map, int tilesetColumns);
+
+// The cell a gid of the first tileset (firstgid 1) stands for; the caller has
+// checked that the gid lies inside a tileset of that many columns.
+MapCell CellOfGid(uint32_t gid, int tilesetColumns);
+
+}  // namespace quelt::tiled

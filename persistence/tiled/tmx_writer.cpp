@@ -1,0 +1,70 @@
+#include <QXmlStreamWriter>
+
+#include "tiled_writers.h"
+
+namespace quelt::tiled {
+namespace {
+
+// The layer's gids as Tiled writes CSV: one map row per line, every line but
+// the last ending in a comma, the whole block on lines of its own.
+QString CsvRows(const TileLayer& layer) {
+    QString csv = "\n";
+    for (int row = 0; row < layer.rows; ++row) {
+        for (int column = 0; column < layer.columns; ++column) {
+            csv += QString::number(layer.gids[static_cast<size_t>(row * layer.columns + column)]);
+            if (column + 1 < layer.columns || row + 1 < layer.rows) csv += ',';
+        }
+        csv += '\n';
+    }
+    return csv;
+}
+
+}  // namespace
+
+QByteArray WriteTmx(const TileLayer& layer, const TilesetImage& tileset) {
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(1);
+    xml.writeStartDocument();
+    xml.writeStartElement("map");
+    xml.writeAttribute("version", "1.8");
+    xml.writeAttribute("orientation", "orthogonal");
+    xml.writeAttribute("renderorder", "right-down");
+    xml.writeAttribute("width", QString::number(layer.columns));
+    xml.writeAttribute("height", QString::number(layer.rows));
+    xml.writeAttribute("tilewidth", "32");
+    xml.writeAttribute("tileheight", "32");
+    xml.writeAttribute("infinite", "0");
+    xml.writeAttribute("nextlayerid", "2");
+    xml.writeAttribute("nextobjectid", "1");
+
+    xml.writeStartElement("tileset");
+    xml.writeAttribute("firstgid", "1");
+    xml.writeAttribute("name", QString::fromStdString(tileset.name));
+    xml.writeAttribute("tilewidth", "32");
+    xml.writeAttribute("tileheight", "32");
+    xml.writeAttribute("tilecount", QString::number(tileset.Columns() * tileset.Rows()));
+    xml.writeAttribute("columns", QString::number(tileset.Columns()));
+    xml.writeEmptyElement("image");
+    xml.writeAttribute("source", QString::fromStdString(tileset.source));
+    xml.writeAttribute("width", QString::number(tileset.width));
+    xml.writeAttribute("height", QString::number(tileset.height));
+    xml.writeEndElement();  // tileset
+
+    xml.writeStartElement("layer");
+    xml.writeAttribute("id", "1");
+    xml.writeAttribute("name", "Tile Layer 1");
+    xml.writeAttribute("width", QString::number(layer.columns));
+    xml.writeAttribute("height", QString::number(layer.rows));
+    xml.writeStartElement("data");
+    xml.writeAttribute("encoding", "csv");
+    xml.writeCharacters(CsvRows(layer));
+    xml.writeEndElement();  // data
+    xml.writeEndElement();  // layer
+    xml.writeEndElement();  // map
+    xml.writeEndDocument();
+    return bytes;
+}
+
+}  // namespace quelt::tiled

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <QByteArray>
+#include <QImage>
+
+#include "command_line.h"
+#include "core/map_grid.h"
+#include "core/status.h"
+
+namespace quelt::cli {
+
+// Prints "<file>: <message>" to stderr and returns InputProblem.
+int Problem(const std::string& file, const std::string& message);
+
+// The file's extension in lower case, without the dot ("" when it has none).
+std::string Extension(const std::string& path);
+
+// The whole content of a regular file (not a folder, device or FIFO).
+Status ReadWholeFile(const std::string& path, QByteArray& bytes);
+
+// A map file read as the editor loads it: the map filled from the file's
+// first bytes, the rest empty. `sizeNote` says how a file that is not
+// exactly one map's size was taken, and is empty otherwise.
+struct MapInput {
+    Map map;
+    std::string sizeNote;
+};
+Status ReadMapFile(const std::string& path, MapInput& input);
+
+// The tileset image: --tiles, or Tiles.bmp in the program's directory. It
+// must hold at least one whole 32 x 32 tile.
+std::string TilesetPath(const Invocation& invocation);
+Status LoadTileset(const std::string& path, QImage& tileset);
+
+// Writes a finished output through the atomic save; prints the failure.
+int WriteOutput(const std::string& path, const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> Bytes(const QByteArray& bytes);
+
+}  // namespace quelt::cli
