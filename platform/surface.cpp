@@ -8,6 +8,8 @@
 #include <QPainter>
 
 #include "platform/file_system.h"
+#include "platform/image_encoding.h"
+#include "platform/rect_copy.h"
 
 namespace quelt {
 
@@ -30,15 +32,7 @@ void Surface::Resize(int width, int height) {
 
 void Surface::Clear() { image_.fill(background_); }
 
-void Surface::Fill(const QRect& area) {
-    const QRect inside = area & image_.rect();
-    if (inside.isEmpty()) return;
-    const QRgb colour = background_.rgb();
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
-        std::fill(line + inside.left(), line + inside.left() + inside.width(), colour);
-    }
-}
+void Surface::Fill(const QRect& area) { FillRect(image_, area, background_.rgb()); }
 
 void Surface::Show() { Show(image_.rect()); }
 
@@ -70,13 +64,9 @@ Status Surface::TakeImage(QImageReader& reader) {
 }
 
 Status Surface::SaveBmp(const std::string& path) const {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    // Qt writes a 24-bit image as a 24-bit BMP, which every viewer opens.
-    if (!image_.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP"))
-        return Status::Error("the image could not be encoded");
-    return WriteFileAtomically(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    std::vector<uint8_t> bytes;
+    if (!EncodeImage(image_, "bmp", bytes)) return Status::Error("the image could not be encoded");
+    return WriteFileAtomically(path, bytes);
 }
 
 }  // namespace quelt

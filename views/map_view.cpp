@@ -5,6 +5,7 @@
 #include "core/geometry.h"
 #include "core/grid_math.h"
 #include "platform/rect_copy.h"
+#include "views/cell_drawing.h"
 
 namespace quelt {
 
@@ -15,24 +16,22 @@ std::optional<int> CellUnder(float position, int firstVisible) {
 }
 
 void MapView::DrawMap(int firstColumn, int firstRow) {
-    // Each cell of the drawn grid is written once: a used cell whose tile
-    // lies wholly inside the tileset is copied over whatever was there, any
-    // other cell is cleared first. That is the same image as clearing the
-    // whole canvas and copying the used cells, with half the memory traffic.
+    // Each pixel of the drawn grid is written by DrawCell alone (cells past
+    // the map's edge count as empty); only the canvas outside the grid is
+    // cleared beforehand. That is the same image as clearing the whole
+    // canvas and copying the used cells, with half the memory traffic.
     const QRect grid(0, 0, DrawnColumns * TileSize, DrawnRows * TileSize);
     for (const QRect& outside : QRegion(canvas_.Image().rect()) - QRegion(grid)) canvas_.Fill(outside);
-    const QRect tileset = tiles_.Image().rect();
+    QImage& image = canvas_.Image();
+    const QRgb background = canvas_.Background().rgb();
     for (int row = firstRow; row < firstRow + DrawnRows; ++row) {
         // A cell's place is GridToPixel(cell) - GridToPixel(first); in whole
         // cells of a 16-bit map that is plain integer arithmetic.
         const int y = (row - firstRow) * TileSize;
         for (int column = firstColumn; column < firstColumn + DrawnColumns; ++column) {
             const int x = (column - firstColumn) * TileSize;
-            const MapCell* cell = map_.Contains(column, row) ? &map_.Cells()[column + row * map_.Columns()] : nullptr;
-            const bool used = cell && cell->Used > 0;
-            if (!used || !tileset.contains(QRect(cell->TileX, cell->TileY, TileSize, TileSize)))
-                canvas_.Fill(QRect(x, y, TileSize, TileSize));
-            if (used) CopyRect(canvas_, x, y, TileSize, TileSize, tiles_, cell->TileX, cell->TileY);
+            const MapCell& cell = map_.Contains(column, row) ? map_.Cells()[column + row * map_.Columns()] : EmptyCell;
+            DrawCell(image, x, y, cell, tiles_.Image(), background);
         }
     }
     canvas_.Show();
