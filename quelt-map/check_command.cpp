@@ -2,10 +2,9 @@
 #include <set>
 #include <utility>
 
-#include <QLocale>
-
 #include "cli_files.h"
 #include "commands.h"
+#include "persistence/tiled/count_text.h"
 
 namespace quelt::cli {
 namespace {
@@ -13,7 +12,7 @@ namespace {
 constexpr std::size_t ListedCells = 10;
 
 std::string Count(std::size_t count, const char* one, const char* many) {
-    return QLocale::c().toString(static_cast<qulonglong>(count)).toStdString() + " " + (count == 1 ? one : many);
+    return tiled::CountText(count) + " " + (count == 1 ? one : many);
 }
 
 }  // namespace

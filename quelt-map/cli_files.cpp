@@ -4,10 +4,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 
 #include "core/geometry.h"
 #include "persistence/map_file.h"
+#include "persistence/tiled/count_text.h"
 #include "platform/file_system.h"
 #include "platform/program_directory.h"
 
@@ -40,7 +40,7 @@ Status ReadMapFile(const std::string& path, MapInput& input) {
     input.map.Allocate(HighestColumn(DefaultMapScreens), HighestRow(DefaultMapScreens));
     DecodeMap(input.map, reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
     const auto size = static_cast<std::size_t>(bytes.size());
-    const std::string found = "the file is " + QLocale::c().toString(static_cast<qulonglong>(size)).toStdString() +
+    const std::string found = "the file is " + tiled::CountText(size) +
                               " bytes, not 36,270";
     if (size < MapFileSize) input.sizeNote = found + "; read as the editor loads it, with the cells it lacks empty";
     if (size > MapFileSize) input.sizeNote = found + "; read as the editor loads it, ignoring the bytes after 36,270";

@@ -1,16 +1,15 @@
 #include "layer_data.h"
 
-#include <QLocale>
+#include <QList>
 
+#include "count_text.h"
 #include "decompress.h"
 
 namespace quelt::tiled {
 namespace {
 
-std::string Thousands(std::size_t count) { return QLocale::c().toString(static_cast<qulonglong>(count)).toStdString(); }
-
 Status CountMismatch(std::size_t found, std::size_t count) {
-    return Status::Error("the tile layer data holds " + Thousands(found) + " tiles, not " + Thousands(count));
+    return Status::Error("the tile layer data holds " + CountText(found) + " tiles, not " + CountText(count));
 }
 
 Status FromNumbers(const std::vector<long long>& numbers, std::size_t count, std::vector<uint32_t>& gids) {
