@@ -42,28 +42,33 @@ Status FromCsv(const QByteArray& text, std::size_t count, std::vector<uint32_t>&
     return Status::Ok();
 }
 
+// The compression named in the file, or an error for one Tiled does not write.
+Status CompressionOf(const std::string& name, Compression& compression) {
+    if (name == "zlib") compression = Compression::Zlib;
+    else if (name == "gzip") compression = Compression::Gzip;
+    else if (name == "zstd") compression = Compression::Zstd;
+    else return Status::Error("the tile layer data uses the compression \"" + name + "\", which Tiled does not write");
+    return Status::Ok();
+}
+
 Status FromBase64(const LayerData& data, std::size_t count, std::vector<uint32_t>& gids) {
+    Compression compression = Compression::Zlib;
+    if (!data.compression.empty())
+        if (Status status = CompressionOf(data.compression, compression); !status) return status;
     QByteArray text = data.text;
     text.removeIf([](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; });
     const auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) return Status::Error("the base64 tile layer data is not valid base64");
-    const auto expected = static_cast<qsizetype>(count * 4);
 
-    QByteArray bytes;
-    if (data.compression.empty()) {
-        bytes = *decoded;
-    } else {
-        Compression compression;
-        if (data.compression == "zlib") compression = Compression::Zlib;
-        else if (data.compression == "gzip") compression = Compression::Gzip;
-        else if (data.compression == "zstd") compression = Compression::Zstd;
-        else return Status::Error("the tile layer data uses the compression \"" + data.compression + "\", which Tiled does not write");
+    const auto expected = static_cast<qsizetype>(count * 4);
+    QByteArray bytes = *decoded;
+    if (!data.compression.empty())
         if (Status status = Decompress(compression, *decoded, expected, bytes); !status)
             return Status::Error("the tile layer's " + status.message());
-    }
     if (bytes.size() != expected) {
         if (bytes.size() % 4 != 0)
-            return Status::Error("the tile layer data is " + std::to_string(bytes.size()) + " bytes, no whole number of gids");
+            return Status::Error("the tile layer data is " + CountText(static_cast<std::size_t>(bytes.size())) +
+                                 " bytes, no whole number of gids");
         return CountMismatch(static_cast<std::size_t>(bytes.size() / 4), count);
     }
     gids.resize(count);
