@@ -1,0 +1,254 @@
+// The quelt-map program as a user runs it: exit statuses, messages on
+// stderr, outputs that a failure never touches, export then import byte for
+// byte, and the default tileset beside the executable. The program runs with
+// no display at all.
+#include <random>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs the program with no display, no X and no platform plugin chosen.
+Outcome RunProgram(const QStringList& arguments, const QString& program = QUELT_MAP_BINARY) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(60000)) << arguments.join(' ').toStdString();
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+}
+
+struct Cell {
+    int16_t x = 0, y = 0, used = 0;
+};
+
+QByteArray MapBytes(const std::vector<Cell>& cells) {
+    QByteArray bytes;
+    for (const Cell& cell : cells)
+        for (const int16_t value : {cell.x, cell.y, cell.used}) {
+            bytes += static_cast<char>(value & 0xFF);
+            bytes += static_cast<char>((value >> 8) & 0xFF);
+        }
+    return bytes;
+}
+
+std::vector<Cell> RandomCells(unsigned seed, int columns, int rows) {
+    std::mt19937 random(seed);
+    std::vector<Cell> cells(93 * 65);
+    for (Cell& cell : cells)
+        if (random() % 4 != 0)
+            cell = {static_cast<int16_t>(random() % columns * 32), static_cast<int16_t>(random() % rows * 32), 1};
+    return cells;
+}
+
+class QueltMapTest : public testing::Test {
+protected:
+    QString Path(const QString& name) const { return folder_.filePath(name); }
+
+    QString Write(const QString& name, const QByteArray& bytes) const {
+        QFile file(Path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return Path(name);
+    }
+    QByteArray Read(const QString& name) const {
+        QFile file(Path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    QString Tileset(const QString& name, int columns, int rows) const {
+        QImage image(columns * 32, rows * 32, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        EXPECT_TRUE(image.save(Path(name), "BMP"));
+        return Path(name);
+    }
+
+    QTemporaryDir folder_;
+};
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST_F(QueltMapTest, ExitStatusesAndMessages) {
+    const QString tiles = Tileset("tiles.bmp", 10, 3);
+    std::vector<Cell> cells = RandomCells(1, 10, 3);
+    const QString clean = Write("clean.map", MapBytes(cells));
+    cells[5 + 3 * 93] = {32, 0, 2};
+    const QString bad = Write("bad.map", MapBytes(cells));
+    const QString shortMap = Write("short.map", MapBytes({{32, 0, 1}, {0, 0, 0}}));
+    const QString broken = Write("broken.tmx", "<map orientation=\"orthogonal\"");
+    const QString out = Path("out");
+    const struct {
+        QStringList arguments;
+        int status;
+        std::string message;  // on stderr, or on stdout for a status of 0
+    } cases[] = {
+        {{}, 2, "quelt-map: no command given"},
+        {{"frob", clean}, 2, "quelt-map: unknown command 'frob'"},
+        {{"check"}, 2, "check takes one file, not 0"},
+        {{"check", clean, clean}, 2, "check takes one file, not 2"},
+        {{"--bogus", "check", clean}, 2, "Unknown option 'bogus'"},
+        {{"check", clean, "--lossy"}, 2, "check takes no --lossy"},
+        {{"import", broken, out + ".map", "--tiles", tiles}, 2, "import takes no --tiles"},
+        {{"render", clean, out + ".gif", "--tiles", tiles}, 2, "render writes .png or .bmp"},
+        {{"export", clean, out + ".xml", "--tiles", tiles}, 2, "export writes .tmx or .tmj"},
+        {{"import", clean, out + ".map"}, 2, "import reads .tmx or .tmj"},
+        {{"--help"}, 0, "quelt-map export MAP OUT.tmx|OUT.tmj [--tiles TILESET] [--lossy]"},
+        {{"--version"}, 0, "quelt-map 2.0"},
+        {{"check", clean, "--tiles", tiles}, 0, "clean.map: 4,"},
+        {{"check", bad, "--tiles", tiles}, 1, "bad.map: column 5, row 3: Used is 2, not 0 or 1"},
+        {{"check", shortMap, "--tiles", tiles}, 1,
+         "short.map: the file is 12 bytes, not 36,270; read as the editor loads it, with the cells it lacks empty"},
+        {{"check", Path("gone.map"), "--tiles", tiles}, 1, "gone.map: cannot be read: no such file"},
+        {{"check", folder_.path(), "--tiles", tiles}, 1, ": cannot be read: it is a folder"},
+        {{"check", clean, "--tiles", Path("gone.bmp")}, 1, "gone.bmp: cannot be used as the tileset: no such file"},
+        {{"check", clean, "--tiles", clean}, 1, "clean.map: cannot be used as the tileset: it is not a readable image"},
+        {{"export", bad, out + ".tmx", "--tiles", tiles}, 1,
+         "bad.map: not exported: Tiled cannot hold 1 cell (--lossy writes them as their tile or as empty cells)"},
+        {{"import", broken, out + ".map"}, 1, "broken.tmx: not imported: the XML is malformed at line 1"},
+        {{"import", Path("gone.tmj"), out + ".map"}, 1, "gone.tmj: cannot be read: no such file"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = RunProgram(c.arguments);
+        const std::string name = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(run.status, c.status) << name << "\n" << run.err;
+        EXPECT_TRUE(Contains(c.status == 0 ? run.out : run.err, c.message)) << name << "\nstdout: " << run.out << "\nstderr: " << run.err;
+    }
+    // No refused or broken command left an output behind.
+    EXPECT_EQ(QDir(folder_.path()).entryList({"out*"}).size(), 0);
+}
+
+TEST_F(QueltMapTest, CheckListsTheFirstCellsThenACountAndSummarises) {
+    const QString tiles = Tileset("tiles.bmp", 10, 3);
+    std::vector<Cell> cells(93 * 65);
+    for (int i = 0; i < 25; ++i) cells[static_cast<size_t>(i)] = {static_cast<int16_t>(i), 0, 1};  // i = 0 is fine
+    cells[100] = {64, 32, 1};
+    const Outcome run = RunProgram({"check", Write("m.map", MapBytes(cells)), "--tiles", tiles});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Contains(run.err, "m.map: column 1, row 0: tile (1, 0) is not on the 32-pixel grid\n"));
+    EXPECT_TRUE(Contains(run.err, "m.map: column 10, row 0: tile (10, 0) is not on the 32-pixel grid\n"));
+    EXPECT_TRUE(Contains(run.err, "m.map: and 14 more cells\n"));
+    EXPECT_FALSE(Contains(run.err, "column 11, row 0"));
+    EXPECT_TRUE(Contains(run.out, "m.map: 26 used cells, 26 distinct tiles, 24 problem cells\n")) << run.out;
+}
+
+TEST_F(QueltMapTest, ExportThenImportIsByteIdenticalForSeveralTilesets) {
+    const std::pair<int, int> shapes[] = {{10, 3}, {1, 8}, {64, 2}};
+    QDir(folder_.path()).mkdir("tiled");
+    unsigned seed = 1;
+    for (const auto& [columns, rows] : shapes) {
+        const QString tiles = Tileset("tiles.bmp", columns, rows);
+        const QByteArray map = MapBytes(RandomCells(seed++, columns, rows));
+        Write("in.map", map);
+        for (const char* format : {"tmx", "tmj"}) {
+            const QString exported = Path(QString("tiled/out.") + format);
+            const Outcome done = RunProgram({"export", Path("in.map"), exported, "--tiles", tiles});
+            ASSERT_EQ(done.status, 0) << done.err;
+            // The tileset is named relative to the output's folder.
+            EXPECT_TRUE(Read(QString("tiled/out.") + format).contains("../tiles.bmp")) << format;
+            ASSERT_EQ(RunProgram({"import", exported, Path("back.map")}).status, 0);
+            EXPECT_EQ(Read("back.map"), map) << format << " " << columns << " x " << rows;
+        }
+    }
+}
+
+TEST_F(QueltMapTest, LossyExportSaysHowManyCellsChanged) {
+    const QString tiles = Tileset("tiles.bmp", 10, 3);
+    std::vector<Cell> cells = RandomCells(4, 10, 3);
+    cells[0] = {32, 0, 3};
+    cells[1] = {32, 0, 0};
+    cells[2] = {999, 0, 1};
+    const Outcome run = RunProgram({"export", Write("m.map", MapBytes(cells)), Path("out.tmj"), "--tiles", tiles, "--lossy"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(Contains(run.err, "m.map: --lossy: 3 cells changed to fit Tiled")) << run.err;
+    ASSERT_EQ(RunProgram({"import", Path("out.tmj"), Path("back.map")}).status, 0);
+    cells[0] = {32, 0, 1};
+    cells[1] = cells[2] = {0, 0, 0};
+    EXPECT_EQ(Read("back.map"), MapBytes(cells));
+}
+
+TEST_F(QueltMapTest, FailuresNeverTouchAnExistingOutput) {
+    const QString tiles = Tileset("tiles.bmp", 10, 3);
+    std::vector<Cell> cells = RandomCells(2, 10, 3);
+    const QString clean = Write("clean.map", MapBytes(cells));
+    cells[7] = {0, 0, 9};
+    const QString bad = Write("bad.map", MapBytes(cells));
+    ASSERT_EQ(RunProgram({"export", clean, Path("good.tmx"), "--tiles", tiles}).status, 0);
+    QByteArray truncated = Read("good.tmx");
+    truncated.chop(200);
+    Write("truncated.tmx", truncated);
+    for (const QString name : {"keep.map", "keep.tmx", "keep.png"}) Write(name, "keep");
+
+    const QStringList failing[] = {
+        {"import", Path("truncated.tmx"), Path("keep.map")},
+        {"export", bad, Path("keep.tmx"), "--tiles", tiles},
+        {"export", clean, Path("keep.tmx"), "--tiles", Path("gone.bmp")},
+        {"render", clean, Path("keep.png"), "--tiles", clean},
+    };
+    for (const QStringList& arguments : failing) EXPECT_EQ(RunProgram(arguments).status, 1) << arguments.join(' ').toStdString();
+    for (const QString name : {"keep.map", "keep.tmx", "keep.png"}) EXPECT_EQ(Read(name), "keep") << name.toStdString();
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Hidden | QDir::Files).filter(".quelt").size(), 0);
+}
+
+TEST_F(QueltMapTest, AnOutputThatIsAFolderOrInAMissingFolderIsRefused) {
+    const QString tiles = Tileset("tiles.bmp", 10, 3);
+    const QString clean = Write("clean.map", MapBytes(RandomCells(3, 10, 3)));
+    ASSERT_EQ(RunProgram({"export", clean, Path("good.tmj"), "--tiles", tiles}).status, 0);
+    QDir(folder_.path()).mkdir("folder.tmx");
+    QDir(folder_.path()).mkdir("folder.map");
+    QDir(folder_.path()).mkdir("folder.png");
+    const QStringList cases[] = {
+        {"export", clean, Path("folder.tmx"), "--tiles", tiles},
+        {"export", clean, Path("missing/out.tmx"), "--tiles", tiles},
+        {"import", Path("good.tmj"), Path("folder.map")},
+        {"import", Path("good.tmj"), Path("missing/out.map")},
+        {"render", clean, Path("folder.png"), "--tiles", tiles},
+        {"render", clean, Path("missing/out.png"), "--tiles", tiles},
+    };
+    for (const QStringList& arguments : cases) {
+        const Outcome run = RunProgram(arguments);
+        EXPECT_EQ(run.status, 1) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(Contains(run.err, arguments[2].toStdString() + ": cannot be written: ")) << run.err;
+    }
+    EXPECT_FALSE(QDir(Path("missing")).exists());
+}
+
+TEST_F(QueltMapTest, RendersTheWholeMapWithoutADisplay) {
+    const QString tiles = Tileset("tiles.bmp", 10, 3);
+    const QString clean = Write("clean.map", MapBytes(RandomCells(5, 10, 3)));
+    for (const char* format : {"png", "bmp"}) {
+        const QString out = Path(QString("whole.") + format);
+        const Outcome run = RunProgram({"render", clean, out, "--tiles", tiles});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const QImage image(out);
+        EXPECT_EQ(image.size(), QSize(2976, 2080)) << format;
+    }
+}
+
+// TILESET defaults to Tiles.bmp in the executable's own folder, wherever the
+// program is started from.
+TEST_F(QueltMapTest, TheDefaultTilesetLiesBesideTheExecutable) {
+    QDir(folder_.path()).mkdir("program");
+    const QString program = Path("program/quelt-map");
+    ASSERT_TRUE(QFile::copy(QUELT_MAP_BINARY, program));
+    Tileset("program/Tiles.bmp", 1, 1);
+    std::vector<Cell> cells(93 * 65);
+    cells[0] = {0, 0, 1};
+    EXPECT_EQ(RunProgram({"check", Write("one.map", MapBytes(cells))}, program).status, 0);
+    cells[1] = {32, 0, 1};
+    const Outcome run = RunProgram({"check", Write("two.map", MapBytes(cells))}, program);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Contains(run.err, "two.map: column 1, row 0: tile (32, 0) lies outside the 32 x 32 tileset")) << run.err;
+}
+
+}  // namespace
