@@ -1,15 +1,24 @@
 #include "png_encoding.h"
 
-#include <libdeflate.h>
+#include <zlib.h>
 
-#include <array>
-#include <memory>
+#include <thread>
 
 namespace quelt {
 namespace {
 
-// libdeflate's level 1: see the measurements in the README's benchmarks.
-constexpr int CompressionLevel = 1;
+// Whole-map images are tiles repeated along each row. zlib's levels 1 to 3
+// match greedily and lose up to 40% of size on them; level 4 is the first
+// with lazy matching, within a few percent of the best, and higher levels
+// add time for under one percent (see the README's benchmarks).
+constexpr int CompressionLevel = 4;
+// The rows are deflated in this many strips, each on a thread of its own,
+// and the pieces joined into one stream (each strip but the last ends on a
+// byte boundary with a sync flush). A fixed count keeps the output the same
+// on every machine; each strip starts with an empty window, which costs
+// about one percent of size.
+constexpr int Strips = 8;
+constexpr qsizetype MaxPixelBytes = qsizetype(1) << 30;
 
 void PutBigEndian(std::vector<uint8_t>& out, uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
@@ -20,28 +29,59 @@ void PutChunk(std::vector<uint8_t>& out, const char (&type)[5], const uint8_t* d
     PutBigEndian(out, static_cast<uint32_t>(size));
     const std::size_t typeAt = out.size();
     out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data, data + size);
-    PutBigEndian(out, libdeflate_crc32(0, out.data() + typeAt, size + 4));
+    if (size) out.insert(out.end(), data, data + size);
+    PutBigEndian(out, static_cast<uint32_t>(crc32(0, out.data() + typeAt, static_cast<uInt>(size + 4))));
 }
 
-// The rows as PNG filters them: each row is a filter byte (0, none) and its
-// pixels' channels in R, G, B(, A) order.
-std::vector<uint8_t> FilteredRows(const QImage& image, bool alpha) {
-    const int channels = alpha ? 4 : 3;
-    const std::size_t rowBytes = 1 + static_cast<std::size_t>(image.width()) * channels;
-    std::vector<uint8_t> rows(rowBytes * image.height());
-    for (int y = 0; y < image.height(); ++y) {
-        uint8_t* out = rows.data() + y * rowBytes;
-        *out++ = 0;
-        const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            *out++ = static_cast<uint8_t>(qRed(in[x]));
-            *out++ = static_cast<uint8_t>(qGreen(in[x]));
-            *out++ = static_cast<uint8_t>(qBlue(in[x]));
-            if (alpha) *out++ = static_cast<uint8_t>(qAlpha(in[x]));
-        }
+// One row as PNG stores it: filter byte 0 (none), then R, G, B(, A).
+void PutRow(const QImage& image, int y, bool alpha, uint8_t* out) {
+    *out++ = 0;
+    const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+        *out++ = static_cast<uint8_t>(qRed(in[x]));
+        *out++ = static_cast<uint8_t>(qGreen(in[x]));
+        *out++ = static_cast<uint8_t>(qBlue(in[x]));
+        if (alpha) *out++ = static_cast<uint8_t>(qAlpha(in[x]));
     }
-    return rows;
+}
+
+struct Strip {
+    std::vector<uint8_t> deflated;
+    uLong adler = adler32(0, nullptr, 0);
+    uLong length = 0;
+    bool ok = false;
+};
+
+// Rows [first, last) as a piece of a raw deflate stream, with the Adler-32
+// of their bytes. Rows are converted one at a time into a small buffer, so
+// no second copy of the image is made.
+void DeflateRows(const QImage& image, bool alpha, int first, int last, bool final, Strip& strip) {
+    // Only a strip of an image lower than eight rows can be empty, and
+    // never the last one.
+    if (first == last) {
+        strip.ok = true;
+        return;
+    }
+    z_stream stream{};
+    if (deflateInit2(&stream, CompressionLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
+    std::vector<uint8_t> row(1 + static_cast<std::size_t>(image.width()) * (alpha ? 4 : 3));
+    strip.length = static_cast<uLong>(row.size()) * static_cast<uLong>(last - first);
+    // Room for everything plus the sync flush's empty block.
+    strip.deflated.resize(deflateBound(&stream, strip.length) + 16);
+    stream.next_out = strip.deflated.data();
+    stream.avail_out = static_cast<uInt>(strip.deflated.size());
+    bool ok = true;
+    for (int y = first; ok && y < last; ++y) {
+        PutRow(image, y, alpha, row.data());
+        strip.adler = adler32(strip.adler, row.data(), static_cast<uInt>(row.size()));
+        stream.next_in = row.data();
+        stream.avail_in = static_cast<uInt>(row.size());
+        const int flush = y + 1 < last ? Z_NO_FLUSH : final ? Z_FINISH : Z_SYNC_FLUSH;
+        ok = deflate(&stream, flush) == (flush == Z_FINISH ? Z_STREAM_END : Z_OK) && stream.avail_in == 0;
+    }
+    strip.deflated.resize(strip.deflated.size() - stream.avail_out);
+    deflateEnd(&stream);
+    strip.ok = ok;
 }
 
 }  // namespace
@@ -50,27 +90,37 @@ std::vector<uint8_t> EncodePng(const QImage& image) {
     // PNG stores straight (not premultiplied) alpha.
     const bool alpha = image.hasAlphaChannel();
     const QImage pixels = image.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    if (pixels.isNull() || pixels.width() > 0x7FFFFFFF / 4 || pixels.height() > 0x7FFFFFFF / 4) return {};
-    const std::vector<uint8_t> rows = FilteredRows(pixels, alpha);
+    if (pixels.isNull() || pixels.sizeInBytes() > MaxPixelBytes) return {};
 
-    const std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
-        libdeflate_alloc_compressor(CompressionLevel), &libdeflate_free_compressor);
-    if (!compressor) return {};
-    std::vector<uint8_t> compressed(libdeflate_zlib_compress_bound(compressor.get(), rows.size()));
-    compressed.resize(
-        libdeflate_zlib_compress(compressor.get(), rows.data(), rows.size(), compressed.data(), compressed.size()));
-    if (compressed.empty() || compressed.size() > 0x7FFFFFFF) return {};
+    std::vector<Strip> strips(Strips);
+    std::vector<std::thread> workers;
+    const int height = pixels.height();
+    for (int i = 0; i < Strips; ++i)
+        workers.emplace_back(DeflateRows, std::cref(pixels), alpha, height * i / Strips, height * (i + 1) / Strips,
+                             i == Strips - 1, std::ref(strips[i]));
+    for (std::thread& worker : workers) worker.join();
+
+    // The zlib stream: header (deflate, 32 KiB window, a fast level), the
+    // pieces, and the Adler-32 of all the rows.
+    std::vector<uint8_t> zlib = {0x78, 0x5E};
+    uLong adler = adler32(0, nullptr, 0);
+    for (const Strip& strip : strips) {
+        if (!strip.ok) return {};
+        zlib.insert(zlib.end(), strip.deflated.begin(), strip.deflated.end());
+        adler = adler32_combine(adler, strip.adler, static_cast<z_off_t>(strip.length));
+    }
+    PutBigEndian(zlib, static_cast<uint32_t>(adler));
 
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    png.reserve(compressed.size() + 64);
+    png.reserve(zlib.size() + 64);
     std::vector<uint8_t> header;
     PutBigEndian(header, static_cast<uint32_t>(pixels.width()));
     PutBigEndian(header, static_cast<uint32_t>(pixels.height()));
     // Bit depth 8; colour type 6 (RGBA) or 2 (RGB); deflate; adaptive
-    // filtering (of which we use "none"); no interlace.
+    // filtering (of which every row uses "none"); no interlace.
     header.insert(header.end(), {8, static_cast<uint8_t>(alpha ? 6 : 2), 0, 0, 0});
     PutChunk(png, "IHDR", header.data(), header.size());
-    PutChunk(png, "IDAT", compressed.data(), compressed.size());
+    PutChunk(png, "IDAT", zlib.data(), zlib.size());
     PutChunk(png, "IEND", nullptr, 0);
     return png;
 }
