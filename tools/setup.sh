@@ -10,8 +10,9 @@ QUELT_BUILD=${QUELT_BUILD:-$QUELT_ROOT/build}
 QUELT_RUN_PACKAGES=(cmake g++ make qt6-base-dev libgl-dev zlib1g-dev)
 # Further packages for the test suite: test libraries, a headless X server,
 # a window manager that draws frames, input and screenshot tools, and the
-# accessibility bus through which the end-to-end suite reads dialog texts.
-QUELT_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth openbox xdotool imagemagick x11-utils dbus-daemon dbus-bin at-spi2-core python3)
+# accessibility bus through which the end-to-end suite reads dialog texts,
+# and Tiled, the peer that quelt-map's maps are checked against.
+QUELT_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth openbox xdotool imagemagick x11-utils dbus-daemon dbus-bin at-spi2-core python3 tiled)
 
 quelt_install_missing() {
     local missing=()

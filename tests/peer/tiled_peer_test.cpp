@@ -1,0 +1,202 @@
+// quelt-map against the real Tiled: random valid maps exported to TMX and
+// TMJ must render in Tiled's own tmxrasterizer exactly as `quelt-map render`
+// draws them, and maps that Tiled converted must import back to the same
+// bytes. Needs Debian's `tiled` package; a missing peer fails the test.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "tests/support/fixture_tileset.h"
+#include "tests/support/temp_dir.h"
+
+namespace quelt {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int Columns = 93;
+constexpr int Rows = 65;
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs a program to its end; its output goes to the test's log on failure.
+struct Finished {
+    int exitCode = -1;
+    std::string output;
+};
+
+Finished Execute(const QString& program, const QStringList& arguments, const fs::path& workingDirectory) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(QString::fromStdString(workingDirectory.string()));
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    Finished run;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        run.output = "did not finish: " + process.errorString().toStdString();
+        return run;
+    }
+    run.output = process.readAll().toStdString();
+    if (process.exitStatus() == QProcess::NormalExit) run.exitCode = process.exitCode();
+    return run;
+}
+
+QString Peer(const char* name) {
+    const QString path = QStandardPaths::findExecutable(name);
+    EXPECT_FALSE(path.isEmpty()) << name << " is not installed (Debian package tiled)";
+    return path;
+}
+
+QString Arg(const fs::path& path) { return QString::fromStdString(path.string()); }
+
+struct TilesetCase {
+    const char* name;
+    int width, height;  // 0 x 0: the standard Tiles.bmp beside the programs
+};
+
+void PrintTo(const TilesetCase& c, std::ostream* out) { *out << c.name; }
+
+class TiledPeer : public ::testing::TestWithParam<TilesetCase> {
+protected:
+    void SetUp() override {
+        for (const char* folder : {"tiles", "quelt", "tiled"}) fs::create_directory(dir / folder);
+        const TilesetCase& c = GetParam();
+        tileset = dir / "tiles" / (std::string(c.name) + ".bmp");
+        if (c.width == 0) {
+            fs::copy_file(fs::path(QCoreApplication::applicationDirPath().toStdString()) / "Tiles.bmp", tileset);
+        } else {
+            ASSERT_TRUE(testing::FixtureImage(c.width, c.height).save(Arg(tileset), "BMP"));
+        }
+        const QImage image(Arg(tileset));
+        ASSERT_FALSE(image.isNull());
+        tileColumns = image.width() / 32;
+        tileRows = image.height() / 32;
+    }
+
+    // A map of which about three cells in four hold a random whole tile of
+    // the tileset and the rest are empty: a map that check accepts.
+    fs::path RandomMap(unsigned seed) {
+        std::mt19937 random(seed);
+        std::string bytes;
+        for (int cell = 0; cell < Columns * Rows; ++cell) {
+            int16_t fields[3] = {0, 0, 0};
+            if (random() % 4) {
+                fields[0] = static_cast<int16_t>(random() % tileColumns * 32);
+                fields[1] = static_cast<int16_t>(random() % tileRows * 32);
+                fields[2] = 1;
+            }
+            for (const int16_t field : fields) {
+                bytes.push_back(static_cast<char>(field & 0xFF));
+                bytes.push_back(static_cast<char>((field >> 8) & 0xFF));
+            }
+        }
+        const fs::path path = dir / ("seed" + std::to_string(seed) + ".map");
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    void QueltMap(const QStringList& arguments) {
+        const Finished run = Execute(quelt, arguments, dir.path());
+        ASSERT_EQ(run.exitCode, 0) << arguments.join(' ').toStdString() << "\n" << run.output;
+    }
+
+    // Both images pixel by pixel (a transparent pixel is transparent
+    // whatever colour it carries). Returns the number compared.
+    static long long ExpectSamePixels(const fs::path& ours, const fs::path& theirs) {
+        const QImage a = QImage(Arg(ours)).convertToFormat(QImage::Format_ARGB32);
+        const QImage b = QImage(Arg(theirs)).convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(a.size(), QSize(2976, 2080)) << ours;
+        EXPECT_EQ(b.size(), a.size()) << theirs;
+        if (a.size() != b.size()) return 0;
+        long long differing = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+            const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+            for (int x = 0; x < a.width(); ++x) {
+                const bool same = pa[x] == pb[x] || (qAlpha(pa[x]) == 0 && qAlpha(pb[x]) == 0);
+                if (!same && differing++ < 5)
+                    ADD_FAILURE() << theirs << " differs at (" << x << ", " << y << "): ours " << std::hex << pa[x]
+                                  << ", Tiled's " << pb[x] << std::dec;
+            }
+        }
+        EXPECT_EQ(differing, 0) << theirs;
+        return static_cast<long long>(a.width()) * a.height();
+    }
+
+    testing::TempDir dir;
+    fs::path tileset;
+    int tileColumns = 0, tileRows = 0;
+    const QString quelt = QCoreApplication::applicationDirPath() + "/quelt-map";
+    const QString rasterizer = Peer("tmxrasterizer");
+    const QString tiled = Peer("tiled");
+};
+
+TEST_P(TiledPeer, TiledRendersOurExportsAsWeDo) {
+    ASSERT_FALSE(rasterizer.isEmpty());
+    const fs::path map = RandomMap(1400 + tileColumns);
+    const fs::path ours = dir / "quelt" / "ours.png";
+    QueltMap({"render", Arg(map), Arg(ours), "--tiles", Arg(tileset)});
+    long long pixels = 0;
+    for (const char* format : {"tmx", "tmj"}) {
+        // Exported into another folder than the tileset's and rendered from a
+        // third: the tileset is found through its relative path.
+        const fs::path exported = dir / "quelt" / (std::string("map.") + format);
+        QueltMap({"export", Arg(map), Arg(exported), "--tiles", Arg(tileset)});
+        const fs::path theirs = dir / "tiled" / (std::string(format) + ".png");
+        const Finished run = Execute(rasterizer, {"--ignore-visibility", "--no-smoothing", "--scale", "1", Arg(exported),
+                                             Arg(theirs)}, dir / "tiles");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        pixels += ExpectSamePixels(ours, theirs);
+    }
+    std::cout << GetParam().name << " tileset (" << tileColumns << " x " << tileRows << " tiles): " << pixels
+              << " pixels compared with tmxrasterizer, TMX and TMJ\n";
+}
+
+TEST_P(TiledPeer, MapsThatTiledConvertedImportToTheSameBytes) {
+    ASSERT_FALSE(tiled.isEmpty());
+    const fs::path map = RandomMap(2800 + tileColumns);
+    struct Conversion { const char* from; const char* to; };
+    for (const Conversion c : {Conversion{"tmj", "tmx"}, Conversion{"tmx", "tmj"}}) {
+        const fs::path exported = dir / "quelt" / (std::string("map.") + c.from);
+        QueltMap({"export", Arg(map), Arg(exported), "--tiles", Arg(tileset)});
+        const fs::path converted = dir / "tiled" / (std::string("converted.") + c.to);
+        const Finished run = Execute(tiled, {"--export-map", Arg(exported), Arg(converted)}, dir / "tiles");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        ASSERT_TRUE(fs::exists(converted)) << run.output;
+        const fs::path back = dir / "quelt" / (std::string("from-") + c.to + ".map");
+        QueltMap({"import", Arg(converted), Arg(back)});
+        EXPECT_EQ(Read(back), Read(map)) << c.from << " converted by Tiled to " << c.to;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tilesets, TiledPeer,
+                         ::testing::Values(TilesetCase{"standard", 0, 0}, TilesetCase{"one_column", 32, 224},
+                                           TilesetCase{"wide", 1290, 70}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quelt
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
