@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <memory>
 #include <thread>
 
 namespace quelt {
@@ -24,20 +25,24 @@ void PutBigEndian(std::vector<uint8_t>& out, uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
 }
 
-// A chunk: length, type, data, and the CRC-32 of type and data.
-void PutChunk(std::vector<uint8_t>& out, const char (&type)[5], const uint8_t* data, std::size_t size) {
-    PutBigEndian(out, static_cast<uint32_t>(size));
-    const std::size_t typeAt = out.size();
+// A chunk is its data's length, its type, the data, and the CRC-32 of type
+// and data. BeginChunk writes the first two; the caller appends the data.
+std::size_t BeginChunk(std::vector<uint8_t>& out, const char (&type)[5]) {
+    PutBigEndian(out, 0);
     out.insert(out.end(), type, type + 4);
-    if (size) out.insert(out.end(), data, data + size);
-    PutBigEndian(out, static_cast<uint32_t>(crc32(0, out.data() + typeAt, static_cast<uInt>(size + 4))));
+    return out.size() - 4;
+}
+
+void EndChunk(std::vector<uint8_t>& out, std::size_t typeAt) {
+    const auto size = static_cast<uint32_t>(out.size() - typeAt - 4);
+    for (int i = 0; i < 4; ++i) out[typeAt - 4 + i] = static_cast<uint8_t>(size >> (24 - 8 * i));
+    PutBigEndian(out, static_cast<uint32_t>(crc32(0, out.data() + typeAt, size + 4)));
 }
 
 // One row as PNG stores it: filter byte 0 (none), then R, G, B(, A).
-void PutRow(const QImage& image, int y, bool alpha, uint8_t* out) {
+void PutRow(const QRgb* in, int width, bool alpha, uint8_t* out) {
     *out++ = 0;
-    const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = 0; x < image.width(); ++x) {
+    for (int x = 0; x < width; ++x) {
         *out++ = static_cast<uint8_t>(qRed(in[x]));
         *out++ = static_cast<uint8_t>(qGreen(in[x]));
         *out++ = static_cast<uint8_t>(qBlue(in[x]));
@@ -46,7 +51,10 @@ void PutRow(const QImage& image, int y, bool alpha, uint8_t* out) {
 }
 
 struct Strip {
-    std::vector<uint8_t> deflated;
+    // Not zero-filled: of the room for the worst case only the part that
+    // deflate writes is ever touched.
+    std::unique_ptr<uint8_t[]> deflated;
+    std::size_t size = 0;
     uLong adler = adler32(0, nullptr, 0);
     uLong length = 0;
     bool ok = false;
@@ -64,22 +72,24 @@ void DeflateRows(const QImage& image, bool alpha, int first, int last, bool fina
     }
     z_stream stream{};
     if (deflateInit2(&stream, CompressionLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
-    std::vector<uint8_t> row(1 + static_cast<std::size_t>(image.width()) * (alpha ? 4 : 3));
+    const int width = image.width();
+    std::vector<uint8_t> row(1 + static_cast<std::size_t>(width) * (alpha ? 4 : 3));
     strip.length = static_cast<uLong>(row.size()) * static_cast<uLong>(last - first);
     // Room for everything plus the sync flush's empty block.
-    strip.deflated.resize(deflateBound(&stream, strip.length) + 16);
-    stream.next_out = strip.deflated.data();
-    stream.avail_out = static_cast<uInt>(strip.deflated.size());
+    const uLong room = deflateBound(&stream, strip.length) + 16;
+    strip.deflated.reset(new uint8_t[room]);
+    stream.next_out = strip.deflated.get();
+    stream.avail_out = static_cast<uInt>(room);
     bool ok = true;
     for (int y = first; ok && y < last; ++y) {
-        PutRow(image, y, alpha, row.data());
+        PutRow(reinterpret_cast<const QRgb*>(image.constScanLine(y)), width, alpha, row.data());
         strip.adler = adler32(strip.adler, row.data(), static_cast<uInt>(row.size()));
         stream.next_in = row.data();
         stream.avail_in = static_cast<uInt>(row.size());
         const int flush = y + 1 < last ? Z_NO_FLUSH : final ? Z_FINISH : Z_SYNC_FLUSH;
         ok = deflate(&stream, flush) == (flush == Z_FINISH ? Z_STREAM_END : Z_OK) && stream.avail_in == 0;
     }
-    strip.deflated.resize(strip.deflated.size() - stream.avail_out);
+    strip.size = room - stream.avail_out;
     deflateEnd(&stream);
     strip.ok = ok;
 }
@@ -100,28 +110,33 @@ std::vector<uint8_t> EncodePng(const QImage& image) {
                              i == Strips - 1, std::ref(strips[i]));
     for (std::thread& worker : workers) worker.join();
 
-    // The zlib stream: header (deflate, 32 KiB window, a fast level), the
-    // pieces, and the Adler-32 of all the rows.
-    std::vector<uint8_t> zlib = {0x78, 0x5E};
-    uLong adler = adler32(0, nullptr, 0);
+    std::size_t deflated = 0;
     for (const Strip& strip : strips) {
         if (!strip.ok) return {};
-        zlib.insert(zlib.end(), strip.deflated.begin(), strip.deflated.end());
-        adler = adler32_combine(adler, strip.adler, static_cast<z_off_t>(strip.length));
+        deflated += strip.size;
     }
-    PutBigEndian(zlib, static_cast<uint32_t>(adler));
-
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    png.reserve(zlib.size() + 64);
-    std::vector<uint8_t> header;
-    PutBigEndian(header, static_cast<uint32_t>(pixels.width()));
-    PutBigEndian(header, static_cast<uint32_t>(pixels.height()));
+    png.reserve(deflated + 64);
+    std::size_t chunk = BeginChunk(png, "IHDR");
+    PutBigEndian(png, static_cast<uint32_t>(pixels.width()));
+    PutBigEndian(png, static_cast<uint32_t>(pixels.height()));
     // Bit depth 8; colour type 6 (RGBA) or 2 (RGB); deflate; adaptive
     // filtering (of which every row uses "none"); no interlace.
-    header.insert(header.end(), {8, static_cast<uint8_t>(alpha ? 6 : 2), 0, 0, 0});
-    PutChunk(png, "IHDR", header.data(), header.size());
-    PutChunk(png, "IDAT", zlib.data(), zlib.size());
-    PutChunk(png, "IEND", nullptr, 0);
+    png.insert(png.end(), {8, static_cast<uint8_t>(alpha ? 6 : 2), 0, 0, 0});
+    EndChunk(png, chunk);
+
+    // One zlib stream: header (deflate, 32 KiB window, a fast level), the
+    // pieces, and the Adler-32 of all the rows.
+    chunk = BeginChunk(png, "IDAT");
+    png.insert(png.end(), {0x78, 0x5E});
+    uLong adler = adler32(0, nullptr, 0);
+    for (const Strip& strip : strips) {
+        png.insert(png.end(), strip.deflated.get(), strip.deflated.get() + strip.size);
+        adler = adler32_combine(adler, strip.adler, static_cast<z_off_t>(strip.length));
+    }
+    PutBigEndian(png, static_cast<uint32_t>(adler));
+    EndChunk(png, chunk);
+    EndChunk(png, BeginChunk(png, "IEND"));
     return png;
 }
 

@@ -1,9 +1,25 @@
 #include "whole_map.h"
 
+#include <thread>
+#include <vector>
+
 #include "core/geometry.h"
 #include "views/cell_drawing.h"
 
 namespace quelt {
+namespace {
+
+// Bands of map rows are drawn on threads of their own: most of the time
+// goes into the first touch of the fresh 24 MB image, which spreads well.
+constexpr int Bands = 8;
+
+void DrawRows(const Map& map, const QImage& tiles, QRgb empty, int first, int last, QImage& image) {
+    for (int row = first; row < last; ++row)
+        for (int column = 0; column < map.Columns(); ++column)
+            DrawCell(image, column * TileSize, row * TileSize, map.Cells()[column + row * map.Columns()], tiles, empty);
+}
+
+}  // namespace
 
 QImage DrawWholeMap(const Map& map, const QImage& tileset, EmptyCells empty) {
     // The tileset as the editor holds it: opaque 32-bit pixels.
@@ -13,10 +29,13 @@ QImage DrawWholeMap(const Map& map, const QImage& tileset, EmptyCells empty) {
                  transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull()) return image;
     const QRgb emptyColour = transparent ? qRgba(0, 0, 0, 0) : CanvasGrey;
-    for (int row = 0; row < map.Rows(); ++row)
-        for (int column = 0; column < map.Columns(); ++column)
-            DrawCell(image, column * TileSize, row * TileSize, map.Cells()[column + row * map.Columns()], tiles,
-                     emptyColour);
+    // Detached once here, so the threads only write pixels.
+    image.bits();
+    std::vector<std::thread> workers;
+    for (int band = 0; band < Bands; ++band)
+        workers.emplace_back(DrawRows, std::cref(map), std::cref(tiles), emptyColour, map.Rows() * band / Bands,
+                             map.Rows() * (band + 1) / Bands, std::ref(image));
+    for (std::thread& worker : workers) worker.join();
     return image;
 }
 
