@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "core/geometry.h"
+#include "count_text.h"
 #include "layer_data.h"
 #include "tiled_map.h"
 #include "tiled_readers.h"
@@ -13,8 +14,8 @@ namespace {
 constexpr int MapColumns = HighestColumn(DefaultMapScreens) + 1;
 constexpr int MapRows = HighestRow(DefaultMapScreens) + 1;
 constexpr uint32_t FlipBits = 0xF0000000u;  // horizontal, vertical, diagonal, hexagonal rotation
-// The map file holds tile coordinates as 16-bit numbers: 1024 tiles of 32 pixels reach 32,736.
-constexpr long long MaxTilesetTiles = 1024;
+// More tiles than any gid can name: keeps the tile count of a huge declared image from overflowing.
+constexpr long long MaxTiles = 1LL << 33;
 
 std::string Text(const Number& number) { return number ? std::to_string(*number) : std::string("?"); }
 
@@ -63,9 +64,6 @@ Status CheckTileset(const TilesetFacts& tileset) {
         return Status::Error("the tileset image is " + Size(tileset.imageWidth, tileset.imageHeight) +
                              " pixels, room for " + std::to_string(fitting) + " columns of 32 x 32 tiles, but the tileset says " +
                              (tileset.columns ? std::to_string(*tileset.columns) : std::string("no number of")) + " columns");
-    if (fitting > MaxTilesetTiles || *tileset.imageHeight / TileSize > MaxTilesetTiles)
-        return Status::Error("the tileset image is " + Size(tileset.imageWidth, tileset.imageHeight) +
-                             " pixels, more than a map file's tile coordinates reach (32,767)");
     return Status::Ok();
 }
 
@@ -86,30 +84,33 @@ std::string Hex(uint32_t gid) {
     return out.str();
 }
 
-// Why a gid cannot become a cell, or an empty text when it can.
-std::string GidProblem(uint32_t gid, long long firstGid, long long tiles) {
-    if (gid == 0) return {};
-    if (gid & FlipBits) return "the tile is flipped or rotated (gid " + Hex(gid) + ")";
+// The cell a gid stands for, or why it cannot become one.
+struct GidCell {
+    MapCell cell;
+    std::string problem;
+};
+GidCell GidToCell(uint32_t gid, long long firstGid, long long columns, long long tiles) {
+    if (gid == 0) return {EmptyCell, {}};
+    if (gid & FlipBits) return {{}, "the tile is flipped or rotated (gid " + Hex(gid) + ")"};
     if (gid < firstGid || gid - firstGid >= tiles)
-        return "gid " + std::to_string(gid) + " is past the tileset's " + std::to_string(tiles) + " tiles";
-    return {};
+        return {{}, "gid " + std::to_string(gid) + " is past the tileset's " + CountText(static_cast<unsigned long long>(tiles)) + " tiles"};
+    const std::optional<MapCell> cell = CellOfTile(gid - firstGid, columns);
+    if (!cell) return {{}, "gid " + std::to_string(gid) + " names a tile beyond the map file's reach (32,767 pixels)"};
+    return {*cell, {}};
 }
 
 Status CellsOfGids(const std::vector<uint32_t>& gids, const TilesetFacts& tileset, Map& map) {
-    const long long firstGid = *tileset.firstGid;
-    const auto columns = static_cast<int>(*tileset.columns);
-    const long long tiles = columns * (*tileset.imageHeight / TileSize);
+    const long long columns = *tileset.columns, rows = *tileset.imageHeight / TileSize;
+    const long long tiles = columns == 0 || rows == 0 ? 0 : rows > MaxTiles / columns ? MaxTiles : columns * rows;
     std::string first;
     int bad = 0;
     for (std::size_t i = 0; i < gids.size(); ++i) {
-        std::string problem = GidProblem(gids[i], firstGid, tiles);
-        if (!problem.empty()) {
-            if (bad++ == 0)
-                first = "column " + std::to_string(i % MapColumns) + ", row " + std::to_string(i / MapColumns) + ": " + problem;
-            continue;
+        const GidCell found = GidToCell(gids[i], *tileset.firstGid, columns, tiles);
+        if (found.problem.empty()) {
+            map.Cells()[i] = found.cell;
+        } else if (bad++ == 0) {
+            first = "column " + std::to_string(i % MapColumns) + ", row " + std::to_string(i / MapColumns) + ": " + found.problem;
         }
-        const uint32_t gid = gids[i] == 0 ? 0 : static_cast<uint32_t>(gids[i] - firstGid + 1);
-        map.Cells()[i] = CellOfGid(gid, columns);
     }
     if (bad == 0) return Status::Ok();
     return Status::Error(first + (bad > 1 ? " (and " + std::to_string(bad - 1) + " more cells)" : ""));

@@ -18,12 +18,14 @@ Gids GidsOfMap(const Map& map, int tilesetColumns) {
     return gids;
 }
 
+std::optional<MapCell> CellOfTile(long long index, long long tilesetColumns) {
+    const long long x = index % tilesetColumns * TileSize, y = index / tilesetColumns * TileSize;
+    if (x > INT16_MAX || y > INT16_MAX) return std::nullopt;
+    return MapCell{static_cast<int16_t>(x), static_cast<int16_t>(y), 1};
+}
+
 MapCell CellOfGid(uint32_t gid, int tilesetColumns) {
-    if (gid == 0) return EmptyCell;
-    const uint32_t index = gid - 1;
-    const auto columns = static_cast<uint32_t>(tilesetColumns);
-    return MapCell{static_cast<int16_t>(index % columns * TileSize), static_cast<int16_t>(index / columns * TileSize),
-                   1};
+    return gid == 0 ? EmptyCell : CellOfTile(gid - 1, tilesetColumns).value_or(EmptyCell);
 }
 
 }  // namespace quelt::tiled

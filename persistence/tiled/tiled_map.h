@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ using Gids = std::vector<uint32_t>;
 // that the cell is empty or names a whole, aligned tile inside the tileset.
 uint32_t GidOfCell(const MapCell& cell, int tilesetColumns);
 Gids GidsOfMap(const Map& map, int tilesetColumns);
+
+// The used cell naming tile `index` (counted row by row from 0) of a tileset
+// with that many columns, or nothing when the tile's position does not fit
+// the map file's 16-bit coordinates.
+std::optional<MapCell> CellOfTile(long long index, long long tilesetColumns);
 
 // The cell a gid of the first tileset (firstgid 1) stands for; the caller has
 // checked that the gid lies inside a tileset of that many columns.

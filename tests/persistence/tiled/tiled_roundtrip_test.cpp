@@ -33,6 +33,30 @@ TEST(TiledRoundTripTest, ExportThenImportKeepsEveryCell) {
     }
 }
 
+// A tileset wider than the map file's 16-bit coordinates reach: its tiles up
+// to x = 32,736 still go both ways; a gid beyond them is refused on import.
+TEST(TiledRoundTripTest, TilesetsWiderThanTheMapFileReachKeepTheReachableTiles) {
+    const TilesetImage tileset = test::Tileset(1100, 2);
+    Map map = test::EmptyMap();
+    map.Cell(0, 0) = MapCell{32736, 32, 1};
+    map.Cell(1, 0) = MapCell{0, 32, 1};
+    const QByteArray tmj = Export(TiledFormat::Tmj, map, tileset);
+    const auto imported = Import(TiledFormat::Tmj, tmj);
+    ASSERT_TRUE(imported.status.ok()) << imported.status.message();
+    EXPECT_EQ(imported.map.Cells(), map.Cells());
+
+    QJsonObject root = QJsonDocument::fromJson(tmj).object();
+    QJsonArray layers = root["layers"].toArray();
+    QJsonObject layer = layers[0].toObject();
+    QJsonArray data = layer["data"].toArray();
+    data[2] = 1 + 1100 + 1024;  // row 1, column 1024: x = 32,768
+    layer["data"] = data;
+    layers[0] = layer;
+    root["layers"] = layers;
+    EXPECT_EQ(Import(TiledFormat::Tmj, QJsonDocument(root).toJson()).status.message(),
+              "column 2, row 0: gid 2125 names a tile beyond the map file's reach (32,767 pixels)");
+}
+
 TEST(TiledRoundTripTest, GidsFollowTheTilesetWidth) {
     Map map = test::EmptyMap();
     map.Cell(0, 0) = MapCell{0, 0, 1};     // first tile
