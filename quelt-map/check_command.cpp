@@ -27,14 +27,11 @@ void ReportCells(const std::string& file, const std::vector<tiled::CellProblem>&
 
 int RunCheck(const Invocation& invocation) {
     const std::string& file = invocation.files[0];
-    MapInput input;
-    if (Status status = ReadMapFile(file, input); !status) return Problem(file, "cannot be read: " + status.message());
-    const std::string tilesPath = TilesetPath(invocation);
-    QImage tiles;
-    if (Status status = LoadTileset(tilesPath, tiles); !status)
-        return Problem(tilesPath, "cannot be used as the tileset: " + status.message());
+    MapAndTileset loaded;
+    if (const int status = LoadMapAndTileset(invocation, loaded); status != Done) return status;
+    const MapInput& input = loaded.input;
+    const QImage& tiles = loaded.tiles;
 
-    if (!input.sizeNote.empty()) Problem(file, input.sizeNote);
     const std::vector<tiled::CellProblem> problems = tiled::CheckCells(input.map, tiles.width(), tiles.height());
     ReportCells(file, problems);
 

@@ -62,6 +62,16 @@ Status LoadTileset(const std::string& path, QImage& tileset) {
     return Status::Ok();
 }
 
+int LoadMapAndTileset(const Invocation& invocation, MapAndTileset& loaded) {
+    const std::string& file = invocation.files[0];
+    if (Status status = ReadMapFile(file, loaded.input); !status) return Problem(file, "cannot be read: " + status.message());
+    loaded.tilesPath = TilesetPath(invocation);
+    if (Status status = LoadTileset(loaded.tilesPath, loaded.tiles); !status)
+        return Problem(loaded.tilesPath, "cannot be used as the tileset: " + status.message());
+    if (!loaded.input.sizeNote.empty()) Problem(file, loaded.input.sizeNote);
+    return Done;
+}
+
 int WriteOutput(const std::string& path, const std::vector<uint8_t>& bytes) {
     if (Status status = WriteFileAtomically(path, bytes); !status)
         return Problem(path, "cannot be written: " + status.message());

@@ -36,6 +36,16 @@ Status ReadMapFile(const std::string& path, MapInput& input);
 std::string TilesetPath(const Invocation& invocation);
 Status LoadTileset(const std::string& path, QImage& tileset);
 
+// The map file and the tileset that check, render and export start from.
+// Prints what went wrong (and returns InputProblem), or a note on a map file
+// of the wrong size (and returns Done).
+struct MapAndTileset {
+    MapInput input;
+    std::string tilesPath;
+    QImage tiles;
+};
+int LoadMapAndTileset(const Invocation& invocation, MapAndTileset& loaded);
+
 // Writes a finished output through the atomic save; prints the failure.
 int WriteOutput(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> Bytes(const QByteArray& bytes);

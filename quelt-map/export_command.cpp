@@ -29,13 +29,10 @@ int RunExport(const Invocation& invocation) {
     const std::string format = Extension(output);
     if (format != "tmx" && format != "tmj") return Usage("export writes .tmx or .tmj, not '" + output + "'");
 
-    MapInput input;
-    if (Status status = ReadMapFile(file, input); !status) return Problem(file, "cannot be read: " + status.message());
-    const std::string tilesPath = TilesetPath(invocation);
-    QImage tiles;
-    if (Status status = LoadTileset(tilesPath, tiles); !status)
-        return Problem(tilesPath, "cannot be used as the tileset: " + status.message());
-    if (!input.sizeNote.empty()) Problem(file, input.sizeNote);
+    MapAndTileset loaded;
+    if (const int status = LoadMapAndTileset(invocation, loaded); status != Done) return status;
+    const MapInput& input = loaded.input;
+    const QImage& tiles = loaded.tiles;
 
     Map map = input.map;
     const std::vector<tiled::CellProblem> problems = tiled::CheckCells(map, tiles.width(), tiles.height());
@@ -52,7 +49,7 @@ int RunExport(const Invocation& invocation) {
                           " changed to fit Tiled");
     }
 
-    const tiled::TilesetImage tileset = TilesetFor(output, tilesPath, tiles);
+    const tiled::TilesetImage tileset = TilesetFor(output, loaded.tilesPath, tiles);
     const tiled::TileLayer layer{map.Columns(), map.Rows(), tiled::GidsOfMap(map, tileset.Columns())};
     return WriteOutput(output, Bytes(format == "tmx" ? tiled::WriteTmx(layer, tileset) : tiled::WriteTmj(layer, tileset)));
 }

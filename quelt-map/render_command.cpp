@@ -6,22 +6,16 @@
 namespace quelt::cli {
 
 int RunRender(const Invocation& invocation) {
-    const std::string& file = invocation.files[0];
     const std::string& output = invocation.files[1];
     const std::string format = Extension(output);
     if (format != "png" && format != "bmp") return Usage("render writes .png or .bmp, not '" + output + "'");
 
-    MapInput input;
-    if (Status status = ReadMapFile(file, input); !status) return Problem(file, "cannot be read: " + status.message());
-    const std::string tilesPath = TilesetPath(invocation);
-    QImage tiles;
-    if (Status status = LoadTileset(tilesPath, tiles); !status)
-        return Problem(tilesPath, "cannot be used as the tileset: " + status.message());
-    if (!input.sizeNote.empty()) Problem(file, input.sizeNote);
+    MapAndTileset loaded;
+    if (const int status = LoadMapAndTileset(invocation, loaded); status != Done) return status;
 
     // BMP has no transparency here, so empty cells show the canvas's grey.
-    const QImage image =
-        DrawWholeMap(input.map, tiles, format == "png" ? EmptyCells::Transparent : EmptyCells::CanvasGrey);
+    const QImage image = DrawWholeMap(loaded.input.map, loaded.tiles,
+                                      format == "png" ? EmptyCells::Transparent : EmptyCells::CanvasGrey);
     std::vector<uint8_t> bytes;
     if (Status status = EncodeImage(image, format, bytes); !status)
         return Problem(output, "cannot be encoded: " + status.message());

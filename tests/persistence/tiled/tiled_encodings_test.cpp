@@ -76,15 +76,11 @@ QByteArray Reencoded(TiledFormat format, const Map& map, const std::string& enco
         }
         return QByteArray(exported).replace(from, to - from, data);
     }
-    QJsonObject root = QJsonDocument::fromJson(exported).object();
-    QJsonArray layers = root["layers"].toArray();
-    QJsonObject layer = layers[0].toObject();
-    layer["encoding"] = "base64";
-    layer["compression"] = QString::fromStdString(compression);
-    layer["data"] = QString::fromLatin1(Payload(compression, gids));
-    layers[0] = layer;
-    root["layers"] = layers;
-    return QJsonDocument(root).toJson();
+    return test::EditTmjLayer(exported, [&](QJsonObject& layer) {
+        layer["encoding"] = "base64";
+        layer["compression"] = QString::fromStdString(compression);
+        layer["data"] = QString::fromLatin1(Payload(compression, gids));
+    });
 }
 
 struct Encoding {
@@ -146,14 +142,10 @@ TEST(TiledMalformedTest, EveryTruncationOfACompressedMapIsAnError) {
 
 // A layer whose TMJ data string is `payload` (base64 with `compression`).
 QByteArray TmjWithPayload(const QByteArray& payload, const char* compression) {
-    QJsonObject root = QJsonDocument::fromJson(Reencoded(TiledFormat::Tmj, test::EmptyMap(), "base64", "")).object();
-    QJsonArray layers = root["layers"].toArray();
-    QJsonObject layer = layers[0].toObject();
-    layer["compression"] = compression;
-    layer["data"] = QString::fromLatin1(payload);
-    layers[0] = layer;
-    root["layers"] = layers;
-    return QJsonDocument(root).toJson();
+    return test::EditTmjLayer(Reencoded(TiledFormat::Tmj, test::EmptyMap(), "base64", ""), [&](QJsonObject& layer) {
+        layer["compression"] = compression;
+        layer["data"] = QString::fromLatin1(payload);
+    });
 }
 
 TEST(TiledMalformedTest, BrokenPayloadsSayWhatIsWrong) {

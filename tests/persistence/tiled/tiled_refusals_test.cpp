@@ -193,15 +193,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, TiledRefusalTest, testing::ValuesIn(Refusals),
                          [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
 
 TEST(TiledRefusalTest, CountsEveryBadCellAfterTheFirst) {
-    QJsonObject tmj = QJsonDocument::fromJson(CleanExport(TiledFormat::Tmj)).object();
-    EditJson(tmj, "layers", [](QJsonObject& l) {
+    const QByteArray tmj = test::EditTmjLayer(CleanExport(TiledFormat::Tmj), [](QJsonObject& l) {
         QJsonArray data = l["data"].toArray();
         data[93 * 2 + 5] = 99;                  // column 5, row 2
         data[93 * 64 + 92] = 0x40000001 * 1.0;  // the last cell, flipped vertically
         data[93 * 10] = 31;
         l["data"] = data;
     });
-    const auto imported = Import(TiledFormat::Tmj, QJsonDocument(tmj).toJson());
+    const auto imported = Import(TiledFormat::Tmj, tmj);
     EXPECT_EQ(imported.status.message(), "column 5, row 2: gid 99 is past the tileset's 30 tiles (and 2 more cells)");
 }
 

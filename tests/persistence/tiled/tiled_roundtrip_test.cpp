@@ -45,15 +45,12 @@ TEST(TiledRoundTripTest, TilesetsWiderThanTheMapFileReachKeepTheReachableTiles) 
     ASSERT_TRUE(imported.status.ok()) << imported.status.message();
     EXPECT_EQ(imported.map.Cells(), map.Cells());
 
-    QJsonObject root = QJsonDocument::fromJson(tmj).object();
-    QJsonArray layers = root["layers"].toArray();
-    QJsonObject layer = layers[0].toObject();
-    QJsonArray data = layer["data"].toArray();
-    data[2] = 1 + 1100 + 1024;  // row 1, column 1024: x = 32,768
-    layer["data"] = data;
-    layers[0] = layer;
-    root["layers"] = layers;
-    EXPECT_EQ(Import(TiledFormat::Tmj, QJsonDocument(root).toJson()).status.message(),
+    const QByteArray beyond = test::EditTmjLayer(tmj, [](QJsonObject& layer) {
+        QJsonArray data = layer["data"].toArray();
+        data[2] = 1 + 1100 + 1024;  // row 1, column 1024: x = 32,768
+        layer["data"] = data;
+    });
+    EXPECT_EQ(Import(TiledFormat::Tmj, beyond).status.message(),
               "column 2, row 0: gid 2125 names a tile beyond the map file's reach (32,767 pixels)");
 }
 

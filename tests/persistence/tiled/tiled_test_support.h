@@ -1,10 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
 
 #include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include "core/map_grid.h"
 #include "core/status.h"
@@ -68,6 +72,17 @@ inline Imported Import(TiledFormat format, const QByteArray& bytes,
     };
     result.status = ImportTiledMap(format, bytes, read, result.map);
     return result;
+}
+
+// A TMJ with its first layer changed by `change`.
+inline QByteArray EditTmjLayer(const QByteArray& tmj, const std::function<void(QJsonObject& layer)>& change) {
+    QJsonObject root = QJsonDocument::fromJson(tmj).object();
+    QJsonArray layers = root["layers"].toArray();
+    QJsonObject layer = layers[0].toObject();
+    change(layer);
+    layers[0] = layer;
+    root["layers"] = layers;
+    return QJsonDocument(root).toJson();
 }
 
 inline const char* Name(TiledFormat format) { return format == TiledFormat::Tmx ? "TMX" : "TMJ"; }
