@@ -235,6 +235,22 @@ TEST_F(QueltMapTest, RendersTheWholeMapWithoutADisplay) {
     }
 }
 
+// An external tileset is found beside the map, not in the current folder.
+TEST_F(QueltMapTest, ImportsATiledMapWithAnExternalTilesetBesideIt) {
+    QDir(folder_.path()).mkdir("maps");
+    for (const char* name : {"tiled_external_tsx.tmj", "Tiles.tsx", "tiled_external_tsj.tmx", "Tiles.tsj"})
+        ASSERT_TRUE(QFile::copy(QString(QUELT_TILED_FIXTURES "/") + name, Path(QString("maps/") + name)));
+    ASSERT_EQ(RunProgram({"import", Path("maps/tiled_external_tsx.tmj"), Path("a.map")}).status, 0);
+    ASSERT_EQ(RunProgram({"import", Path("maps/tiled_external_tsj.tmx"), Path("b.map")}).status, 0);
+    EXPECT_EQ(Read("a.map").size(), 36270);
+    EXPECT_EQ(Read("a.map"), Read("b.map"));
+    QFile::remove(Path("maps/Tiles.tsx"));
+    const Outcome run = RunProgram({"import", Path("maps/tiled_external_tsx.tmj"), Path("c.map")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Contains(run.err, "tiled_external_tsx.tmj: not imported: the tileset file Tiles.tsx cannot be read: no such file"))
+        << run.err;
+}
+
 // TILESET defaults to Tiles.bmp in the executable's own folder, wherever the
 // program is started from.
 TEST_F(QueltMapTest, TheDefaultTilesetLiesBesideTheExecutable) {
