@@ -52,7 +52,8 @@ bool ParseCommandLine(const QStringList& arguments, Invocation& invocation) {
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption tiles("tiles", "The tileset image (default: Tiles.bmp beside quelt-map).", "TILESET");
-    const QCommandLineOption lossy("lossy", "export: write cells that Tiled cannot hold as empty cells or as their tile.");
+    const QCommandLineOption lossy("lossy",
+                                   "export: write cells that Tiled cannot hold as empty cells or as their tile.");
     parser.addOption(tiles);
     parser.addOption(lossy);
     parser.addPositionalArgument("command", "check, render, export or import");

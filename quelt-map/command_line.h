@@ -12,9 +12,9 @@ enum ExitStatus { Done = 0, InputProblem = 1, UsageError = 2 };
 
 // One run of the program as the command line asks for it.
 struct Invocation {
-    std::string command;               // check, render, export or import
-    std::vector<std::string> files;    // the command's MAP / IN / OUT arguments
-    std::string tiles;                 // --tiles, empty for the default tileset
+    std::string command;             // check, render, export or import
+    std::vector<std::string> files;  // the command's MAP / IN / OUT arguments
+    std::string tiles;               // --tiles, empty for the default tileset
     bool lossy = false;
 };
 

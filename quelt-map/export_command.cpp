@@ -45,13 +45,14 @@ int RunExport(const Invocation& invocation) {
     if (invocation.lossy) {
         int changed = 0;
         map = tiled::RepresentableMap(input.map, tiles.width(), tiles.height(), changed);
-        Problem(file, "--lossy: " + std::to_string(changed) + (changed == 1 ? " cell" : " cells") +
-                          " changed to fit Tiled");
+        Problem(file,
+                "--lossy: " + std::to_string(changed) + (changed == 1 ? " cell" : " cells") + " changed to fit Tiled");
     }
 
     const tiled::TilesetImage tileset = TilesetFor(output, loaded.tilesPath, tiles);
     const tiled::TileLayer layer{map.Columns(), map.Rows(), tiled::GidsOfMap(map, tileset.Columns())};
-    return WriteOutput(output, Bytes(format == "tmx" ? tiled::WriteTmx(layer, tileset) : tiled::WriteTmj(layer, tileset)));
+    return WriteOutput(output,
+                       Bytes(format == "tmx" ? tiled::WriteTmx(layer, tileset) : tiled::WriteTmj(layer, tileset)));
 }
 
 }  // namespace quelt::cli

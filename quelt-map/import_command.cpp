@@ -16,7 +16,8 @@ int RunImport(const Invocation& invocation) {
         return Usage("import reads .tmx or .tmj, not '" + file + "'");
 
     QByteArray bytes;
-    if (Status status = ReadWholeFile(file, bytes); !status) return Problem(file, "cannot be read: " + status.message());
+    if (Status status = ReadWholeFile(file, bytes); !status)
+        return Problem(file, "cannot be read: " + status.message());
     // An external tileset's name is relative to the map's folder.
     const QDir folder = QFileInfo(QString::fromStdString(file)).absoluteDir();
     const tiled::ReadTilesetFile readTileset = [&folder](const std::string& source, QByteArray& tileset) {

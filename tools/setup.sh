@@ -7,7 +7,7 @@ QUELT_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 QUELT_BUILD=${QUELT_BUILD:-$QUELT_ROOT/build}
 
 # Packages to build and start the editor.
-QUELT_RUN_PACKAGES=(cmake g++ make qt6-base-dev libgl-dev zlib1g-dev)
+QUELT_RUN_PACKAGES=(cmake g++ make qt6-base-dev libgl-dev zlib1g-dev libzstd-dev)
 # Further packages for the test suite: test libraries, a headless X server,
 # a window manager that draws frames, input and screenshot tools, and the
 # accessibility bus through which the end-to-end suite reads dialog texts,

@@ -42,7 +42,8 @@ Status InflateZstd(const QByteArray& input, qsizetype limit, QByteArray& output)
     size_t result = 1;
     while (in.pos < in.size && out.pos < out.size) {
         result = ZSTD_decompressStream(stream.get(), &out, &in);
-        if (ZSTD_isError(result)) return Status::Error(std::string("zstd data is corrupt: ") + ZSTD_getErrorName(result));
+        if (ZSTD_isError(result))
+            return Status::Error(std::string("zstd data is corrupt: ") + ZSTD_getErrorName(result));
         if (result == 0) break;  // one whole frame, as Tiled writes
     }
     if (static_cast<qsizetype>(out.pos) > limit) return Status::Error(std::string("zstd data: ") + TooLong);

@@ -36,7 +36,8 @@ Status FromCsv(const QByteArray& text, std::size_t count, std::vector<uint32_t>&
         bool ok = false;
         const qulonglong gid = field.toULongLong(&ok, 10);
         if (!ok || gid > 0xFFFFFFFFULL || field.startsWith('+'))
-            return Status::Error("the CSV tile layer data holds \"" + field.left(20).toStdString() + "\", which is no gid");
+            return Status::Error("the CSV tile layer data holds \"" + field.left(20).toStdString() +
+                                 "\", which is no gid");
         gids.push_back(static_cast<uint32_t>(gid));
     }
     return Status::Ok();

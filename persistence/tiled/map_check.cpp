@@ -19,8 +19,7 @@ std::string TileName(const MapCell& cell) {
 // Why a cell breaks the rules, or an empty text when it keeps them.
 std::string ProblemOf(const MapCell& cell, int tilesetWidth, int tilesetHeight) {
     if (cell.Used == 0)
-        return cell.TileX == 0 && cell.TileY == 0 ? std::string()
-                                                  : "empty cell (Used 0) that names " + TileName(cell);
+        return cell.TileX == 0 && cell.TileY == 0 ? std::string() : "empty cell (Used 0) that names " + TileName(cell);
     if (cell.Used != 1) return "Used is " + std::to_string(cell.Used) + ", not 0 or 1";
     if (!Aligned(cell)) return TileName(cell) + " is not on the 32-pixel grid";
     if (!TileInside(cell, tilesetWidth, tilesetHeight))

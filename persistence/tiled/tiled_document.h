@@ -24,23 +24,23 @@ struct TilesetFacts {
     Number offsetX, offsetY;  // <tileoffset> / "tileoffset"
     bool hasImage = false;
     Number imageWidth, imageHeight;
-    bool animated = false;     // a tile has an animation
-    bool tileImages = false;   // an image collection: tiles with images of their own
+    bool animated = false;    // a tile has an animation
+    bool tileImages = false;  // an image collection: tiles with images of their own
 };
 
 struct LayerData {
-    std::string encoding;     // "csv", "base64", or empty for XML <tile> elements / a JSON array
-    std::string compression;  // "zlib", "gzip", "zstd" or empty
-    QByteArray text;          // the CSV or base64 text
+    std::string encoding;         // "csv", "base64", or empty for XML <tile> elements / a JSON array
+    std::string compression;      // "zlib", "gzip", "zstd" or empty
+    QByteArray text;              // the CSV or base64 text
     std::vector<long long> gids;  // XML <tile> elements or a JSON array, taken as given
-    bool chunked = false;     // the data comes in chunks (infinite maps)
+    bool chunked = false;         // the data comes in chunks (infinite maps)
 };
 
 struct MapFacts {
     std::string orientation;
     bool infinite = false;
     Number width, height, tileWidth, tileHeight;
-    int tileLayers = 0;       // tile layers anywhere, groups included
+    int tileLayers = 0;  // tile layers anywhere, groups included
     int groups = 0;
     Number layerWidth, layerHeight;  // of the first tile layer
     LayerData data;                  // of the first tile layer

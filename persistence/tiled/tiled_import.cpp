@@ -11,8 +11,6 @@
 namespace quelt::tiled {
 namespace {
 
-constexpr int MapColumns = HighestColumn(DefaultMapScreens) + 1;
-constexpr int MapRows = HighestRow(DefaultMapScreens) + 1;
 constexpr uint32_t FlipBits = 0xF0000000u;  // horizontal, vertical, diagonal, hexagonal rotation
 // More tiles than any gid can name: keeps the tile count of a huge declared image from overflowing.
 constexpr long long MaxTiles = 1LL << 33;
@@ -25,17 +23,18 @@ bool Is(const Number& number, long long value) { return number && *number == val
 
 Status CheckMapFacts(const MapFacts& facts) {
     if (facts.orientation != "orthogonal")
-        return Status::Error(facts.orientation.empty() ? "the map gives no orientation; only orthogonal maps can be imported"
-                                                       : "the map is " + facts.orientation + ", not orthogonal");
+        return Status::Error(facts.orientation.empty()
+                                 ? "the map gives no orientation; only orthogonal maps can be imported"
+                                 : "the map is " + facts.orientation + ", not orthogonal");
     if (facts.infinite) return Status::Error("the map is infinite; only fixed-size 93 x 65 maps can be imported");
-    if (!Is(facts.width, MapColumns) || !Is(facts.height, MapRows))
+    if (!Is(facts.width, StandardColumns) || !Is(facts.height, StandardRows))
         return Status::Error("the map is " + Size(facts.width, facts.height) + " tiles, not 93 x 65");
     if (!Is(facts.tileWidth, TileSize) || !Is(facts.tileHeight, TileSize))
         return Status::Error("the map's tiles are " + Size(facts.tileWidth, facts.tileHeight) + " pixels, not 32 x 32");
     if (facts.groups > 0) return Status::Error("the map has group layers; only one tile layer can be imported");
     if (facts.tileLayers != 1)
         return Status::Error("the map has " + std::to_string(facts.tileLayers) + " tile layers, not one");
-    if (!Is(facts.layerWidth, MapColumns) || !Is(facts.layerHeight, MapRows))
+    if (!Is(facts.layerWidth, StandardColumns) || !Is(facts.layerHeight, StandardRows))
         return Status::Error("the tile layer is " + Size(facts.layerWidth, facts.layerHeight) + " tiles, not 93 x 65");
     if (facts.tilesets.size() != 1)
         return Status::Error("the map has " + std::to_string(facts.tilesets.size()) + " tilesets, not one");
@@ -61,9 +60,10 @@ Status CheckTileset(const TilesetFacts& tileset) {
         return Status::Error("the tileset does not give its image's size");
     const long long fitting = *tileset.imageWidth / TileSize;
     if (!Is(tileset.columns, fitting))
-        return Status::Error("the tileset image is " + Size(tileset.imageWidth, tileset.imageHeight) +
-                             " pixels, room for " + std::to_string(fitting) + " columns of 32 x 32 tiles, but the tileset says " +
-                             (tileset.columns ? std::to_string(*tileset.columns) : std::string("no number of")) + " columns");
+        return Status::Error(
+            "the tileset image is " + Size(tileset.imageWidth, tileset.imageHeight) + " pixels, room for " +
+            std::to_string(fitting) + " columns of 32 x 32 tiles, but the tileset says " +
+            (tileset.columns ? std::to_string(*tileset.columns) : std::string("no number of")) + " columns");
     return Status::Ok();
 }
 
@@ -93,7 +93,9 @@ GidCell GidToCell(uint32_t gid, long long firstGid, long long columns, long long
     if (gid == 0) return {EmptyCell, {}};
     if (gid & FlipBits) return {{}, "the tile is flipped or rotated (gid " + Hex(gid) + ")"};
     if (gid < firstGid || gid - firstGid >= tiles)
-        return {{}, "gid " + std::to_string(gid) + " is past the tileset's " + CountText(static_cast<unsigned long long>(tiles)) + " tiles"};
+        return {{},
+                "gid " + std::to_string(gid) + " is past the tileset's " +
+                    CountText(static_cast<unsigned long long>(tiles)) + " tiles"};
     const std::optional<MapCell> cell = CellOfTile(gid - firstGid, columns);
     if (!cell) return {{}, "gid " + std::to_string(gid) + " names a tile beyond the map file's reach (32,767 pixels)"};
     return {*cell, {}};
@@ -109,7 +111,8 @@ Status CellsOfGids(const std::vector<uint32_t>& gids, const TilesetFacts& tilese
         if (found.problem.empty()) {
             map.Cells()[i] = found.cell;
         } else if (bad++ == 0) {
-            first = "column " + std::to_string(i % MapColumns) + ", row " + std::to_string(i / MapColumns) + ": " + found.problem;
+            first = "column " + std::to_string(i % StandardColumns) + ", row " + std::to_string(i / StandardColumns) +
+                    ": " + found.problem;
         }
     }
     if (bad == 0) return Status::Ok();
@@ -120,7 +123,8 @@ Status CellsOfGids(const std::vector<uint32_t>& gids, const TilesetFacts& tilese
 
 Status ImportTiledMap(TiledFormat format, const QByteArray& bytes, const ReadTilesetFile& readTileset, Map& map) {
     MapFacts facts;
-    if (Status status = format == TiledFormat::Tmx ? ReadTmx(bytes, facts) : ReadTmj(bytes, facts); !status) return status;
+    if (Status status = format == TiledFormat::Tmx ? ReadTmx(bytes, facts) : ReadTmj(bytes, facts); !status)
+        return status;
     if (Status status = CheckMapFacts(facts); !status) return status;
     TilesetFacts& tileset = facts.tilesets.front();
     if (!tileset.file.empty())
@@ -128,9 +132,8 @@ Status ImportTiledMap(TiledFormat format, const QByteArray& bytes, const ReadTil
     if (Status status = CheckTileset(tileset); !status) return status;
 
     std::vector<uint32_t> gids;
-    if (Status status = DecodeLayerData(facts.data, MapColumns * MapRows, gids); !status) return status;
-    Map imported;
-    imported.Allocate(MapColumns - 1, MapRows - 1);
+    if (Status status = DecodeLayerData(facts.data, StandardCellCount, gids); !status) return status;
+    Map imported = StandardMap();
     if (Status status = CellsOfGids(gids, tileset, imported); !status) return status;
     map = std::move(imported);
     return Status::Ok();

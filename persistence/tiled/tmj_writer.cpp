@@ -11,9 +11,11 @@ QByteArray WriteTmj(const TileLayer& layer, const TilesetImage& tileset) {
     for (const uint32_t gid : layer.gids) data.append(static_cast<qint64>(gid));
 
     const QJsonObject tileLayer{
-        {"data", data},        {"height", layer.rows}, {"id", 1},           {"name", "Tile Layer 1"},
-        {"opacity", 1},        {"type", "tilelayer"},  {"visible", true},   {"width", layer.columns},
-        {"x", 0},              {"y", 0},
+        {"data", data},    {"height", layer.rows},
+        {"id", 1},         {"name", "Tile Layer 1"},
+        {"opacity", 1},    {"type", "tilelayer"},
+        {"visible", true}, {"width", layer.columns},
+        {"x", 0},          {"y", 0},
     };
     const QJsonObject embeddedTileset{
         {"columns", tileset.Columns()},

@@ -28,8 +28,7 @@ const char* Tsx = R"(<tileset name="Tiles" tilewidth="32" tileheight="32" tileco
  <image source="Tiles.bmp" width="320" height="96"/></tileset>)";
 
 QByteArray Template(TiledFormat format) {
-    Map map;
-    map.Allocate(92, 64);
+    const Map map = StandardMap();
     const TileLayer layer{93, 65, GidsOfMap(map, 10)};
     const TilesetImage tileset{"Tiles.bmp", "Tiles", 320, 96};
     return format == TiledFormat::Tmx ? WriteTmx(layer, tileset) : WriteTmj(layer, tileset);
@@ -41,14 +40,14 @@ QByteArray WithLayerData(TiledFormat format, const QByteArray& encoding, const Q
     static const QByteArray tmx = Template(TiledFormat::Tmx), tmj = Template(TiledFormat::Tmj);
     if (format == TiledFormat::Tmx) {
         const qsizetype from = tmx.indexOf("<data"), to = tmx.indexOf("</data>") + 7;
-        const QByteArray attributes = "encoding=\"" + encoding + "\"" +
-                                      (compression.isEmpty() ? "" : " compression=\"" + compression + "\"");
+        const QByteArray attributes =
+            "encoding=\"" + encoding + "\"" + (compression.isEmpty() ? "" : " compression=\"" + compression + "\"");
         return QByteArray(tmx).replace(from, to - from, "<data " + attributes + ">" + data + "</data>");
     }
     const qsizetype from = tmj.indexOf("\"data\""), to = tmj.indexOf("]", from) + 1;
-    return QByteArray(tmj).replace(from, to - from,
-                                   "\"compression\": \"" + compression + "\", \"encoding\": \"" + encoding +
-                                       "\", \"data\": \"" + data + "\"");
+    return QByteArray(tmj).replace(
+        from, to - from,
+        "\"compression\": \"" + compression + "\", \"encoding\": \"" + encoding + "\", \"data\": \"" + data + "\"");
 }
 
 void CheckAccepted(const Map& map) {
@@ -82,8 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bytes = source == "Tiles.tsx" ? QByteArray(Tsx) : rest;
         return Status::Ok();
     };
-    Map map;
-    map.Allocate(92, 64);
+    Map map = StandardMap();
     map.Cell(0, 0) = MapCell{1, 2, 3};
     const Status status = ImportTiledMap(format, file, readTileset, map);
     if (!status) {

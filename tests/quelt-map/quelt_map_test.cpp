@@ -4,12 +4,12 @@
 // no display at all.
 #include <random>
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -107,13 +107,15 @@ TEST_F(QueltMapTest, ExitStatusesAndMessages) {
         {{"--version"}, 0, "quelt-map 2.0"},
         {{"check", clean, "--tiles", tiles}, 0, "clean.map: 4,"},
         {{"check", bad, "--tiles", tiles}, 1, "bad.map: column 5, row 3: Used is 2, not 0 or 1"},
-        {{"check", shortMap, "--tiles", tiles}, 1,
+        {{"check", shortMap, "--tiles", tiles},
+         1,
          "short.map: the file is 12 bytes, not 36,270; read as the editor loads it, with the cells it lacks empty"},
         {{"check", Path("gone.map"), "--tiles", tiles}, 1, "gone.map: cannot be read: no such file"},
         {{"check", folder_.path(), "--tiles", tiles}, 1, ": cannot be read: it is a folder"},
         {{"check", clean, "--tiles", Path("gone.bmp")}, 1, "gone.bmp: cannot be used as the tileset: no such file"},
         {{"check", clean, "--tiles", clean}, 1, "clean.map: cannot be used as the tileset: it is not a readable image"},
-        {{"export", bad, out + ".tmx", "--tiles", tiles}, 1,
+        {{"export", bad, out + ".tmx", "--tiles", tiles},
+         1,
          "bad.map: not exported: Tiled cannot hold 1 cell (--lossy writes them as their tile or as empty cells)"},
         {{"import", broken, out + ".map"}, 1, "broken.tmx: not imported: the XML is malformed at line 1"},
         {{"import", Path("gone.tmj"), out + ".map"}, 1, "gone.tmj: cannot be read: no such file"},
@@ -122,7 +124,8 @@ TEST_F(QueltMapTest, ExitStatusesAndMessages) {
         const Outcome run = RunProgram(c.arguments);
         const std::string name = c.arguments.join(' ').toStdString();
         EXPECT_EQ(run.status, c.status) << name << "\n" << run.err;
-        EXPECT_TRUE(Contains(c.status == 0 ? run.out : run.err, c.message)) << name << "\nstdout: " << run.out << "\nstderr: " << run.err;
+        EXPECT_TRUE(Contains(c.status == 0 ? run.out : run.err, c.message))
+            << name << "\nstdout: " << run.out << "\nstderr: " << run.err;
     }
     // No refused or broken command left an output behind.
     EXPECT_EQ(QDir(folder_.path()).entryList({"out*"}).size(), 0);
@@ -168,7 +171,8 @@ TEST_F(QueltMapTest, LossyExportSaysHowManyCellsChanged) {
     cells[0] = {32, 0, 3};
     cells[1] = {32, 0, 0};
     cells[2] = {999, 0, 1};
-    const Outcome run = RunProgram({"export", Write("m.map", MapBytes(cells)), Path("out.tmj"), "--tiles", tiles, "--lossy"});
+    const Outcome run =
+        RunProgram({"export", Write("m.map", MapBytes(cells)), Path("out.tmj"), "--tiles", tiles, "--lossy"});
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(Contains(run.err, "m.map: --lossy: 3 cells changed to fit Tiled")) << run.err;
     ASSERT_EQ(RunProgram({"import", Path("out.tmj"), Path("back.map")}).status, 0);
@@ -195,7 +199,8 @@ TEST_F(QueltMapTest, FailuresNeverTouchAnExistingOutput) {
         {"export", clean, Path("keep.tmx"), "--tiles", Path("gone.bmp")},
         {"render", clean, Path("keep.png"), "--tiles", clean},
     };
-    for (const QStringList& arguments : failing) EXPECT_EQ(RunProgram(arguments).status, 1) << arguments.join(' ').toStdString();
+    for (const QStringList& arguments : failing)
+        EXPECT_EQ(RunProgram(arguments).status, 1) << arguments.join(' ').toStdString();
     for (const QString name : {"keep.map", "keep.tmx", "keep.png"}) EXPECT_EQ(Read(name), "keep") << name.toStdString();
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Hidden | QDir::Files).filter(".quelt").size(), 0);
 }
@@ -247,7 +252,8 @@ TEST_F(QueltMapTest, ImportsATiledMapWithAnExternalTilesetBesideIt) {
     QFile::remove(Path("maps/Tiles.tsx"));
     const Outcome run = RunProgram({"import", Path("maps/tiled_external_tsx.tmj"), Path("c.map")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(Contains(run.err, "tiled_external_tsx.tmj: not imported: the tileset file Tiles.tsx cannot be read: no such file"))
+    EXPECT_TRUE(Contains(
+        run.err, "tiled_external_tsx.tmj: not imported: the tileset file Tiles.tsx cannot be read: no such file"))
         << run.err;
 }
 
@@ -264,7 +270,8 @@ TEST_F(QueltMapTest, TheDefaultTilesetLiesBesideTheExecutable) {
     cells[1] = {32, 0, 1};
     const Outcome run = RunProgram({"check", Write("two.map", MapBytes(cells))}, program);
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(Contains(run.err, "two.map: column 1, row 0: tile (32, 0) lies outside the 32 x 32 tileset")) << run.err;
+    EXPECT_TRUE(Contains(run.err, "two.map: column 1, row 0: tile (32, 0) lies outside the 32 x 32 tileset"))
+        << run.err;
 }
 
 }  // namespace

@@ -52,10 +52,10 @@ TEST(MapCheckTest, TheLastTileOfAnUnevenTilesetIsWhole) {
 
 TEST(MapCheckTest, LossyCountsTheCellsItChanges) {
     Map map = test::RandomMap(3, test::Tileset(10, 3));
-    map.Cell(0, 0) = MapCell{64, 32, 5};   // becomes Used 1
-    map.Cell(1, 0) = MapCell{64, 32, 0};   // becomes all zero
-    map.Cell(2, 0) = MapCell{640, 0, 1};   // becomes empty
-    map.Cell(3, 0) = MapCell{0, 0, 0};     // already empty
+    map.Cell(0, 0) = MapCell{64, 32, 5};  // becomes Used 1
+    map.Cell(1, 0) = MapCell{64, 32, 0};  // becomes all zero
+    map.Cell(2, 0) = MapCell{640, 0, 1};  // becomes empty
+    map.Cell(3, 0) = MapCell{0, 0, 0};    // already empty
     int changed = 0;
     const Map kept = RepresentableMap(map, 320, 96, changed);
     EXPECT_EQ(changed, 3);

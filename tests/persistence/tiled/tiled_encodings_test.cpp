@@ -4,11 +4,11 @@
 #include <zlib.h>
 #include <zstd.h>
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <gtest/gtest.h>
 
 #include "tests/persistence/tiled/tiled_test_support.h"
 
@@ -68,10 +68,12 @@ QByteArray Reencoded(TiledFormat format, const Map& map, const std::string& enco
         QByteArray data;
         if (encoding == "xml") {
             data = "<data>\n";
-            for (const uint32_t gid : gids) data += gid == 0 ? "   <tile/>\n" : "   <tile gid=\"" + QByteArray::number(gid) + "\"/>\n";
+            for (const uint32_t gid : gids)
+                data += gid == 0 ? "   <tile/>\n" : "   <tile gid=\"" + QByteArray::number(gid) + "\"/>\n";
             data += "  </data>";
         } else {
-            const QByteArray attribute = compression.empty() ? "" : " compression=\"" + QByteArray(compression.c_str()) + "\"";
+            const QByteArray attribute =
+                compression.empty() ? "" : " compression=\"" + QByteArray(compression.c_str()) + "\"";
             data = "<data encoding=\"base64\"" + attribute + ">\n   " + Payload(compression, gids) + "\n  </data>";
         }
         return QByteArray(exported).replace(from, to - from, data);
@@ -118,7 +120,8 @@ QByteArray Fixture(const std::string& name) {
 }
 
 TEST(TiledFixtureTest, ImportsWhatTiledWroteInEveryCompressionAndTilesetKind) {
-    const std::map<std::string, QByteArray> tilesets{{"Tiles.tsx", Fixture("Tiles.tsx")}, {"Tiles.tsj", Fixture("Tiles.tsj")}};
+    const std::map<std::string, QByteArray> tilesets{{"Tiles.tsx", Fixture("Tiles.tsx")},
+                                                     {"Tiles.tsj", Fixture("Tiles.tsj")}};
     const Map expected = test::FixtureMap();
     for (const char* name : {"tiled_zlib.tmx", "tiled_gzip.tmx", "tiled_zstd.tmx", "tiled_zlib.tmj", "tiled_gzip.tmj",
                              "tiled_zstd.tmj", "tiled_external_tsx.tmj", "tiled_external_tsj.tmx"}) {
@@ -166,10 +169,14 @@ TEST(TiledMalformedTest, BrokenPayloadsSayWhatIsWrong) {
         {zlib.left(zlib.size() / 2).toBase64(), "zlib", "the tile layer's zlib data is truncated"},
         {gzip.left(gzip.size() - 6).toBase64(), "gzip", "the tile layer's gzip data is truncated"},
         {zstd.left(zstd.size() / 2).toBase64(), "zstd", "the tile layer's zstd data is truncated"},
-        {Deflate(raw + raw, 15).toBase64(), "zlib", "the tile layer's zlib data: it holds more data than the layer has cells"},
-        {ZstdCompress(raw + "x").toBase64(), "zstd", "the tile layer's zstd data: it holds more data than the layer has cells"},
-        {QByteArray("not zlib at all").toBase64(), "zlib", "the tile layer's zlib data is corrupt: incorrect header check"},
-        {QByteArray("not zstd at all").toBase64(), "zstd", "the tile layer's zstd data is corrupt: Unknown frame descriptor"},
+        {Deflate(raw + raw, 15).toBase64(), "zlib",
+         "the tile layer's zlib data: it holds more data than the layer has cells"},
+        {ZstdCompress(raw + "x").toBase64(), "zstd",
+         "the tile layer's zstd data: it holds more data than the layer has cells"},
+        {QByteArray("not zlib at all").toBase64(), "zlib",
+         "the tile layer's zlib data is corrupt: incorrect header check"},
+        {QByteArray("not zstd at all").toBase64(), "zstd",
+         "the tile layer's zstd data is corrupt: Unknown frame descriptor"},
     };
     for (const auto& c : cases) {
         const auto imported = Import(TiledFormat::Tmj, TmjWithPayload(c.payload, c.compression));
@@ -184,8 +191,9 @@ TEST(TiledMalformedTest, BrokenTextSaysWhereItWentWrong) {
     const QByteArray tmx = Export(TiledFormat::Tmx, test::EmptyMap(), test::Tileset(10, 3));
     EXPECT_EQ(Import(TiledFormat::Tmx, tmx.left(300)).status.message(),
               "the XML is malformed at line 3, column 91: Premature end of document.");
-    EXPECT_EQ(Import(TiledFormat::Tmx, QByteArray(tmx).replace("</layer>", "</lair>")).status.message().rfind(
-                  "the XML is malformed at line ", 0),
+    EXPECT_EQ(Import(TiledFormat::Tmx, QByteArray(tmx).replace("</layer>", "</lair>"))
+                  .status.message()
+                  .rfind("the XML is malformed at line ", 0),
               0u);
     EXPECT_EQ(Import(TiledFormat::Tmj, "{\"width\": 93,").status.message(),
               "the JSON is malformed at byte 13: unterminated object");

@@ -48,13 +48,19 @@ const Refusal Refusals[] = {
     {"isometric", [](QByteArray& t) { Replace(t, "orthogonal", "isometric"); },
      [](QJsonObject& m) { m["orientation"] = "isometric"; }, "the map is isometric, not orthogonal"},
     {"no_orientation", [](QByteArray& t) { Replace(t, " orientation=\"orthogonal\"", ""); },
-     [](QJsonObject& m) { m.remove("orientation"); }, "the map gives no orientation; only orthogonal maps can be imported"},
+     [](QJsonObject& m) { m.remove("orientation"); },
+     "the map gives no orientation; only orthogonal maps can be imported"},
     {"infinite", [](QByteArray& t) { Replace(t, "infinite=\"0\"", "infinite=\"1\""); },
      [](QJsonObject& m) { m["infinite"] = true; }, "the map is infinite; only fixed-size 93 x 65 maps can be imported"},
     {"other_size", [](QByteArray& t) { Replace(t, "width=\"93\"", "width=\"100\""); },
      [](QJsonObject& m) { m["width"] = 100; }, "the map is 100 x 65 tiles, not 93 x 65"},
-    {"other_tile_size", [](QByteArray& t) { Replace(t, "tilewidth=\"32\" tileheight=\"32\"", "tilewidth=\"16\" tileheight=\"16\""); },
-     [](QJsonObject& m) { m["tilewidth"] = 16; m["tileheight"] = 16; }, "the map's tiles are 16 x 16 pixels, not 32 x 32"},
+    {"other_tile_size",
+     [](QByteArray& t) { Replace(t, "tilewidth=\"32\" tileheight=\"32\"", "tilewidth=\"16\" tileheight=\"16\""); },
+     [](QJsonObject& m) {
+         m["tilewidth"] = 16;
+         m["tileheight"] = 16;
+     },
+     "the map's tiles are 16 x 16 pixels, not 32 x 32"},
     {"two_tile_layers",
      [](QByteArray& t) {
          const qsizetype from = t.indexOf(" <layer"), to = t.indexOf("</layer>") + 9;
@@ -71,16 +77,21 @@ const Refusal Refusals[] = {
          const qsizetype from = t.indexOf(" <layer"), to = t.indexOf("</layer>") + 9;
          t.remove(from, to - from);
      },
-     [](QJsonObject& m) { m["layers"] = QJsonArray{QJsonObject{{"type", "objectgroup"}, {"objects", QJsonArray{}}}}; },
+     [](QJsonObject& m) {
+         m["layers"] = QJsonArray{QJsonObject{{"type", "objectgroup"}, {"objects", QJsonArray{}}}};
+     },
      "the map has 0 tile layers, not one"},
     {"group_layer",
      [](QByteArray& t) {
          Replace(t, " <layer", "<group id=\"2\" name=\"Group\"><layer");
          Replace(t, "</layer>", "</layer></group>");
      },
-     [](QJsonObject& m) { m["layers"] = QJsonArray{QJsonObject{{"type", "group"}, {"layers", m["layers"]}}}; },
+     [](QJsonObject& m) {
+         m["layers"] = QJsonArray{QJsonObject{{"type", "group"}, {"layers", m["layers"]}}};
+     },
      "the map has group layers; only one tile layer can be imported"},
-    {"layer_size", [](QByteArray& t) { Replace(t, "name=\"Tile Layer 1\" width=\"93\"", "name=\"Tile Layer 1\" width=\"92\""); },
+    {"layer_size",
+     [](QByteArray& t) { Replace(t, "name=\"Tile Layer 1\" width=\"93\"", "name=\"Tile Layer 1\" width=\"92\""); },
      [](QJsonObject& m) { EditJson(m, "layers", [](QJsonObject& l) { l["width"] = 92; }); },
      "the tile layer is 92 x 65 tiles, not 93 x 65"},
     {"two_tilesets",
@@ -94,8 +105,7 @@ const Refusal Refusals[] = {
          m["tilesets"] = tilesets;
      },
      "the map has 2 tilesets, not one"},
-    {"gid_past_tileset",
-     [](QByteArray& t) { Replace(t, "encoding=\"csv\">\n1,", "encoding=\"csv\">\n31,"); },
+    {"gid_past_tileset", [](QByteArray& t) { Replace(t, "encoding=\"csv\">\n1,", "encoding=\"csv\">\n31,"); },
      [](QJsonObject& m) {
          EditJson(m, "layers", [](QJsonObject& l) {
              QJsonArray data = l["data"].toArray();
@@ -104,8 +114,7 @@ const Refusal Refusals[] = {
          });
      },
      "column 0, row 0: gid 31 is past the tileset's 30 tiles"},
-    {"flipped_tile",
-     [](QByteArray& t) { Replace(t, "encoding=\"csv\">\n1,", "encoding=\"csv\">\n2147483649,"); },
+    {"flipped_tile", [](QByteArray& t) { Replace(t, "encoding=\"csv\">\n1,", "encoding=\"csv\">\n2147483649,"); },
      [](QJsonObject& m) {
          EditJson(m, "layers", [](QJsonObject& l) {
              QJsonArray data = l["data"].toArray();
@@ -131,16 +140,20 @@ const Refusal Refusals[] = {
      "the tileset draws its tiles with an offset of (4, 0) pixels"},
     {"animated_tiles",
      [](QByteArray& t) {
-         Replace(t, " </tileset>", "  <tile id=\"0\"><animation><frame tileid=\"1\" duration=\"100\"/></animation></tile>\n </tileset>");
+         Replace(t, " </tileset>",
+                 "  <tile id=\"0\"><animation><frame tileid=\"1\" duration=\"100\"/></animation></tile>\n </tileset>");
      },
      [](QJsonObject& m) {
          EditJson(m, "tilesets", [](QJsonObject& s) {
-             s["tiles"] = QJsonArray{QJsonObject{{"id", 0}, {"animation", QJsonArray{QJsonObject{{"tileid", 1}, {"duration", 100}}}}}};
+             s["tiles"] = QJsonArray{
+                 QJsonObject{{"id", 0}, {"animation", QJsonArray{QJsonObject{{"tileid", 1}, {"duration", 100}}}}}};
          });
      },
      "the tileset has animated tiles"},
     {"image_collection",
-     [](QByteArray& t) { Replace(t, "<image source=\"Tiles.bmp\"", "<tile id=\"0\"><image source=\"a.png\"/></tile><x"); },
+     [](QByteArray& t) {
+         Replace(t, "<image source=\"Tiles.bmp\"", "<tile id=\"0\"><image source=\"a.png\"/></tile><x");
+     },
      [](QJsonObject& m) {
          EditJson(m, "tilesets", [](QJsonObject& s) {
              s.remove("image");
@@ -163,7 +176,9 @@ const Refusal Refusals[] = {
          const qsizetype from = t.indexOf(" <tileset"), to = t.indexOf("</tileset>") + 11;
          t.replace(from, to - from, " <tileset firstgid=\"1\" source=\"Gone.tsx\"/>\n");
      },
-     [](QJsonObject& m) { m["tilesets"] = QJsonArray{QJsonObject{{"firstgid", 1}, {"source", "Gone.tsx"}}}; },
+     [](QJsonObject& m) {
+         m["tilesets"] = QJsonArray{QJsonObject{{"firstgid", 1}, {"source", "Gone.tsx"}}};
+     },
      "the tileset file Gone.tsx cannot be read: no such file"},
 };
 
@@ -176,8 +191,8 @@ TEST_P(TiledRefusalTest, IsRefusedInBothFormatsWithTheSameMessage) {
     QJsonObject tmj = QJsonDocument::fromJson(CleanExport(TiledFormat::Tmj)).object();
     refusal.tmj(tmj);
 
-    for (const auto& [format, bytes] : {std::pair{TiledFormat::Tmx, tmx},
-                                        std::pair{TiledFormat::Tmj, QJsonDocument(tmj).toJson()}}) {
+    for (const auto& [format, bytes] :
+         {std::pair{TiledFormat::Tmx, tmx}, std::pair{TiledFormat::Tmj, QJsonDocument(tmj).toJson()}}) {
         Map untouched = test::EmptyMap();
         untouched.Cell(3, 3) = MapCell{32, 0, 1};
         Map map = untouched;

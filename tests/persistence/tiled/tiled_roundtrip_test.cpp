@@ -1,10 +1,10 @@
 // Export then import gives back every cell of a map that check accepts, for
 // tilesets of several shapes, in both formats; the written files carry the
 // numbers Tiled needs.
+#include <gtest/gtest.h>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <gtest/gtest.h>
 
 #include "persistence/tiled/map_check.h"
 #include "tests/persistence/tiled/tiled_test_support.h"
@@ -56,9 +56,9 @@ TEST(TiledRoundTripTest, TilesetsWiderThanTheMapFileReachKeepTheReachableTiles) 
 
 TEST(TiledRoundTripTest, GidsFollowTheTilesetWidth) {
     Map map = test::EmptyMap();
-    map.Cell(0, 0) = MapCell{0, 0, 1};     // first tile
-    map.Cell(1, 0) = MapCell{288, 0, 1};   // end of the first row
-    map.Cell(2, 0) = MapCell{32, 64, 1};   // row 2, column 1
+    map.Cell(0, 0) = MapCell{0, 0, 1};    // first tile
+    map.Cell(1, 0) = MapCell{288, 0, 1};  // end of the first row
+    map.Cell(2, 0) = MapCell{32, 64, 1};  // row 2, column 1
     map.Cell(92, 64) = MapCell{288, 64, 1};
     const Gids gids = GidsOfMap(map, 10);
     EXPECT_EQ(gids[0], 1u);

@@ -18,11 +18,7 @@
 
 namespace quelt::tiled::test {
 
-inline Map EmptyMap() {
-    Map map;
-    map.Allocate(92, 64);
-    return map;
-}
+inline Map EmptyMap() { return StandardMap(); }
 
 inline TilesetImage Tileset(int columns, int rows) {
     return TilesetImage{"Tiles.bmp", "Tiles", columns * 32, rows * 32};
