@@ -161,8 +161,8 @@ TEST_P(TiledPeer, TiledRendersOurExportsAsWeDo) {
         const fs::path exported = dir / "quelt" / (std::string("map.") + format);
         QueltMap({"export", Arg(map), Arg(exported), "--tiles", Arg(tileset)});
         const fs::path theirs = dir / "tiled" / (std::string(format) + ".png");
-        const Finished run = Execute(rasterizer, {"--ignore-visibility", "--no-smoothing", "--scale", "1", Arg(exported),
-                                             Arg(theirs)}, dir / "tiles");
+        const QStringList options = {"--ignore-visibility", "--no-smoothing", "--scale", "1"};
+        const Finished run = Execute(rasterizer, options + QStringList{Arg(exported), Arg(theirs)}, dir / "tiles");
         ASSERT_EQ(run.exitCode, 0) << run.output;
         pixels += ExpectSamePixels(ours, theirs);
     }

@@ -73,7 +73,10 @@ TEST(EncodeImage, BmpIs24BitAndDropsTransparency) {
     QByteArray format;
     const QImage back = Decode(bytes, &format);
     EXPECT_EQ(format, "bmp");
-    EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), image.convertToFormat(QImage::Format_RGB888).convertToFormat(QImage::Format_RGB32));
+    QImage opaque(image.size(), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) opaque.setPixel(x, y, image.pixel(x, y) | 0xFF000000);
+    EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), opaque);
 }
 
 TEST(EncodeImage, RefusesUnknownFormatsAndNullImages) {

@@ -123,7 +123,8 @@ TEST_F(WholeMapTest, MatchesTheMapViewAtEveryCorner) {
     MapView view(map, state, canvas, tiles);
     for (const QPoint first : {QPoint(0, 0), QPoint(69, 48), QPoint(33, 7)}) {
         view.DrawMap(first.x(), first.y());
-        EXPECT_EQ(canvas.Image(), whole.copy(first.x() * 32, first.y() * 32, 640, 528)) << first.x() << "," << first.y();
+        EXPECT_EQ(canvas.Image(), whole.copy(first.x() * 32, first.y() * 32, 640, 528))
+            << first.x() << "," << first.y();
     }
 }
 
