@@ -12,8 +12,8 @@ QRect CopyRect(Surface& dest, long long destX, long long destY, long long width,
     return CopyRect(dest.Image(), destX, destY, width, height, source.Image(), srcX, srcY);
 }
 
-QRect CopyRect(QImage& to, long long destX, long long destY, long long width, long long height,
-               const QImage& from, long long srcX, long long srcY) {
+QRect CopyRect(QImage& to, long long destX, long long destY, long long width, long long height, const QImage& from,
+               long long srcX, long long srcY) {
     if (width <= 0 || height <= 0) return {};
     // Clip in source space and destination space at once: [x0, x1) is the
     // horizontal range of the rectangle, relative to its top-left corner,

@@ -17,8 +17,8 @@ QRect CopyRect(Surface& dest, long long destX, long long destY, long long width,
                const Surface& source, long long srcX, long long srcY);
 
 // The same between two images of 32-bit pixels (RGB32 or ARGB32).
-QRect CopyRect(QImage& dest, long long destX, long long destY, long long width, long long height,
-               const QImage& source, long long srcX, long long srcY);
+QRect CopyRect(QImage& dest, long long destX, long long destY, long long width, long long height, const QImage& source,
+               long long srcX, long long srcY);
 
 // Sets every pixel of the part of `area` inside a 32-bit image to `colour`.
 void FillRect(QImage& image, const QRect& area, QRgb colour);

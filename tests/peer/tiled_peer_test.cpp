@@ -173,7 +173,10 @@ TEST_P(TiledPeer, TiledRendersOurExportsAsWeDo) {
 TEST_P(TiledPeer, MapsThatTiledConvertedImportToTheSameBytes) {
     ASSERT_FALSE(tiled.isEmpty());
     const fs::path map = RandomMap(2800 + tileColumns);
-    struct Conversion { const char* from; const char* to; };
+    struct Conversion {
+        const char* from;
+        const char* to;
+    };
     for (const Conversion c : {Conversion{"tmj", "tmx"}, Conversion{"tmx", "tmj"}}) {
         const fs::path exported = dir / "quelt" / (std::string("map.") + c.from);
         QueltMap({"export", Arg(map), Arg(exported), "--tiles", Arg(tileset)});

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QImageReader>
 #include <QBuffer>
+#include <QImageReader>
 
 #include "tests/support/fixture_tileset.h"
 
@@ -33,7 +33,10 @@ QImage Translucent(int width, int height) {
 }
 
 TEST(EncodeImage, PngReadsBackExactly) {
-    struct Case { QImage image; bool alpha; };
+    struct Case {
+        QImage image;
+        bool alpha;
+    };
     for (const Case& c : {Case{Translucent(2976, 2080), true}, Case{Translucent(3, 1), true},
                           Case{FixtureImage(5, 7), false}, Case{FixtureImage(640, 528), false},
                           Case{FixtureImage(33, 2).convertToFormat(QImage::Format_RGB888), false}}) {

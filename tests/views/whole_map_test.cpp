@@ -7,8 +7,8 @@
 
 #include <random>
 
-#include "views/map_view.h"
 #include "tests/support/fixture_tileset.h"
+#include "views/map_view.h"
 
 namespace quelt {
 namespace {
@@ -49,7 +49,9 @@ struct PixelCase {
     MapCell cell;
     // Pixels of the cell's square: (dx, dy) and the tileset pixel it shows,
     // or (-1, -1) for an empty pixel.
-    struct Pixel { int dx, dy, tx, ty; };
+    struct Pixel {
+        int dx, dy, tx, ty;
+    };
     std::vector<Pixel> pixels;
 };
 
@@ -76,20 +78,20 @@ TEST_P(CellRule, DrawsEachCellByTheMapViewsRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CellRule,
-    ::testing::Values(
-        PixelCase{"used", {64, 32, 1}, {{0, 0, 64, 32}, {31, 31, 95, 63}, {7, 20, 71, 52}}},
-        PixelCase{"any positive Used is drawn", {96, 0, 2}, {{0, 0, 96, 0}, {31, 31, 127, 31}}},
-        PixelCase{"unaligned tile", {3, 5, 1}, {{0, 0, 3, 5}, {31, 31, 34, 36}}},
-        PixelCase{"Used 0 is empty whatever its tile", {128, 0, 0}, {{0, 0, -1, -1}, {31, 31, -1, -1}}},
-        PixelCase{"negative Used is empty", {128, 0, -1}, {{0, 0, -1, -1}, {31, 31, -1, -1}}},
-        PixelCase{"clipped at the tileset's right and bottom edges",
-                  {304, 80, 1},
-                  {{0, 0, 304, 80}, {15, 15, 319, 95}, {16, 0, -1, -1}, {0, 16, -1, -1}, {31, 31, -1, -1}}},
-        PixelCase{"clipped at its top-left corner",
-                  {-16, -16, 1},
-                  {{0, 0, -1, -1}, {15, 31, -1, -1}, {16, 16, 0, 0}, {31, 31, 15, 15}}},
-        PixelCase{"wholly outside the tileset", {32767, 32767, 1}, {{0, 0, -1, -1}, {31, 31, -1, -1}}},
-        PixelCase{"far to the left", {-32768, 300, 1}, {{0, 0, -1, -1}, {31, 31, -1, -1}}}));
+    ::testing::Values(PixelCase{"used", {64, 32, 1}, {{0, 0, 64, 32}, {31, 31, 95, 63}, {7, 20, 71, 52}}},
+                      PixelCase{"any positive Used is drawn", {96, 0, 2}, {{0, 0, 96, 0}, {31, 31, 127, 31}}},
+                      PixelCase{"unaligned tile", {3, 5, 1}, {{0, 0, 3, 5}, {31, 31, 34, 36}}},
+                      PixelCase{"Used 0 is empty whatever its tile", {128, 0, 0}, {{0, 0, -1, -1}, {31, 31, -1, -1}}},
+                      PixelCase{"negative Used is empty", {128, 0, -1}, {{0, 0, -1, -1}, {31, 31, -1, -1}}},
+                      PixelCase{
+                          "clipped at the tileset's right and bottom edges",
+                          {304, 80, 1},
+                          {{0, 0, 304, 80}, {15, 15, 319, 95}, {16, 0, -1, -1}, {0, 16, -1, -1}, {31, 31, -1, -1}}},
+                      PixelCase{"clipped at its top-left corner",
+                                {-16, -16, 1},
+                                {{0, 0, -1, -1}, {15, 31, -1, -1}, {16, 16, 0, 0}, {31, 31, 15, 15}}},
+                      PixelCase{"wholly outside the tileset", {32767, 32767, 1}, {{0, 0, -1, -1}, {31, 31, -1, -1}}},
+                      PixelCase{"far to the left", {-32768, 300, 1}, {{0, 0, -1, -1}, {31, 31, -1, -1}}}));
 
 TEST_F(WholeMapTest, TheLastCellIsDrawnAtTheImagesCorner) {
     map.Cell(92, 64) = MapCell{288, 64, 1};
