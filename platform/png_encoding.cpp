@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <memory>
+#include <system_error>
 #include <thread>
 
 namespace quelt {
@@ -105,9 +106,16 @@ std::vector<uint8_t> EncodePng(const QImage& image) {
     std::vector<Strip> strips(Strips);
     std::vector<std::thread> workers;
     const int height = pixels.height();
-    for (int i = 0; i < Strips; ++i)
-        workers.emplace_back(DeflateRows, std::cref(pixels), alpha, height * i / Strips, height * (i + 1) / Strips,
-                             i == Strips - 1, std::ref(strips[i]));
+    for (int i = 0; i < Strips; ++i) {
+        const int first = height * i / Strips, last = height * (i + 1) / Strips;
+        // Where no thread can be started, the strip is done here.
+        try {
+            workers.emplace_back(DeflateRows, std::cref(pixels), alpha, first, last, i == Strips - 1,
+                                 std::ref(strips[i]));
+        } catch (const std::system_error&) {
+            DeflateRows(pixels, alpha, first, last, i == Strips - 1, strips[i]);
+        }
+    }
     for (std::thread& worker : workers) worker.join();
 
     std::size_t deflated = 0;

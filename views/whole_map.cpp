@@ -1,5 +1,6 @@
 #include "whole_map.h"
 
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -32,9 +33,15 @@ QImage DrawWholeMap(const Map& map, const QImage& tileset, EmptyCells empty) {
     // Detached once here, so the threads only write pixels.
     image.bits();
     std::vector<std::thread> workers;
-    for (int band = 0; band < Bands; ++band)
-        workers.emplace_back(DrawRows, std::cref(map), std::cref(tiles), emptyColour, map.Rows() * band / Bands,
-                             map.Rows() * (band + 1) / Bands, std::ref(image));
+    for (int band = 0; band < Bands; ++band) {
+        const int first = map.Rows() * band / Bands, last = map.Rows() * (band + 1) / Bands;
+        // Where no thread can be started, the band is drawn here.
+        try {
+            workers.emplace_back(DrawRows, std::cref(map), std::cref(tiles), emptyColour, first, last, std::ref(image));
+        } catch (const std::system_error&) {
+            DrawRows(map, tiles, emptyColour, first, last, image);
+        }
+    }
     for (std::thread& worker : workers) worker.join();
     return image;
 }
