@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScrollBar>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -24,9 +25,10 @@ QColor WindowFaceColour() { return QApplication::palette().color(QPalette::Windo
 
 }  // namespace
 
-MainWindow::MainWindow(Map& map, EditorState& state, MainWindowCommands& commands)
+MainWindow::MainWindow(Map& map, EditorState& state, EditHistory& history, MainWindowCommands& commands)
     : map_(map),
       state_(state),
+      history_(history),
       commands_(commands),
       canvas_(CanvasWidth, CanvasHeight, WindowFaceColour()),
       tiles_(1, 1, Qt::black),
@@ -39,6 +41,7 @@ MainWindow::MainWindow(Map& map, EditorState& state, MainWindowCommands& command
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     BuildCanvas();
     BuildMenus();
+    BuildShortcuts();
     resize(CanvasWidth, CanvasHeight + menuBar()->sizeHint().height());
 }
 
@@ -137,15 +140,38 @@ void MainWindow::BuildMenus() {
     add(mwindows, "mcascade", "&Cascade", "Ctrl+C", [this] { commands_.ArrangeWindows(); });
 }
 
+// Undo and redo have no menu item. Like the menus' shortcuts they belong to
+// this window only, so a modal prompt keeps Ctrl+Z for its own text field.
+void MainWindow::BuildShortcuts() {
+    const auto add = [this](const char* name, QList<QKeySequence> keys, auto run) {
+        auto* shortcut = new QShortcut(this);
+        shortcut->setObjectName(name);
+        shortcut->setKeys(keys);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, run);
+    };
+    add("undo", {QKeySequence("Ctrl+Z")}, [this] { undo_Activated(); });
+    add("redo", {QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}, [this] { redo_Activated(); });
+}
+
 // The Map menu acts on the whole map, not only on the cells in view.
 void MainWindow::clear_Click() {
-    map_.Clear();
+    history_.RecordCommand(map_, [this] { map_.Clear(); });
     DrawMap();
 }
 
 void MainWindow::fillscreen_Click() {
-    map_.Fill(state_.SelTileX, state_.SelTileY);
+    history_.RecordCommand(map_, [this] { map_.Fill(state_.SelTileX, state_.SelTileY); });
     DrawMap();
+}
+
+// The view stays where it is; the minimap follows through DrawMap.
+void MainWindow::undo_Activated() {
+    if (history_.Undo(map_)) DrawMap();
+}
+
+void MainWindow::redo_Activated() {
+    if (history_.Redo(map_)) DrawMap();
 }
 
 void MainWindow::normal_Click() { state_.CurrentTool = NormalPaintTool; }
@@ -166,7 +192,11 @@ Surface MainWindow::CanvasAsShown() const {
 
 void MainWindow::DrawMap() { view_.DrawMap(hScroll_->value(), vScroll_->value()); }
 
-void MainWindow::Paint(float x, float y) { canvas_.Show(view_.PaintTile(x, y, hScroll_->value(), vScroll_->value())); }
+void MainWindow::Paint(float x, float y) {
+    // A drag that goes on after an undo ended its stroke starts a new one.
+    history_.BeginStroke(map_);
+    canvas_.Show(view_.PaintTile(x, y, hScroll_->value(), vScroll_->value()));
+}
 
 void MainWindow::SetCursorColour(QColor colour) {
     if (cursor_.SetColour(colour)) canvasWidget_->update(cursor_.Bounds());
@@ -185,6 +215,10 @@ void MainWindow::Canvas_MouseDown(int button, float x, float y) {
         // Runs the chosen command before returning, like the menu bar would.
         mmap_->exec(canvasWidget_->mapToGlobal(QPointF(x, y)).toPoint());
     }
+    if (button == 4) {
+        if (const auto cell = view_.CellAt(x, y, hScroll_->value(), vScroll_->value()))
+            commands_.PickTile(map_.Cell(cell->column, cell->row));
+    }
     if (state_.CurrentTool == NormalPaintTool && button == 1) {
         Paint(x, y);
         SetCursorColour(CursorSquare::PaintingColour);
@@ -202,7 +236,9 @@ void MainWindow::Canvas_MouseMove(int buttons, float x, float y) {
 }
 
 void MainWindow::Canvas_MouseUp(int button, float, float) {
-    if (button == 1) SetCursorColour(CursorSquare::RestColour);
+    if (button != 1) return;
+    SetCursorColour(CursorSquare::RestColour);
+    history_.EndStroke(map_);
 }
 
 void MainWindow::HScroll1_Change(int value) {
