@@ -3,10 +3,10 @@
 // heap memory that 1,000 recorded single-cell strokes take.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <chrono>
 #include <cstdlib>
 #include <new>
-#include <malloc.h>
 
 #include "bench/full_map.h"
 #include "bench/ratio_reporter.h"
@@ -42,11 +42,13 @@ struct Editor {
     EditorState state;
     Surface canvas{640, 528, QColor(239, 239, 239)};
     Surface tiles = bench::Tileset();
-    Surface miniMap{91, 65, Qt::black};
+    Surface miniMap{minimap::Width, minimap::Height, Qt::black};
     MapView view{map, state, canvas, tiles};
     EditHistory history;
 
-    Editor() { history.RecordCommand(map, [this] { map.Fill(64, 32); }); }
+    Editor() {
+        history.RecordCommand(map, [this] { map.Fill(64, 32); });
+    }
 
     // What the windows do after an undo or redo: DrawMap at once, the
     // minimap on the next tick.
@@ -78,14 +80,16 @@ void TimeStep(benchmark::State& loop, Editor& e, Measured measured, Back back) {
 
 void Undo_FullMapFill(benchmark::State& loop) {
     Editor e;
-    TimeStep(loop, e, [&] { return e.history.Undo(e.map); }, [&] { e.history.Redo(e.map); });
+    TimeStep(
+        loop, e, [&] { return e.history.Undo(e.map); }, [&] { e.history.Redo(e.map); });
 }
 BENCHMARK(Undo_FullMapFill)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void Redo_FullMapFill(benchmark::State& loop) {
     Editor e;
     e.history.Undo(e.map);
-    TimeStep(loop, e, [&] { return e.history.Redo(e.map); }, [&] { e.history.Undo(e.map); });
+    TimeStep(
+        loop, e, [&] { return e.history.Redo(e.map); }, [&] { e.history.Undo(e.map); });
 }
 BENCHMARK(Redo_FullMapFill)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -118,9 +122,8 @@ BENCHMARK(History_1000SingleCellStrokes)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    quelt::bench::RatioReporter reporter(
-        {{"Undo_FullMapFill/manual_time", "DrawMapAndMiniMap_Floor"},
-         {"Redo_FullMapFill/manual_time", "DrawMapAndMiniMap_Floor"}});
+    quelt::bench::RatioReporter reporter({{"Undo_FullMapFill/manual_time", "DrawMapAndMiniMap_Floor"},
+                                          {"Redo_FullMapFill/manual_time", "DrawMapAndMiniMap_Floor"}});
     reporter.AddLimit({"History_1000SingleCellStrokes", "heap_bytes", 1024.0 * 1024.0});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

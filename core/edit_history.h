@@ -23,7 +23,8 @@ public:
     static constexpr std::size_t DefaultMaxBytes = std::size_t{64} << 20;
 
     explicit EditHistory(std::size_t maxSteps = DefaultMaxSteps, std::size_t maxBytes = DefaultMaxBytes)
-        : maxSteps_(maxSteps), maxBytes_(maxBytes) {}
+        : maxSteps_(maxSteps),
+          maxBytes_(maxBytes) {}
 
     // A paint stroke: the map as it was at the first paint is kept until the
     // stroke ends, and the step holds the cells that differ from it then,

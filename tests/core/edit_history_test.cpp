@@ -15,7 +15,7 @@ Map RawMap() {
         cell = MapCell{static_cast<int16_t>(n * 7 - 300), static_cast<int16_t>(n % 5), static_cast<int16_t>(n % 4)};
         ++n;
     }
-    map.Cell(0, 0) = MapCell{33, 17, 2};       // unaligned, Used = 2
+    map.Cell(0, 0) = MapCell{33, 17, 2};  // unaligned, Used = 2
     map.Cell(92, 64) = MapCell{-32, 32767, -1};
     return map;
 }
@@ -69,11 +69,13 @@ TEST(EditHistory, WholeMapCommandsUndoAndRedoToRawValues) {
     const std::vector<Case> cases{
         {"Clear", [](Map& map) { map.Clear(); }},
         {"Fill", [](Map& map) { map.Fill(96, 64); }},
-        {"Load of a whole file", [](Map& map) {
+        {"Load of a whole file",
+         [](Map& map) {
              map = RawMap();
              map.Cells()[0].Used = 9;
          }},
-        {"Load of a short file", [](Map& map) {
+        {"Load of a short file",
+         [](Map& map) {
              map.Clear();
              map.Cells()[0] = MapCell{1, 2, 3};
          }},

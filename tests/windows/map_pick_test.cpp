@@ -27,9 +27,9 @@ protected:
 TEST_F(MapPickTest, CellsWhoseTileIsNotWholeAndAlignedInTheTilesetPickNothing) {
     // The fixture tileset is 320 x 96: ten tile columns, three rows.
     const std::vector<MapCell> nothing{
-        EmptyCell,           MapCell{64, 32, 0},  MapCell{64, 32, -1},  // empty, whatever the tile
-        MapCell{33, 0, 1},   MapCell{32, 16, 1},                        // unaligned
-        MapCell{320, 0, 1},  MapCell{0, 96, 1},   MapCell{-32, 0, 1}, MapCell{0, -32, 1}, MapCell{32767, 0, 1},
+        EmptyCell,          MapCell{64, 32, 0}, MapCell{64, 32, -1},  // empty, whatever the tile
+        MapCell{33, 0, 1},  MapCell{32, 16, 1},                       // unaligned
+        MapCell{320, 0, 1}, MapCell{0, 96, 1},  MapCell{-32, 0, 1},  MapCell{0, -32, 1}, MapCell{32767, 0, 1},
     };
     Tools().HScroll1()->setValue(2);
     Press(Tools().picDisplay(), QPointF(40, 40));  // tile (96, 32) from the palette
@@ -50,7 +50,7 @@ TEST_F(MapPickTest, CellsWhoseTileIsNotWholeAndAlignedInTheTilesetPickNothing) {
 
 TEST_F(MapPickTest, APickSelectsTheTileUnderTheCursorAndScrollsThePaletteToIt) {
     GetMap().Cell(3 + 3, 2 + 1) = MapCell{288, 64, 1};  // the tileset's last column
-    GetMap().Cell(3, 2) = MapCell{32, 0, 2};             // shown on the canvas: picked too
+    GetMap().Cell(3, 2) = MapCell{32, 0, 2};            // shown on the canvas: picked too
     GetMap().Cell(4, 2) = MapCell{128, 32, 1};
     Main().HScroll1()->setValue(3);
     Main().VScroll1()->setValue(2);

@@ -28,6 +28,10 @@ protected:
         QTest::keyClick(&Main(), key, modifiers);
     }
     void Undo() { Key(Qt::Key_Z); }
+    void LoadByKey(const std::string& name) {
+        dialogs.answers = {name};
+        Key(Qt::Key_L);
+    }
 
     // Values only a map file can bring: unaligned tiles, Used 2 and -1.
     void LoadRawCells() {
@@ -85,8 +89,7 @@ TEST_F(UndoRedoTest, AStrokeThatRecrossesCellsUndoesInOneStepAndTheViewFollows) 
 TEST_F(UndoRedoTest, ClearFillAndLoadUndoAndRedoToRawValues) {
     LoadRawCells();
     const std::vector<MapCell> raw = GetMap().Cells();
-    Map file;
-    file.Allocate(92, 64);
+    Map file = StandardMap();
     file.Cell(3, 0) = MapCell{1, 2, 3};
     file.Cell(92, 64) = MapCell{-1, -1, 2};
     const std::vector<uint8_t> bytes = EncodeMap(file);
@@ -97,8 +100,8 @@ TEST_F(UndoRedoTest, ClearFillAndLoadUndoAndRedoToRawValues) {
     const std::vector<std::pair<const char*, std::function<void()>>> commands{
         {"Ctrl+R", [&] { Key(Qt::Key_R); }},
         {"Ctrl+F", [&] { Key(Qt::Key_F); }},
-        {"Load", [&] { dialogs.answers = {"raw.map"}, Key(Qt::Key_L); }},
-        {"Load of a short file", [&] { dialogs.answers = {"short.map"}, Key(Qt::Key_L); }},
+        {"Load", [&] { LoadByKey("raw.map"); }},
+        {"Load of a short file", [&] { LoadByKey("short.map"); }},
     };
     for (const auto& [name, command] : commands) {
         const std::size_t steps = History().UndoSteps();
@@ -127,10 +130,7 @@ TEST_F(UndoRedoTest, FailedOrCancelledLoadsSaveAndExportLeaveTheHistoryAlone) {
     ASSERT_EQ(History().UndoSteps(), 1u);
     ASSERT_EQ(History().RedoSteps(), 1u);
 
-    for (const char* load : {"missing.map", ""}) {
-        dialogs.answers = {load};
-        Key(Qt::Key_L);
-    }
+    for (const char* load : {"missing.map", ""}) LoadByKey(load);
     dialogs.answers = {"saved.map"};
     Key(Qt::Key_S);
     dialogs.answers = {"view.bmp"};
@@ -139,15 +139,14 @@ TEST_F(UndoRedoTest, FailedOrCancelledLoadsSaveAndExportLeaveTheHistoryAlone) {
     EXPECT_EQ(History().UndoSteps(), 1u);
     EXPECT_EQ(History().RedoSteps(), 1u);
     // A load of the map that is already there changes nothing: no step.
-    dialogs.answers = {"saved.map"};
-    Key(Qt::Key_L);
+    LoadByKey("saved.map");
     EXPECT_EQ(History().RedoSteps(), 1u);
     Key(Qt::Key_Y);
     EXPECT_EQ(UsedCells(), 2);
 }
 
 TEST_F(UndoRedoTest, ANewEditDropsRedoAndAStrokeThatChangesNothingIsNoStep) {
-    Key(Qt::Key_F);  // the map full of tile (0, 0)
+    Key(Qt::Key_F);                    // the map full of tile (0, 0)
     Press(Canvas(), QPointF(10, 10));  // paints (0, 0) over (0, 0)
     Move(Canvas(), QPointF(40, 10), Qt::LeftButton);
     Release(Canvas(), QPointF(40, 10));
@@ -195,10 +194,12 @@ TEST_F(UndoRedoTest, UndoAndRedoAreWindowShortcutsThatShareNoKeyWithTheMenus) {
         keys.insert(keys.end(), sequences.begin(), sequences.end());
     }
     for (std::size_t i = 0; i < keys.size(); ++i)
-        for (std::size_t j = i + 1; j < keys.size(); ++j) EXPECT_NE(keys[i], keys[j]) << keys[i].toString().toStdString();
+        for (std::size_t j = i + 1; j < keys.size(); ++j)
+            EXPECT_NE(keys[i], keys[j]) << keys[i].toString().toStdString();
 
     // The file commands' shortcuts still open their prompts.
-    for (auto [key, prompt] : {std::pair{Qt::Key_S, FileCommands::SavePrompt}, {Qt::Key_L, FileCommands::LoadPrompt},
+    for (auto [key, prompt] : {std::pair{Qt::Key_S, FileCommands::SavePrompt},
+                               {Qt::Key_L, FileCommands::LoadPrompt},
                                {Qt::Key_E, FileCommands::ExportPrompt}}) {
         dialogs.prompts.clear();
         Key(key);
@@ -237,7 +238,7 @@ TEST_F(UndoRedoTest, TheModalPromptKeepsCtrlZForItsTextField) {
     EXPECT_FALSE(mainWasActive);
     EXPECT_EQ(afterUndo, "");  // the field took its typing back
     EXPECT_EQ(afterRedo, "abc");
-    EXPECT_EQ(UsedCells(), 1);    // the map did not
+    EXPECT_EQ(UsedCells(), 1);  // the map did not
     EXPECT_EQ(History().UndoSteps(), 1u);
     Undo();
     EXPECT_EQ(UsedCells(), 0);
