@@ -876,6 +876,48 @@ def check_files(ed, report):
     ed.check_message("Load of a missing file", f"{missing} was not found or could not be properly loaded")
 
 
+def save_and_check_file(ed, report, name, check):
+    """Saves under name and checks that the file holds exactly the painted cells."""
+    path = os.path.join(ed.dir, name)
+    ed.prompt("ctrl+s", name)
+    ed.check_message("Save", f"{path} was succesfully saved")
+    data = open(path, "rb").read() if os.path.exists(path) else b""
+    wrong = map_file_errors(ed, data) if len(data) == MAP_BYTES else ["size"]
+    report.check(check, not wrong, f"wrong records: {wrong[:8]}")
+
+
+def check_undo(ed, report):
+    """A middle click picks a tile from the map; Ctrl+Z takes the last stroke
+    back and Ctrl+Y puts it back, and saved files follow."""
+    x = ed.x
+    source, target = (2, 3), (12, 9)
+    tile = ed.expected_cell(source[0] + ed.scroll[0], source[1] + ed.scroll[1])
+    report.require("view cell (2,3) holds a painted tile", tile and tile != ed.selected)
+    x.xdotool("mousemove", *ed.cell_point(*source), "click", 2)
+    ed.selected = tile
+    report.check(f"a middle click on cell (2,3) shows its tile {tile} in the preview",
+                 wait_until(lambda: ed.preview_shows(tile)))
+    ed.wait_view("the middle click paints nothing")
+
+    cell = (target[0] + ed.scroll[0], target[1] + ed.scroll[1])
+    ed.click_cell(*target)
+    ed.wait_view(f"a click paints cell (12,9) with the picked tile {tile}")
+    ed.focus_main()
+    x.xdotool("key", "ctrl+z")
+    del ed.painted[cell]
+    ed.wait_view("Ctrl+Z takes the painted cell back")
+    ed.wait_minimap("the minimap follows the undo")
+    report.check("the preview keeps the selected tile", ed.preview_shows(tile))
+    save_and_check_file(ed, report, "undone.map", "after Ctrl+Z the saved file has cell (12,9) empty")
+
+    ed.focus_main()
+    x.xdotool("key", "ctrl+y")
+    ed.painted[cell] = tile
+    ed.wait_view("Ctrl+Y paints the cell again")
+    ed.wait_minimap("the minimap follows the redo")
+    save_and_check_file(ed, report, "redone.map", f"after Ctrl+Y the saved file has tile {tile} in cell (12,9)")
+
+
 def model_canvas(ed):
     """The canvas image the map should give at the current scroll position."""
     image = blank(CANVAS_W, CANVAS_H, ed.background)
@@ -1051,6 +1093,7 @@ def main():
             check_painting(ed, report)
             check_minimap(ed, report)
             check_files(ed, report)
+            check_undo(ed, report)
             if args.screenshot:
                 paint_scene(ed, report, args.screenshot)
             check_exit(ed, report)
