@@ -20,10 +20,14 @@ Map RawMap() {
     return map;
 }
 
-TEST(EditHistory, AStrokeThatRecrossesCellsUndoesInOneStepToTheExactOldCells) {
+// A history over a map of raw values, and the map as it was at the start.
+struct EditHistoryTest : ::testing::Test {
     Map map = RawMap();
-    const std::vector<MapCell> before = map.Cells();
+    const std::vector<MapCell> start = map.Cells();
     EditHistory history;
+};
+
+TEST_F(EditHistoryTest, AStrokeThatRecrossesCellsUndoesInOneStepToTheExactOldCells) {
     history.BeginStroke(map);
     map.Cell(0, 0) = MapCell{32, 0, 1};
     history.BeginStroke(map);  // every paint of the stroke begins it: no new snapshot
@@ -37,7 +41,7 @@ TEST(EditHistory, AStrokeThatRecrossesCellsUndoesInOneStepToTheExactOldCells) {
     EXPECT_EQ(history.UndoSteps(), 1u);
     EXPECT_FALSE(history.InStroke());
     ASSERT_TRUE(history.Undo(map));
-    EXPECT_EQ(map.Cells(), before);
+    EXPECT_EQ(map.Cells(), start);
     EXPECT_EQ(map.Cell(0, 0), (MapCell{33, 17, 2}));
     EXPECT_FALSE(history.Undo(map));
     ASSERT_TRUE(history.Redo(map));
@@ -45,9 +49,7 @@ TEST(EditHistory, AStrokeThatRecrossesCellsUndoesInOneStepToTheExactOldCells) {
     EXPECT_FALSE(history.Redo(map));
 }
 
-TEST(EditHistory, WhatChangedNothingIsNoStep) {
-    Map map = RawMap();
-    EditHistory history;
+TEST_F(EditHistoryTest, WhatChangedNothingIsNoStep) {
     history.EndStroke(map);  // no stroke open
     history.BeginStroke(map);
     const MapCell old = map.Cell(3, 3);
@@ -95,10 +97,7 @@ TEST(EditHistory, WholeMapCommandsUndoAndRedoToRawValues) {
     }
 }
 
-TEST(EditHistory, ANewEditDropsTheRedoStepsAndCommandsEndAStroke) {
-    Map map = RawMap();
-    const std::vector<MapCell> start = map.Cells();
-    EditHistory history;
+TEST_F(EditHistoryTest, ANewEditDropsTheRedoStepsAndCommandsEndAStroke) {
     history.RecordCommand(map, [&] { map.Fill(32, 0); });
     history.BeginStroke(map);
     map.Cell(4, 4) = MapCell{64, 0, 1};
@@ -122,25 +121,20 @@ TEST(EditHistory, ANewEditDropsTheRedoStepsAndCommandsEndAStroke) {
     EXPECT_EQ(map.Cells(), start);
 }
 
-TEST(EditHistory, UndoAndRedoDuringAStrokeEndItFirst) {
-    Map map = RawMap();
-    const std::vector<MapCell> before = map.Cells();
-    EditHistory history;
+TEST_F(EditHistoryTest, UndoAndRedoDuringAStrokeEndItFirst) {
     history.BeginStroke(map);
     map.Cell(2, 2) = MapCell{0, 0, 1};
     ASSERT_TRUE(history.Undo(map));  // takes back the stroke that was held
     EXPECT_FALSE(history.InStroke());
-    EXPECT_EQ(map.Cells(), before);
+    EXPECT_EQ(map.Cells(), start);
     history.BeginStroke(map);  // the drag goes on: a stroke of its own
     map.Cell(3, 2) = MapCell{0, 0, 1};
     EXPECT_FALSE(history.Redo(map));  // that stroke was a new edit
     EXPECT_EQ(history.UndoSteps(), 1u);
-    EXPECT_EQ(map.Cell(2, 2), before[2 + 2 * 93]);
+    EXPECT_EQ(map.Cell(2, 2), start[2 + 2 * 93]);
 }
 
-TEST(EditHistory, ALongSeriesOfFillsKeepsTheNewestStepsWithin64MiB) {
-    Map map = RawMap();
-    EditHistory history;
+TEST_F(EditHistoryTest, ALongSeriesOfFillsKeepsTheNewestStepsWithin64MiB) {
     history.RecordCommand(map, [&] { map.Fill(0, 0); });
     const std::size_t stepBytes = history.Bytes();
     EXPECT_LT(stepBytes, 2 * sizeof(MapCell) * 6045 + 256);  // two maps, not a list of 6,045 changes
@@ -157,9 +151,7 @@ TEST(EditHistory, ALongSeriesOfFillsKeepsTheNewestStepsWithin64MiB) {
     EXPECT_EQ(map.Cell(50, 50), (MapCell{static_cast<int16_t>(Fills - 1 - kept), 0, 1}));
 }
 
-TEST(EditHistory, ALongSeriesOfStrokesKeepsTheNewest1000) {
-    Map map = RawMap();
-    EditHistory history;
+TEST_F(EditHistoryTest, ALongSeriesOfStrokesKeepsTheNewest1000) {
     for (int n = 0; n < 1500; ++n) {
         history.BeginStroke(map);
         map.Cells()[static_cast<std::size_t>(n)] = MapCell{32, 32, 1};
@@ -169,7 +161,7 @@ TEST(EditHistory, ALongSeriesOfStrokesKeepsTheNewest1000) {
     EXPECT_LT(history.Bytes(), std::size_t{1} << 20);
     while (history.Undo(map)) {}
     EXPECT_EQ(map.Cells()[499], (MapCell{32, 32, 1}));
-    EXPECT_EQ(map.Cells()[500], RawMap().Cells()[500]);
+    EXPECT_EQ(map.Cells()[500], start[500]);
 }
 
 }  // namespace
