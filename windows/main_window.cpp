@@ -215,7 +215,7 @@ void MainWindow::Canvas_MouseDown(int button, float x, float y) {
         // Runs the chosen command before returning, like the menu bar would.
         mmap_->exec(canvasWidget_->mapToGlobal(QPointF(x, y)).toPoint());
     }
-    if (button == 4) {
+    if (button == 4) {  // the middle button picks the tile under the cursor
         if (const auto cell = view_.CellAt(x, y, hScroll_->value(), vScroll_->value()))
             commands_.PickTile(map_.Cell(cell->column, cell->row));
     }
