@@ -145,6 +145,21 @@ TEST_F(UndoRedoTest, FailedOrCancelledLoadsSaveAndExportLeaveTheHistoryAlone) {
     EXPECT_EQ(UsedCells(), 2);
 }
 
+// A load that fails after the map was emptied has changed the map all the
+// same: it is a step, or the painting it emptied would be lost for good.
+TEST_F(UndoRedoTest, ALoadThatFailsAfterEmptyingTheMapCanBeUndone) {
+    Press(Canvas(), QPointF(10, 10));
+    Release(Canvas(), QPointF(10, 10));
+    std::filesystem::create_symlink("/proc/self/mem", dir / "unreadable.map");  // a read fails at once
+    LoadByKey("unreadable.map");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Critical);
+    EXPECT_EQ(UsedCells(), 0);
+    EXPECT_EQ(History().UndoSteps(), 2u);
+    Undo();
+    EXPECT_EQ(GetMap().Cell(0, 0), (MapCell{0, 0, 1}));
+}
+
 TEST_F(UndoRedoTest, ANewEditDropsRedoAndAStrokeThatChangesNothingIsNoStep) {
     Key(Qt::Key_F);                    // the map full of tile (0, 0)
     Press(Canvas(), QPointF(10, 10));  // paints (0, 0) over (0, 0)
