@@ -8,10 +8,16 @@ QUELT_BUILD=${QUELT_BUILD:-$QUELT_ROOT/build}
 
 # Packages to build and start the editor.
 QUELT_RUN_PACKAGES=(cmake g++ make qt6-base-dev libgl-dev)
-# Further packages for the test suite: test libraries, a headless X server,
-# a window manager that draws frames, input and screenshot tools, and the
-# accessibility bus through which the end-to-end suite reads dialog texts.
-QUELT_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth openbox xdotool imagemagick x11-utils dbus-daemon dbus-bin at-spi2-core python3)
+# The private X desktop of tools/xdesktop.py: a headless X server, a window
+# manager that draws frames, X input and the X utilities.
+QUELT_DESKTOP_PACKAGES=(xvfb xauth openbox xdotool x11-utils python3)
+# Further packages for the test suite: test libraries, the desktop,
+# screenshot tools, and the accessibility bus through which the end-to-end
+# suite reads dialog texts.
+QUELT_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev "${QUELT_DESKTOP_PACKAGES[@]}" imagemagick dbus-daemon dbus-bin at-spi2-core)
+# Packages for the benchmarks: the benchmark library, the desktop, and Tiled
+# as the peer program of the whole-program figures.
+QUELT_BENCH_PACKAGES=(libbenchmark-dev "${QUELT_DESKTOP_PACKAGES[@]}" tiled)
 
 quelt_install_missing() {
     local missing=()

@@ -32,6 +32,10 @@ import tempfile
 import time
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import xdesktop  # noqa: E402  (the X desktop that the benchmarks use too)
+from xdesktop import DesktopError, XDesktop, start, stop  # noqa: E402
+
 MAIN_TITLE = "Quelt Map Editor 2.0"
 TOOL_TITLE = "Tools"
 PROMPT_TITLE = "Quelt Editor 2.0"
@@ -63,14 +67,7 @@ POLL = 0.03
 
 
 def wait_until(predicate, timeout=WAIT, step=POLL):
-    """Calls predicate until it returns something true or the time is up;
-    returns the last value."""
-    end = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value or time.monotonic() >= end:
-            return value
-        time.sleep(step)
+    return xdesktop.wait_until(predicate, timeout, step)
 
 
 class Abort(Exception):
@@ -180,29 +177,6 @@ def run(args, env=None, timeout=15):
         return subprocess.CompletedProcess(args, -1, b"", b"timed out")
 
 
-def start(args, env, cwd=None, log=None, stdout=None):
-    # Each helper gets its own process group, so that stopping it also stops
-    # whatever it started (at-spi-bus-launcher starts a bus and a registry).
-    return subprocess.Popen(args, env=env, cwd=cwd, stdin=subprocess.DEVNULL,
-                            stdout=stdout if stdout is not None else (log or subprocess.DEVNULL),
-                            stderr=log or subprocess.DEVNULL, start_new_session=True)
-
-
-def stop(process):
-    if process is None or process.poll() is not None:
-        return
-    for sig, grace in ((signal.SIGTERM, 3), (signal.SIGKILL, 3)):
-        try:
-            os.killpg(process.pid, sig)
-        except ProcessLookupError:
-            pass
-        try:
-            process.wait(grace)
-            return
-        except subprocess.TimeoutExpired:
-            continue
-
-
 def stop_group(process):
     """Stops what is left of a helper's process group after the helper
     itself ended."""
@@ -239,23 +213,6 @@ def clean_env():
     dropped = ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "XDG_SESSION_TYPE",
                "SESSION_MANAGER", "XAUTHORITY", "DISPLAY")
     return {k: v for k, v in os.environ.items() if not k.startswith("QT_") and k not in dropped}
-
-
-def start_x_server(log):
-    """Xvfb on the first free display of :90..:120."""
-    for n in range(90, 121):
-        if os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
-            continue
-        display = f":{n}"
-        xvfb = start(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
-                     os.environ.copy(), log=log)
-        env = dict(clean_env(), DISPLAY=display)
-        ready = wait_until(lambda: xvfb.poll() is not None or
-                           run(["xdpyinfo"], env, timeout=5).returncode == 0, 15, 0.05)
-        if ready and xvfb.poll() is None:
-            return xvfb, display
-        stop(xvfb)  # lost the display to someone else: try the next one
-    raise Abort("no free X display in :90..:120")
 
 
 # ---------------------------------------------------------------- accessibility
@@ -1060,18 +1017,19 @@ def main():
     log = open(os.path.join(work, "processes.log"), "wb")
     processes = []
     editors = []
+    desktop = None
     started = time.monotonic()
     try:
-        xvfb, display_name = start_x_server(log)
-        processes.append(xvfb)
-        env = dict(clean_env(), DISPLAY=display_name, XDG_CONFIG_HOME=os.path.join(work, "config"),
-                   XDG_RUNTIME_DIR=os.path.join(work, "run"))
-        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+        desktop = XDesktop(dict(clean_env(), XDG_CONFIG_HOME=os.path.join(work, "config"),
+                                XDG_RUNTIME_DIR=os.path.join(work, "run")), window_manager=True, log=log)
+        os.makedirs(desktop.env["XDG_RUNTIME_DIR"], mode=0o700)
+        try:
+            desktop.start()
+        except DesktopError as error:
+            report.require("X server and openbox are up", False, str(error))
+        report.require(f"X server {desktop.display} and openbox are up", True)
+        env = desktop.env
         display = Display(env)
-        wm = start(["openbox"], env, log=log)
-        processes.append(wm)
-        report.require(f"X server {display_name} and openbox are up", wait_until(
-            lambda: b"window id" in display.tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK").stdout, 15))
         a11y, helpers = start_accessibility(env, env["XDG_RUNTIME_DIR"], log)
         processes += helpers
         if not a11y:
@@ -1116,6 +1074,8 @@ def main():
             stop(ed.process)
         for process in reversed(processes):
             stop_group(process)
+        if desktop is not None:
+            desktop.stop()
         log.close()
         if report.failed:
             print(f"editor and X logs kept in {work}", flush=True)
