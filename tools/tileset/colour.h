@@ -18,15 +18,13 @@ inline Col mix(Col a, Col b, float t) { return a * (1.0f - t) + b * t; }
 inline Col rgb(int r, int g, int b) { return {float(r), float(g), float(b)}; }
 
 inline float clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
-inline float smoothstep(float e0, float e1, float v)
-{
+inline float smoothstep(float e0, float e1, float v) {
     const float t = clamp01((v - e0) / (e1 - e0));
     return t * t * (3.0f - 2.0f * t);
 }
 
 // Three-stop ramp for noise values in [0,1].
-inline Col ramp(Col lo, Col mid, Col hi, float t)
-{
+inline Col ramp(Col lo, Col mid, Col hi, float t) {
     return t < 0.5f ? mix(lo, mid, t * 2.0f) : mix(mid, hi, (t - 0.5f) * 2.0f);
 }
 

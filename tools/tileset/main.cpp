@@ -70,8 +70,7 @@ uint8_t toByte(float v) { return uint8_t(std::lround(std::min(255.0f, std::max(0
 
 // Qt writes an RGB image as a 24-bit BMP with bottom-up rows padded to four
 // bytes; it takes the resolution from the image, so it is set to 72 dpi.
-QImage drawTileset()
-{
+QImage drawTileset() {
     QImage image(kTile * kCols, kTile * kRows, QImage::Format_RGB888);
     constexpr int kDotsPerMetre = 2835;  // 72 dpi
     image.setDotsPerMeterX(kDotsPerMetre);
@@ -98,8 +97,7 @@ QImage drawTileset()
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "usage: " << (argc > 0 ? argv[0] : "make_tileset") << " OUTPUT.bmp\n";
         return 2;

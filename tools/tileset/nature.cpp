@@ -13,14 +13,12 @@ namespace {
 struct Rock {
     float cx, cy, r;
     uint32_t seed;
-    float radiusAt(float dx, float dy) const
-    {
+    float radiusAt(float dx, float dy) const {
         const float a = std::atan2(dy, dx);
         const float s = float(seed % 7);
         return r * (0.92f + 0.07f * std::sin(3.0f * a + s) + 0.05f * std::sin(5.0f * a + 2.0f * s));
     }
-    bool inside(int x, int y) const
-    {
+    bool inside(int x, int y) const {
         const float dx = float(x) + 0.5f - cx, dy = float(y) + 0.5f - cy;
         return std::hypot(dx, dy) < radiusAt(dx, dy);
     }
@@ -28,8 +26,7 @@ struct Rock {
 
 const Col kRock = rgb(138, 136, 130);
 
-void drawRock(Tile& t, const Rock& rock, Col base)
-{
+void drawRock(Tile& t, const Rock& rock, Col base) {
     forEach([&](int x, int y) {
         const float dx = float(x) + 0.5f - rock.cx, dy = float(y) + 0.5f - rock.cy;
         const float d = std::hypot(dx, dy);
@@ -56,8 +53,7 @@ struct Blob {
 };
 
 template <size_t N>
-bool insideBlobs(const std::array<Blob, N>& blobs, int x, int y)
-{
+bool insideBlobs(const std::array<Blob, N>& blobs, int x, int y) {
     for (const Blob& b : blobs) {
         if (std::hypot(float(x) + 0.5f - b.cx, float(y) + 0.5f - b.cy) < b.r) {
             return true;
@@ -67,8 +63,7 @@ bool insideBlobs(const std::array<Blob, N>& blobs, int x, int y)
 }
 
 template <size_t N>
-void drawFoliage(Tile& t, const std::array<Blob, N>& blobs, Col dark, Col mid, Col light, int leaf, uint32_t seed)
-{
+void drawFoliage(Tile& t, const std::array<Blob, N>& blobs, Col dark, Col mid, Col light, int leaf, uint32_t seed) {
     forEach([&](int x, int y) {
         const float px = float(x) + 0.5f, py = float(y) + 0.5f;
         float bestZ = -1.0f, lit = 0.0f, rim = 0.0f;
@@ -102,8 +97,7 @@ void drawFoliage(Tile& t, const std::array<Blob, N>& blobs, Col dark, Col mid, C
 }
 
 // Top-down conifer: stacked star-shaped tiers of needles, lit from the top-left.
-void drawConifer(Tile& t, float cx, float cy, float radius, int tiers, uint32_t seed)
-{
+void drawConifer(Tile& t, float cx, float cy, float radius, int tiers, uint32_t seed) {
     const Col dark = rgb(14, 50, 36), mid = rgb(32, 88, 56), light = rgb(84, 146, 92);
     const std::array<float, 4> scale = {1.0f, 0.74f, 0.5f, 0.27f};
     const std::array<int, 4> tips = {11, 9, 7, 5};
@@ -142,8 +136,7 @@ void drawConifer(Tile& t, float cx, float cy, float radius, int tiers, uint32_t 
 
 }  // namespace
 
-void drawCobbles(Tile& t)
-{
+void drawCobbles(Tile& t) {
     const Col mid = rgb(146, 144, 138);
     forEach([&](int x, int y) {
         const Cell v = voronoi(x, y, 8, 1101, 0.7f);
@@ -164,8 +157,7 @@ void drawCobbles(Tile& t)
     finish(t, 1104, 0.05f, mid * 0.9f);
 }
 
-void drawGravel(Tile& t)
-{
+void drawGravel(Tile& t) {
     const Col mid = rgb(132, 124, 112);
     const std::array<Col, 4> stones = {rgb(150, 146, 140), rgb(128, 116, 100), rgb(166, 154, 134), rgb(112, 108, 104)};
     forEach([&](int x, int y) {
@@ -180,8 +172,7 @@ void drawGravel(Tile& t)
     finish(t, 1203, 0.06f, mid);
 }
 
-void drawBoulder(Tile& t)
-{
+void drawBoulder(Tile& t) {
     grassGround(t, 1301);
     const Rock big{17.5f, 17.0f, 13.8f, 1302};
     const Rock small{4.5f, 4.0f, 4.6f, 1303};
@@ -192,15 +183,16 @@ void drawBoulder(Tile& t)
     finish(t, 1304, 0.02f, kRock);
 }
 
-void drawBush(Tile& t)
-{
+void drawBush(Tile& t) {
     grassGround(t, 1401);
     const std::array<Blob, 5> blobs = {
         {{8.0f, 8.0f, 7.6f}, {20.0f, 10.0f, 9.0f}, {12.0f, 20.0f, 9.5f}, {23.0f, 22.0f, 7.5f}, {16.0f, 15.0f, 9.0f}}};
-    dropShadow(t, [&](int x, int y) { return insideBlobs(blobs, x, y); }, 2, 2, 0.4f);
+    dropShadow(
+        t, [&](int x, int y) { return insideBlobs(blobs, x, y); }, 2, 2, 0.4f);
     const Col mid = rgb(54, 120, 44);
     drawFoliage(t, blobs, rgb(24, 66, 26), mid, rgb(112, 178, 72), 4, 1402);
-    const std::array<std::array<int, 2>, 7> berries = {{{12, 11}, {21, 7}, {24, 17}, {10, 22}, {17, 19}, {27, 24}, {15, 27}}};
+    const std::array<std::array<int, 2>, 7> berries = {
+        {{12, 11}, {21, 7}, {24, 17}, {10, 22}, {17, 19}, {27, 24}, {15, 27}}};
     for (const auto& b : berries) {
         t.at(b[0], b[1]) = rgb(206, 36, 48);
         t.at(b[0] + 1, b[1]) = rgb(150, 22, 34);
@@ -209,8 +201,7 @@ void drawBush(Tile& t)
     t.base = mid;
 }
 
-void drawTree(Tile& t)
-{
+void drawTree(Tile& t) {
     grassGround(t, 1501);
     const std::array<Blob, 6> blobs = {{{8.5f, 8.5f, 8.6f},
                                         {22.0f, 8.0f, 8.5f},
@@ -218,27 +209,26 @@ void drawTree(Tile& t)
                                         {22.5f, 22.5f, 8.6f},
                                         {15.5f, 15.5f, 12.5f},
                                         {16.0f, 5.5f, 6.0f}}};
-    dropShadow(t, [&](int x, int y) { return insideBlobs(blobs, x, y); }, 2, 3, 0.45f);
+    dropShadow(
+        t, [&](int x, int y) { return insideBlobs(blobs, x, y); }, 2, 3, 0.45f);
     const Col mid = rgb(40, 104, 50);
     drawFoliage(t, blobs, rgb(16, 52, 26), mid, rgb(98, 160, 72), 8, 1502);
     t.base = mid;
 }
 
-void drawPine(Tile& t)
-{
+void drawPine(Tile& t) {
     grassGround(t, 1601);
     auto near = [](int x, int y, float cx, float cy, float r) {
         return std::hypot(float(x) + 0.5f - cx, float(y) + 0.5f - cy) < r;
     };
-    dropShadow(t, [&](int x, int y) { return near(x, y, 17.0f, 17.0f, 13.5f) || near(x, y, 5.5f, 5.5f, 4.8f); }, 2, 3,
-               0.45f);
+    dropShadow(
+        t, [&](int x, int y) { return near(x, y, 17.0f, 17.0f, 13.5f) || near(x, y, 5.5f, 5.5f, 4.8f); }, 2, 3, 0.45f);
     drawConifer(t, 5.5f, 5.5f, 5.6f, 2, 1603);
     drawConifer(t, 17.0f, 17.0f, 15.5f, 4, 1604);
     t.base = rgb(32, 88, 56);
 }
 
-void drawSwamp(Tile& t)
-{
+void drawSwamp(Tile& t) {
     const Col mid = rgb(48, 68, 48);  // murky water
     forEach([&](int x, int y) {
         Col c = ramp(rgb(28, 40, 32), mid, rgb(70, 88, 56), fbm(float(x), float(y), 1701));
@@ -288,8 +278,7 @@ void drawSwamp(Tile& t)
     t.base = rgb(62, 86, 50);  // water and weed together
 }
 
-void drawCliff(Tile& t)
-{
+void drawCliff(Tile& t) {
     const Col mid = rgb(70, 63, 60);
     forEach([&](int x, int y) {
         const Cell v = voronoi(x, y, 8, 1801, 0.95f);
@@ -309,14 +298,13 @@ void drawCliff(Tile& t)
     finish(t, 1804, 0.05f, mid);
 }
 
-void drawMossStone(Tile& t)
-{
+void drawMossStone(Tile& t) {
     const Col stone = rgb(128, 128, 120), moss = rgb(84, 124, 52);
     forEach([&](int x, int y) {
         const Cell v = voronoi(x, y, 16, 1901, 0.6f);
         const float edge = v.d2 - v.d1;
-        const float m = 0.6f * valueNoise(float(x), float(y), 8, 8, 1902) +
-                        0.4f * valueNoise(float(x), float(y), 4, 4, 1906);
+        const float m =
+            0.6f * valueNoise(float(x), float(y), 8, 8, 1902) + 0.4f * valueNoise(float(x), float(y), 4, 4, 1906);
         Col c;
         if (edge < 1.5f) {
             c = (m > 0.45f) ? moss * 0.55f : rgb(58, 58, 54);
@@ -333,8 +321,7 @@ void drawMossStone(Tile& t)
     finish(t, 1905, 0.05f, rgb(96, 120, 70));
 }
 
-void drawCaveFloor(Tile& t)
-{
+void drawCaveFloor(Tile& t) {
     const Col mid = rgb(78, 70, 64);
     forEach([&](int x, int y) {
         Col c = ramp(rgb(58, 52, 48), mid, rgb(98, 90, 82), fbm(float(x), float(y), 2001));

@@ -12,8 +12,7 @@ int wrapTo(int i, int n) { return ((i % n) + n) % n; }
 
 }  // namespace
 
-uint32_t hash32(uint32_t x)
-{
+uint32_t hash32(uint32_t x) {
     x ^= x >> 16;
     x *= 0x7feb352du;
     x ^= x >> 15;
@@ -22,15 +21,13 @@ uint32_t hash32(uint32_t x)
     return x;
 }
 
-uint32_t hash3(int x, int y, uint32_t seed)
-{
+uint32_t hash3(int x, int y, uint32_t seed) {
     return hash32(uint32_t(x) * 0x9e3779b1u ^ hash32(uint32_t(y) + seed * 0x85ebca77u));
 }
 
 float rnd(int x, int y, uint32_t seed) { return float(hash3(x, y, seed) >> 8) * (1.0f / 16777216.0f); }
 
-float valueNoise(float x, float y, int cellX, int cellY, uint32_t seed)
-{
+float valueNoise(float x, float y, int cellX, int cellY, uint32_t seed) {
     const int nx = kTile / cellX;
     const int ny = kTile / cellY;
     const float gx = x / float(cellX);
@@ -46,15 +43,13 @@ float valueNoise(float x, float y, int cellX, int cellY, uint32_t seed)
     return top * (1 - fy) + bot * fy;
 }
 
-float fbm(float x, float y, uint32_t seed)
-{
+float fbm(float x, float y, uint32_t seed) {
     const float n = 0.45f * valueNoise(x, y, 16, 16, seed) + 0.28f * valueNoise(x, y, 8, 8, seed + 1) +
                     0.17f * valueNoise(x, y, 4, 4, seed + 2) + 0.10f * valueNoise(x, y, 2, 2, seed + 3);
     return clamp01((n - 0.5f) * 1.9f + 0.5f);
 }
 
-Cell voronoi(int x, int y, int cell, uint32_t seed, float jitter)
-{
+Cell voronoi(int x, int y, int cell, uint32_t seed, float jitter) {
     const int n = kTile / cell;
     const float px = float(x) + 0.5f;
     const float py = float(y) + 0.5f;

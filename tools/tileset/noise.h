@@ -19,8 +19,7 @@ float rnd(int x, int y, uint32_t seed);
 class Rng {
 public:
     explicit Rng(uint32_t seed) : s_(hash32(seed) | 1u) {}
-    uint32_t next()
-    {
+    uint32_t next() {
         s_ ^= s_ << 13;
         s_ ^= s_ >> 17;
         s_ ^= s_ << 5;

@@ -9,8 +9,7 @@ namespace tileset {
 namespace {
 
 // Planks: a tone per plank and a wavy grain along x.
-Col woodGrain(int x, int y, Col wood, uint32_t seed, int plank)
-{
+Col woodGrain(int x, int y, Col wood, uint32_t seed, int plank) {
     const float tone = 0.88f + 0.2f * rnd(plank, 0, seed);
     const float warp = 3.0f * valueNoise(float(x), float(y), 16, 4, seed + 1);
     const float g = std::sin((float(y) + warp) * 2.4f + float(plank) * 1.7f);
@@ -20,8 +19,7 @@ Col woodGrain(int x, int y, Col wood, uint32_t seed, int plank)
 
 }  // namespace
 
-void drawBrick(Tile& t)
-{
+void drawBrick(Tile& t) {
     const Col brick = rgb(160, 64, 46), mortar = rgb(178, 170, 156);
     forEach([&](int x, int y) {
         const int course = y / 8, yy = y % 8;
@@ -41,8 +39,7 @@ void drawBrick(Tile& t)
     finish(t, 2104, 0.05f, brick);
 }
 
-void drawStoneWall(Tile& t)
-{
+void drawStoneWall(Tile& t) {
     const Col stone = rgb(132, 132, 136);
     // course top rows and the x positions where blocks end (mortar column)
     const std::array<int, 3> tops = {0, 11, 21};
@@ -76,8 +73,7 @@ void drawStoneWall(Tile& t)
     finish(t, 2204, 0.05f, stone);
 }
 
-void drawWoodFloor(Tile& t)
-{
+void drawWoodFloor(Tile& t) {
     const Col wood = rgb(166, 112, 62);
     const std::array<int, 4> joint = {20, 8, 28, 14};  // end joint per plank row
     forEach([&](int x, int y) {
@@ -99,8 +95,7 @@ void drawWoodFloor(Tile& t)
     finish(t, 2302, 0.03f, wood);
 }
 
-void drawLogWall(Tile& t)
-{
+void drawLogWall(Tile& t) {
     const Col wood = rgb(130, 86, 48);
     forEach([&](int x, int y) {
         const int log = y / 8, yy = y % 8;
@@ -123,8 +118,7 @@ void drawLogWall(Tile& t)
     t.base = wood;
 }
 
-void drawRoof(Tile& t)
-{
+void drawRoof(Tile& t) {
     const Col tile = rgb(178, 74, 50);
     // Fish-scale shingles 8 pixels wide in rows 8 apart, alternate rows offset
     // by 4; each scale's round lower edge overlaps the row below. The pattern
@@ -165,12 +159,11 @@ void drawRoof(Tile& t)
     finish(t, 2502, 0.05f, tile);
 }
 
-void drawDoor(Tile& t)
-{
+void drawDoor(Tile& t) {
     const Col wood = rgb(128, 82, 44);
     forEach([&](int x, int y) {
         const int plank = x / 8, xx = x % 8;
-        Col c = woodGrain(y, x, wood, 2601, plank);  // grain runs vertically
+        Col c = woodGrain(y, x, wood, 2601, plank);                                 // grain runs vertically
         c = (xx == 7) ? rgb(60, 36, 20) : bevel(c, xx == 0, xx == 6, 1.1f, 0.85f);  // gap between planks
         if (y == 0 || x == 0) {
             c = c * 0.7f;  // frame shadow
@@ -202,8 +195,7 @@ void drawDoor(Tile& t)
     finish(t, 2602, 0.03f, wood);
 }
 
-void drawWindow(Tile& t)
-{
+void drawWindow(Tile& t) {
     const Col frame = rgb(112, 74, 42), glass = rgb(112, 164, 206);
     forEach([&](int x, int y) {
         const bool border = x < 2 || x > 29 || y < 2 || y > 29;
@@ -230,8 +222,7 @@ void drawWindow(Tile& t)
     t.base = glass;
 }
 
-void drawCarpet(Tile& t)
-{
+void drawCarpet(Tile& t) {
     const Col red = rgb(150, 32, 44), gold = rgb(214, 170, 72), dark = rgb(98, 18, 32);
     forEach([&](int x, int y) {
         Col c = red * (0.92f + 0.12f * ((x + y) % 2 ? 1.0f : 0.0f) * rnd(x, y, 2801));  // weave
@@ -254,8 +245,7 @@ void drawCarpet(Tile& t)
     finish(t, 2802, 0.04f, red);
 }
 
-void drawMarble(Tile& t)
-{
+void drawMarble(Tile& t) {
     const Col marble = rgb(226, 224, 218);
     forEach([&](int x, int y) {
         const int lx = x % 16, ly = y % 16;
@@ -277,8 +267,7 @@ void drawMarble(Tile& t)
     finish(t, 2906, 0.015f, marble);
 }
 
-void drawGrate(Tile& t)
-{
+void drawGrate(Tile& t) {
     const Col steel = rgb(120, 126, 134);
     forEach([&](int x, int y) {
         const int lx = x % 8, ly = y % 8;

@@ -11,8 +11,7 @@ namespace {
 
 const Col kGrass = rgb(74, 146, 52);
 
-void waterSurface(Tile& t, Col deep, Col mid, Col hi, uint32_t seed, float threshold)
-{
+void waterSurface(Tile& t, Col deep, Col mid, Col hi, uint32_t seed, float threshold) {
     forEach([&](int x, int y) {
         const float n = fbm(float(x), float(y), seed);
         Col c = ramp(deep, mid, mid * 1.08f, n);
@@ -30,8 +29,7 @@ void waterSurface(Tile& t, Col deep, Col mid, Col hi, uint32_t seed, float thres
 }
 }  // namespace
 
-void grassGround(Tile& t, uint32_t seed)
-{
+void grassGround(Tile& t, uint32_t seed) {
     const Col dark = rgb(50, 112, 40), light = rgb(108, 172, 64);
     forEach([&](int x, int y) { t.at(x, y) = ramp(dark, kGrass, light, fbm(float(x), float(y), seed)); });
     grain(t, seed + 5, 0.05f);
@@ -43,14 +41,12 @@ void grassGround(Tile& t, uint32_t seed)
     }
 }
 
-void drawGrass(Tile& t)
-{
+void drawGrass(Tile& t) {
     grassGround(t, 101);
     t.base = kGrass;
 }
 
-void drawFlowers(Tile& t)
-{
+void drawFlowers(Tile& t) {
     grassGround(t, 202);
     Rng r(203);
     // keep the top-left sample area plain grass
@@ -72,8 +68,8 @@ void drawFlowers(Tile& t)
             }
         }
     }
-    const std::array<Col, 5> petals = {rgb(248, 248, 242), rgb(232, 64, 80), rgb(252, 206, 56),
-                                       rgb(170, 116, 240), rgb(250, 136, 190)};
+    const std::array<Col, 5> petals = {rgb(248, 248, 242), rgb(232, 64, 80), rgb(252, 206, 56), rgb(170, 116, 240),
+                                       rgb(250, 136, 190)};
     int placed = 0;
     for (int tries = 0; tries < 400 && placed < 14; ++tries) {
         const int x = r.coordinate(), y = r.coordinate();
@@ -94,22 +90,19 @@ void drawFlowers(Tile& t)
     t.base = kGrass;
 }
 
-void drawWater(Tile& t)
-{
+void drawWater(Tile& t) {
     const Col mid = rgb(52, 116, 196);
     waterSurface(t, rgb(36, 88, 168), mid, rgb(160, 206, 244), 301, 0.86f);
     t.base = mid;
 }
 
-void drawDeepWater(Tile& t)
-{
+void drawDeepWater(Tile& t) {
     const Col mid = rgb(26, 58, 132);
     waterSurface(t, rgb(16, 38, 100), mid, rgb(70, 112, 190), 401, 0.93f);
     t.base = mid;
 }
 
-void drawSand(Tile& t)
-{
+void drawSand(Tile& t) {
     const Col mid = rgb(222, 196, 132);
     forEach([&](int x, int y) {
         const float n = fbm(float(x), float(y), 501);
@@ -127,8 +120,7 @@ void drawSand(Tile& t)
     t.base = mid;
 }
 
-void drawDirt(Tile& t)
-{
+void drawDirt(Tile& t) {
     const Col mid = rgb(142, 100, 62);
     forEach([&](int x, int y) {
         t.at(x, y) = ramp(rgb(112, 76, 46), mid, rgb(166, 124, 80), fbm(float(x), float(y), 601));
@@ -138,8 +130,7 @@ void drawDirt(Tile& t)
     t.base = mid;
 }
 
-void drawMud(Tile& t)
-{
+void drawMud(Tile& t) {
     const Col mid = rgb(92, 66, 42);
     forEach([&](int x, int y) {
         Col c = ramp(rgb(68, 48, 30), mid, rgb(112, 82, 54), fbm(float(x), float(y), 701));
@@ -157,14 +148,14 @@ void drawMud(Tile& t)
     finish(t, 705, 0.05f, mid);
 }
 
-void drawSnow(Tile& t)
-{
+void drawSnow(Tile& t) {
     const Col mid = rgb(232, 238, 248);
     forEach([&](int x, int y) {
         const float n = fbm(float(x), float(y), 801);
         Col c = ramp(rgb(196, 208, 230), mid, rgb(250, 252, 255), n);
         // soft drift shadows
-        const float drift = std::sin(2.0f * kPi * float(x + 2 * y) / float(kTile) + 6.0f * fbm(float(x), float(y), 802));
+        const float drift =
+            std::sin(2.0f * kPi * float(x + 2 * y) / float(kTile) + 6.0f * fbm(float(x), float(y), 802));
         if (drift > 0.9f) {
             c = c * 0.93f;
         }
@@ -182,8 +173,7 @@ void drawSnow(Tile& t)
     t.base = mid;
 }
 
-void drawIce(Tile& t)
-{
+void drawIce(Tile& t) {
     const Col mid = rgb(168, 214, 238);
     forEach([&](int x, int y) {
         Col c = ramp(rgb(138, 192, 226), mid, rgb(200, 232, 248), fbm(float(x), float(y), 901));
@@ -204,12 +194,12 @@ void drawIce(Tile& t)
     finish(t, 903, 0.015f, mid);
 }
 
-void drawLava(Tile& t)
-{
+void drawLava(Tile& t) {
     const Col red = rgb(196, 48, 12), orange = rgb(240, 112, 22), yellow = rgb(255, 218, 96);
     forEach([&](int x, int y) {
         // swirling hot streaks over a red-orange flow
-        const float swirl = std::sin(2.0f * kPi * float(x + 2 * y) / float(kTile) + 7.0f * fbm(float(x), float(y), 1001));
+        const float swirl =
+            std::sin(2.0f * kPi * float(x + 2 * y) / float(kTile) + 7.0f * fbm(float(x), float(y), 1001));
         const float heat = 0.5f + 0.5f * swirl;
         Col c = ramp(red, orange, yellow, clamp01(0.25f + 0.75f * std::pow(heat, 3.0f)));
         const float crust =

@@ -23,8 +23,7 @@ struct Tile {
 };
 
 template <typename F>
-void forEach(F f)
-{
+void forEach(F f) {
     for (int y = 0; y < kTile; ++y) {
         for (int x = 0; x < kTile; ++x) {
             f(x, y);
@@ -40,8 +39,7 @@ void finish(Tile& t, uint32_t grainSeed, float grainAmount, Col typical);
 
 // Darkens the ground under an object, offset down-right from its footprint.
 template <typename Inside>
-void dropShadow(Tile& t, Inside inside, int ox, int oy, float strength)
-{
+void dropShadow(Tile& t, Inside inside, int ox, int oy, float strength) {
     std::array<bool, kTile * kTile> mask{};
     forEach([&](int x, int y) { mask[size_t(y * kTile + x)] = inside(x - ox, y - oy); });
     forEach([&](int x, int y) {
@@ -55,8 +53,7 @@ void dropShadow(Tile& t, Inside inside, int ox, int oy, float strength)
 float domeLight(float dx, float dy, float r);
 
 // A raised edge: brighter where it faces the light, darker where it turns away.
-inline Col bevel(Col c, bool lit, bool shaded, float light, float shadow)
-{
+inline Col bevel(Col c, bool lit, bool shaded, float light, float shadow) {
     return lit ? c * light : (shaded ? c * shadow : c);
 }
 
@@ -70,8 +67,7 @@ void pebble(Tile& t, int x, int y, Col c);
 // count pebbles at random places outside the sample corner; colour(i) gives
 // the i-th one's colour.
 template <typename Colour>
-void scatterPebbles(Tile& t, uint32_t seed, int count, Colour colour)
-{
+void scatterPebbles(Tile& t, uint32_t seed, int count, Colour colour) {
     Rng r(seed);
     for (int i = 0; i < count; ++i) {
         const int x = r.coordinate(), y = r.coordinate();
