@@ -163,8 +163,9 @@ void drawDoor(Tile& t) {
     const Col wood = rgb(128, 82, 44);
     forEach([&](int x, int y) {
         const int plank = x / 8, xx = x % 8;
-        Col c = woodGrain(y, x, wood, 2601, plank);                                 // grain runs vertically
-        c = (xx == 7) ? rgb(60, 36, 20) : bevel(c, xx == 0, xx == 6, 1.1f, 0.85f);  // gap between planks
+        Col c = woodGrain(y, x, wood, 2601, plank);  // swapped axes: the grain runs vertically
+        // planks with a gap between them
+        c = (xx == 7) ? rgb(60, 36, 20) : bevel(c, xx == 0, xx == 6, 1.1f, 0.85f);
         if (y == 0 || x == 0) {
             c = c * 0.7f;  // frame shadow
         }
