@@ -46,9 +46,8 @@ public:
     // The same from an image file's bytes in memory.
     Status LoadFromMemory(const uint8_t* data, std::size_t size);
 
-    // Writes the image as a 24-bit BMP. The file appears complete or not at
-    // all: an older file of that name is only replaced once the new one is
-    // fully written.
+    // Writes the image as a 24-bit BMP, replacing the whole file under the
+    // safe-save rules of platform/file_system.h.
     Status SaveBmp(const std::string& path) const;
 
     QImage& Image() { return image_; }
