@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "core/geometry.h"
 #include "windows/picture_box.h"
 #include "windows/scroll_bar.h"
 
@@ -20,6 +21,10 @@ constexpr int ScrollBarThickness = 17;
 constexpr int VScrollX = 624;
 constexpr int HScrollY = 512;
 const QColor LightGrey(192, 192, 192);
+
+// Nothing can be drawn or painted beyond the whole map's pixels, so the
+// canvas image never needs to be larger than this, however large the window.
+const QSize MapPixels((HighestColumn(DefaultMapScreens) + 1) * TileSize, (HighestRow(DefaultMapScreens) + 1) * TileSize);
 
 QColor WindowFaceColour() { return QApplication::palette().color(QPalette::Window); }
 
@@ -68,10 +73,13 @@ void MainWindow::BuildCanvas() {
     canvasWidget_->OnMouseMove([this](int b, float x, float y) { Canvas_MouseMove(b, x, y); });
     canvasWidget_->OnMouseUp([this](int b, float x, float y) { Canvas_MouseUp(b, x, y); });
     // Painting follows the drawable area; the persistent image only grows,
-    // so nothing drawn is lost when the window shrinks. Nothing is redrawn.
+    // so nothing drawn is lost when the window shrinks, and never past the
+    // map's pixels. If the larger image cannot be allocated, the old one
+    // stays and bounds the drawable area. Nothing is redrawn.
     canvasWidget_->OnResize([this](QSize size) {
-        canvas_.Resize(std::max(size.width(), canvas_.Width()), std::max(size.height(), canvas_.Height()));
-        view_.SetDrawableSize(size);
+        const QSize wanted = size.boundedTo(MapPixels).expandedTo(QSize(canvas_.Width(), canvas_.Height()));
+        canvas_.Resize(wanted.width(), wanted.height());
+        view_.SetDrawableSize(size.boundedTo(QSize(canvas_.Width(), canvas_.Height())));
     });
 
     vScroll_ = new ScrollBar(Qt::Vertical, canvasWidget_);
@@ -97,6 +105,9 @@ void MainWindow::BuildCanvas() {
     grey.setColor(QPalette::Window, LightGrey);
     picture1_->setPalette(grey);
     picture1_->setFocusPolicy(Qt::TabFocus);
+    // The corner is a control of its own: a press or drag that starts on it
+    // must not reach the canvas beneath and paint or open the Map menu.
+    picture1_->setAttribute(Qt::WA_NoMousePropagation);
     picture1_->raise();
 
     setTabOrder(hScroll_, vScroll_);
