@@ -760,6 +760,48 @@ def check_minimap(ed, report):
     report.check("scroll bars are back where they started", scroll_bars(ed, shot) == bars_at_origin)
 
 
+def check_corner_and_scroll_keys(ed, report):
+    """The grey corner between the scroll bars takes its own presses, and the
+    arrow keys step the same way on the vertical bar as on the horizontal."""
+    ox, oy = ed.canvas_origin()
+    corner = (ox + VIEW_W + 8, oy + VIEW_H + 8)
+    minimap_before = ed.tool_area(ed.x.screenshot(), MINIMAP_X, MINIMAP_Y, MINIMAP_W, MINIMAP_H).data
+
+    def around_corner():  # where a Map pop-up opened at the corner would show
+        return ed.x.screenshot().crop(corner[0] - 150, corner[1] - 150, 300, 300).data
+
+    ed.x.xdotool("mousemove", *corner)
+    time.sleep(0.3)
+    before = around_corner()
+    ed.x.xdotool("click", 3)
+    time.sleep(0.5)
+    menu = around_corner() != before
+    report.check("a right click on the corner opens no menu", not menu)
+    if menu:
+        ed.x.xdotool("key", "Escape")
+    ed.x.xdotool("mousemove", *corner, "click", 1)
+    ed.x.xdotool("mousemove", *corner, "mousedown", 1)
+    try:
+        ed.x.xdotool("mousemove", *ed.cell_point(18, 15))
+        ed.x.xdotool("mousemove", *ed.cell_point(10, 10))
+    finally:
+        ed.x.xdotool("mouseup", 1)
+    time.sleep(0.5)
+    shot = ed.x.screenshot()
+    minimap = ed.tool_area(shot, MINIMAP_X, MINIMAP_Y, MINIMAP_W, MINIMAP_H).data
+    report.check("a click and a drag that start on the corner paint nothing",
+                 minimap == minimap_before and not ed.view_mismatches(shot),
+                 f"view cells changed: {ed.view_mismatches(shot)[:4]}")
+
+    ed.focus_main()
+    ed.x.xdotool("key", "Tab")  # from HScroll1 to VScroll1
+    for key, scroll in (("Right", (0, 1)), ("Down", (0, 2)), ("Left", (0, 1)), ("Up", (0, 0))):
+        ed.x.xdotool("key", key)
+        ed.scroll = scroll
+        ed.wait_view(f"{key} on the focused vertical scroll bar shows the map from row {scroll[1]}")
+    ed.x.xdotool("key", "shift+Tab")  # the focus back on HScroll1
+
+
 def map_file_errors(ed, data):
     wrong = []
     for i in range(MAP_COLS * MAP_ROWS):
@@ -1050,6 +1092,7 @@ def main():
             check_docking(ed, report)
             check_painting(ed, report)
             check_minimap(ed, report)
+            check_corner_and_scroll_keys(ed, report)
             check_files(ed, report)
             check_undo(ed, report)
             if args.screenshot:
