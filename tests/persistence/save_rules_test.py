@@ -14,6 +14,7 @@ usage: save_rules_test.py PATH/TO/save_probe
 import grp
 import os
 import pwd
+import re
 import shutil
 import stat
 import subprocess
@@ -57,7 +58,7 @@ class Probe:
             self.as_nobody = []  # we are nobody already
         # The suppressions file of the sanitizer run may not be readable by nobody; the probe needs none.
         self.env = {k: v for k, v in os.environ.items() if k != "LSAN_OPTIONS"}
-        self.sanitized = self.run([], "sanitized")[1].startswith("yes")
+        self.sanitized = self.run([], "sanitized")[1] == "yes"
 
     def run(self, prefix, *args, timeout=60):
         try:
@@ -65,7 +66,7 @@ class Probe:
                                   cwd="/")
         except subprocess.TimeoutExpired:
             return None, "timed out (the save blocked)"
-        return done.returncode, done.stdout.decode() + done.stderr.decode()
+        return done.returncode, (done.stdout.decode() + done.stderr.decode()).strip().replace("\n", "; ")
 
 
 def make_file(path, content, mode, uid, gid):
@@ -84,15 +85,22 @@ def folder(work, name, mode, uid, gid):
 
 
 def read(path):
-    with open(path, "rb") as f:
-        return f.read()
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except PermissionError:  # run as nobody: a write-only file of our own is made readable for a moment
+        mode = stat.S_IMODE(os.stat(path).st_mode)
+        os.chmod(path, mode | stat.S_IRUSR)
+        try:
+            with open(path, "rb") as f:
+                return f.read()
+        finally:
+            os.chmod(path, mode)
 
 
 def maxrss(output):
-    for line in output.splitlines():
-        if line.startswith("maxrss_kib "):
-            return int(line.split()[1])
-    return None
+    found = re.search(r"maxrss_kib (\d+)", output)
+    return int(found.group(1)) if found else None
 
 
 def is_bmp_alone(data):
@@ -205,7 +213,7 @@ def unprivileged_cases(probe, work, checks):
         before = os.stat(path) if os.path.lexists(path) else None
         code, output = probe.run(probe.as_nobody, command, path, timeout=20)
         ok = (code == 0) == expect_ok and code is not None
-        checks.check(f"as nobody: {name}", ok and after(path, before), output.strip().replace("\n", "; "))
+        checks.check(f"as nobody: {name}", ok and after(path, before), output)
 
 
 def root_cases(probe, work, checks):
@@ -219,7 +227,7 @@ def root_cases(probe, work, checks):
     checks.check("as root: nobody's map is replaced atomically and keeps its owner, group and mode",
                  code == 0 and read(path) == MAP + TAIL and (st.st_uid, st.st_gid) == (u, g)
                  and st.st_ino != before.st_ino
-                 and stat.S_IMODE(st.st_mode) == 0o664 and os.listdir(base) == ["theirs.map"], output.strip())
+                 and stat.S_IMODE(st.st_mode) == 0o664 and os.listdir(base) == ["theirs.map"], output)
 
     program = os.path.join(base, "quelt-editor")
     shutil.copy(shutil.which("sleep"), program)
@@ -229,10 +237,10 @@ def root_cases(probe, work, checks):
         before = read(program)
         code, output = probe.run([], "save", program)
         checks.check("as root: saving over a running program is refused and the program is intact",
-                     code == 1 and read(program) == before and running.poll() is None, output.strip())
+                     code == 1 and read(program) == before and running.poll() is None, output)
         code, output = probe.run([], "export", program)
         checks.check("as root: exporting over a running program is refused", code == 1 and read(program) == before,
-                     output.strip())
+                     output)
     finally:
         running.kill()
         running.wait()
@@ -260,7 +268,7 @@ def full_disk_case(probe, work, checks):
         code, output = probe.run([], "save", path)
         checks.check(f"a map on a disk with {free} bytes free is saved (in place)",
                      free < MAP_BYTES and code == 0 and read(path) == MAP + TAIL
-                     and sorted(os.listdir(mount)) == ["filler", "m.map"], output.strip())
+                     and sorted(os.listdir(mount)) == ["filler", "m.map"], output)
     finally:
         subprocess.run(["umount", mount])
 
@@ -286,7 +294,7 @@ def large_file_case(probe, work, checks, prefix):
     note = "under prlimit --as=1GiB" if limit else "(sanitizer build: no address-space limit)"
     checks.check(f"saving over a 2 GiB sparse file {note} succeeds in little memory and keeps the tail",
                  code == 0 and head == MAP and end == b"END" and st.st_size == size and peak is not None
-                 and peak < 256 * 1024, f"{output.strip()}")
+                 and peak < 256 * 1024, output)
     checks.check("the sparse file stays sparse", st.st_blocks * 512 < 64 << 20, f"{st.st_blocks * 512} bytes used")
 
 
@@ -311,6 +319,8 @@ def main():
         if os.geteuid() == 0:
             root_cases(probe, work, checks)
             full_disk_case(probe, work, checks)
+        else:
+            print("skip: the cases with root's files, a running program and a full disk need root", flush=True)
         large_file_case(probe, work, checks, probe.as_nobody)
     finally:
         shutil.rmtree(work, ignore_errors=True)
