@@ -24,7 +24,7 @@ const QColor LightGrey(192, 192, 192);
 
 // Nothing can be drawn or painted beyond the whole map's pixels, so the
 // canvas image never needs to be larger than this, however large the window.
-const QSize MapPixels((HighestColumn(DefaultMapScreens) + 1) * TileSize, (HighestRow(DefaultMapScreens) + 1) * TileSize);
+const QSize MapPixels(StandardColumns * TileSize, StandardRows * TileSize);
 
 QColor WindowFaceColour() { return QApplication::palette().color(QPalette::Window); }
 

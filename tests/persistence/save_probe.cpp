@@ -41,14 +41,13 @@ int main(int argc, char** argv) {
     const std::string command = argv[1];
     quelt::Status status = quelt::Status::Error("unknown command");
     if (command == "save") {
-        quelt::Map map;
-        map.Allocate(92, 64);
+        quelt::Map map = quelt::StandardMap();
         map.Cell(0, 0) = quelt::MapCell{32, 64, 1};
         status = quelt::SaveMapFile(map, argv[2]);
     } else if (command == "export") {
         status = quelt::Surface(8, 8, Qt::red).SaveBmp(argv[2]);
     }
-    rusage usage {};
+    rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     if (status) std::puts("ok");
     else std::printf("failed: %s\n", status.message().c_str());
