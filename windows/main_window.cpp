@@ -8,8 +8,6 @@
 #include <QScrollBar>
 #include <QShortcut>
 
-#include <algorithm>
-
 #include "core/geometry.h"
 #include "windows/picture_box.h"
 #include "windows/scroll_bar.h"
