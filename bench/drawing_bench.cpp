@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/full_map.h"
 #include "bench/ratio_reporter.h"
 #include "platform/surface.h"
 #include "views/map_view.h"
@@ -12,26 +13,11 @@
 namespace quelt {
 namespace {
 
+using bench::FullMap;
+using bench::Tileset;
+
 constexpr int ViewCells = MapView::DrawnColumns * MapView::DrawnRows;  // 408
 constexpr std::size_t TileBytes = 32 * 32 * sizeof(QRgb);
-
-Surface Tileset() {
-    Surface tiles(320, 96, Qt::black);
-    for (int y = 0; y < 96; ++y)
-        for (int x = 0; x < 320; ++x) tiles.Image().setPixel(x, y, qRgb(x, y, x ^ y));
-    return tiles;
-}
-
-// Every cell used, with tiles from all over the tileset.
-Map FullMap() {
-    Map map = StandardMap();
-    int n = 0;
-    for (MapCell& cell : map.Cells()) {
-        cell = MapCell{static_cast<int16_t>((n % 10) * 32), static_cast<int16_t>((n / 10 % 3) * 32), 1};
-        ++n;
-    }
-    return map;
-}
 
 void DrawMap_FullView(benchmark::State& loop) {
     Map map = FullMap();

@@ -11,16 +11,26 @@
 namespace quelt::bench {
 
 // Prints Google Benchmark's usual table, then each measured benchmark as a
-// ratio to its floor from the same run ("DrawMap/FullView is 1.6x its floor").
+// ratio to its floor from the same run ("DrawMap/FullView is 1.6x its floor"),
+// and counters as ratios to fixed limits ("heap bytes 0.1x of 1 MiB").
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    struct CounterLimit {
+        std::string benchmark;
+        std::string counter;
+        double limit;
+    };
+
     // Pairs of (benchmark name, floor benchmark name).
     explicit RatioReporter(std::vector<std::pair<std::string, std::string>> pairs) : pairs_(std::move(pairs)) {}
+    void AddLimit(CounterLimit limit) { limits_.push_back(std::move(limit)); }
 
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                nanoseconds_[run.benchmark_name()] = run.GetAdjustedRealTime() * Scale(run.time_unit);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            nanoseconds_[run.benchmark_name()] = run.GetAdjustedRealTime() * Scale(run.time_unit);
+            for (const auto& [name, counter] : run.counters) counters_[run.benchmark_name() + "." + name] = counter;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -33,6 +43,12 @@ public:
             if (m == nanoseconds_.end() || f == nanoseconds_.end() || f->second <= 0) continue;
             std::printf("  %-40s %10.1f ns   floor %-28s %10.1f ns   ratio %.2fx\n", measured.c_str(), m->second,
                         floor.c_str(), f->second, m->second / f->second);
+        }
+        for (const CounterLimit& limit : limits_) {
+            const auto c = counters_.find(limit.benchmark + "." + limit.counter);
+            if (c == counters_.end() || limit.limit <= 0) continue;
+            std::printf("  %-40s %-20s %12.0f   limit %12.0f   ratio %.2fx\n", limit.benchmark.c_str(),
+                        limit.counter.c_str(), c->second, limit.limit, c->second / limit.limit);
         }
     }
 
@@ -47,7 +63,9 @@ private:
     }
 
     std::vector<std::pair<std::string, std::string>> pairs_;
+    std::vector<CounterLimit> limits_;
     std::map<std::string, double> nanoseconds_;
+    std::map<std::string, double> counters_;
 };
 
 }  // namespace quelt::bench

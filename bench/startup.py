@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Whole-program figures for the editor, Tiled and a floor program.
 
-Starts its own Xvfb with openbox, then for each program in turn (runs
+Starts its own X desktop (Xvfb with openbox, tools/xdesktop.py), then for each program in turn (runs
 alternate, so machine noise hits all three alike) measures the time from exec
 to its windows being mapped, the resident memory (RSS and PSS) two seconds
 later, and the CPU it uses over ten idle seconds. Prints the median of each
@@ -18,35 +18,15 @@ import sys
 import tempfile
 import time
 
-PACKAGES = ["xvfb", "xauth", "openbox", "xdotool", "tiled"]
+TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools")
+sys.path.insert(0, TOOLS)
+from xdesktop import DesktopError, XDesktop, wait_until  # noqa: E402  (the X desktop of the end-to-end suite)
 
 
 def install_missing():
-    missing = [p for p in PACKAGES
-               if subprocess.run(["dpkg-query", "-W", "-f=${Status}", p], capture_output=True,
-                                 text=True).stdout.find("install ok installed") < 0]
-    if missing:
-        sudo = [] if os.geteuid() == 0 else ["sudo"]
-        subprocess.run(sudo + ["apt-get", "update", "-q"], check=True)
-        subprocess.run(sudo + ["apt-get", "install", "-y", "-q", "--no-install-recommends"] + missing, check=True,
-                       env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
-
-
-def free_display():
-    for n in range(60, 120):
-        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
-            return f":{n}"
-    sys.exit("no free X display")
-
-
-def wait_until(predicate, timeout, step=0.002):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(step)
-    return None
+    """The packages of the whole-program figures, through the project's one installer."""
+    subprocess.run(["bash", "-c", 'source "$1" && quelt_install_missing "${QUELT_BENCH_PACKAGES[@]}"', "bash",
+                    os.path.join(TOOLS, "setup.sh")], check=True)
 
 
 def visible_windows(env, pid):
@@ -76,7 +56,7 @@ def measure(name, command, windows, env, cwd, idle_seconds):
     start = time.monotonic()
     process = subprocess.Popen(command, env=env, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        mapped = wait_until(lambda: len(visible_windows(env, process.pid)) >= windows, 30)
+        mapped = wait_until(lambda: len(visible_windows(env, process.pid)) >= windows, 30, 0.002)
         startup = time.monotonic() - start
         if not mapped:
             raise RuntimeError(f"{name}: windows never appeared")
@@ -106,18 +86,11 @@ def main():
     for f in ("quelt-editor", "Tiles.bmp"):
         shutil.copy2(os.path.join(bin_dir, f), program_dir)
 
-    display = free_display()
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    env = {k: v for k, v in os.environ.items() if k not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY")}
-    env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=work)
+    env = {k: v for k, v in os.environ.items() if k != "QT_QPA_PLATFORM"}
+    env.update(QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=work)
+    desktop = XDesktop(env, window_manager=True)
     try:
-        if not wait_until(lambda: subprocess.run(["xdotool", "getdisplaygeometry"], env=env,
-                                                 capture_output=True).returncode == 0, 10, 0.02):
-            sys.exit("Xvfb did not start")
-        wm = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(1)
-
+        env = desktop.start().env
         programs = [
             ("quelt-editor", [os.path.join(program_dir, "quelt-editor")], 2, program_dir),
             ("tiled", ["tiled"], 1, work),
@@ -134,9 +107,10 @@ def main():
                 r = results[name][-1]
                 print(f"run {run + 1} {name:13s} start {r['start_ms']:7.1f} ms  RSS {r['rss_mib']:6.1f} MiB  "
                       f"PSS {r['pss_mib']:6.1f} MiB  idle CPU {r['idle_cpu_pct']:5.2f} %", flush=True)
-        wm.kill()
+    except DesktopError as error:
+        sys.exit(str(error))
     finally:
-        xvfb.kill()
+        desktop.stop()
         shutil.rmtree(work, ignore_errors=True)
 
     medians = {name: {k: statistics.median(r[k] for r in runs) for k in runs[0]} for name, runs in results.items()}

@@ -2,8 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "persistence/map_file.h"
 #include "platform/file_system.h"
@@ -26,42 +24,21 @@ const char* const FileCommands::ExportPrompt =
 
 namespace {
 
-std::filesystem::path NativePath(const std::string& utf8) { return std::filesystem::u8path(utf8); }
-
 bool IsRegularFile(const std::filesystem::path& path) {
     std::error_code error;
-    return std::filesystem::is_regular_file(path, error);  // follows links
+    return std::filesystem::is_regular_file(path, error);  // follows links; opens nothing
 }
 
 }  // namespace
 
-Status SaveMapFile(const Map& map, const std::string& path) {
-    const SaveTarget target = ResolveSaveTarget(path);
-    if (!target.status) return target.status;
-
-    // Start from the old file's bytes so that the map replaces only its first
-    // 36,270 bytes, exactly as a write in place would.
-    std::string old;
-    if (IsRegularFile(NativePath(target.path))) {
-        std::ifstream in(NativePath(target.path), std::ios::binary);
-        if (!in) return Status::Error("the existing file could not be read");
-        old.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) return Status::Error("the existing file could not be read");
-    }
-    std::stringstream content(old, std::ios::in | std::ios::out | std::ios::binary);
-    const Status written = WriteMap(map, content);
-    if (!written) return written;
-    const std::string bytes = content.str();
-    return WriteFileAtomically(target.path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
-}
+Status SaveMapFile(const Map& map, const std::string& path) { return WriteFileHead(path, EncodeMap(map)); }
 
 Status LoadMapFile(Map& map, const std::string& path, const std::function<void()>& afterClear) {
-    const std::filesystem::path file = NativePath(path);
+    const std::filesystem::path file = std::filesystem::u8path(path);
     // A folder, a FIFO or a device would empty the map (or hang) for nothing:
-    // only a regular file gets as far as the map.
+    // only a regular file gets as far as the map. Opening it is the test that
+    // it exists and may be read.
     if (!IsRegularFile(file)) return Status::Error("no such file");
-    if (!std::ifstream(file)) return Status::Error("the file cannot be opened");
-
     std::ifstream in(file, std::ios::binary);
     if (!in) return Status::Error("the file cannot be opened");
     map.Clear();
@@ -81,32 +58,38 @@ std::string FileCommands::PathFor(const std::string& typed) const {
     return programDirectory_ + NativeSeparator() + typed;
 }
 
-void FileCommands::SaveMap() {
-    const std::string typed = dialogs_.Prompt(SavePrompt, PromptTitle);
+void FileCommands::Run(const Command& command) {
+    const std::string typed = dialogs_.Prompt(command.prompt, PromptTitle);
     if (typed.empty()) return;
     const std::string path = PathFor(typed);
-    const Status saved = SaveMapFile(map_, path);
-    drawMap_();
-    if (saved) dialogs_.Message(path + " was succesfully saved", MessageTitle, MessageIcon::None);
-    else dialogs_.Message(path + " was not saved properly", MessageTitle, MessageIcon::Critical);
+    // Nothing a file does may end the program: running out of memory is one
+    // more failure to report.
+    Status outcome = Status::Ok();
+    try {
+        outcome = command.work(path);
+    } catch (const std::exception& error) {
+        outcome = Status::Error(error.what());
+    }
+    if (command.redraw) drawMap_();
+    if (!outcome) dialogs_.Message(path + command.failed, MessageTitle, MessageIcon::Critical);
+    else if (command.succeeded) dialogs_.Message(path + command.succeeded, MessageTitle, MessageIcon::None);
+}
+
+void FileCommands::SaveMap() {
+    Run({SavePrompt, [this](const std::string& path) { return SaveMapFile(map_, path); }, true,
+         " was succesfully saved", " was not saved properly"});
 }
 
 void FileCommands::LoadMap() {
-    const std::string typed = dialogs_.Prompt(LoadPrompt, PromptTitle);
-    if (typed.empty()) return;
-    const std::string path = PathFor(typed);
-    const Status loaded = LoadMapFile(map_, path, drawMap_);
-    drawMap_();
-    if (loaded) dialogs_.Message(path + " was succesfully loaded", MessageTitle, MessageIcon::None);
-    else dialogs_.Message(path + " was not found or could not be properly loaded", MessageTitle, MessageIcon::Critical);
+    Run({LoadPrompt, [this](const std::string& path) { return LoadMapFile(map_, path, drawMap_); }, true,
+         " was succesfully loaded", " was not found or could not be properly loaded"});
 }
 
+// Export has no message of its own on success; a failure gets a box like the
+// other commands'.
 void FileCommands::ExportView() {
-    const std::string typed = dialogs_.Prompt(ExportPrompt, PromptTitle);
-    if (typed.empty()) return;
-    const std::string path = PathFor(typed);
-    if (!canvas_().SaveBmp(path))
-        dialogs_.Message(path + " could not be exported", MessageTitle, MessageIcon::Critical);
+    Run({ExportPrompt, [this](const std::string& path) { return canvas_().SaveBmp(path); }, false, nullptr,
+         " could not be exported"});
 }
 
 }  // namespace quelt

@@ -11,11 +11,11 @@
 namespace quelt {
 
 
-// Saves the map under `path`. The file is replaced as a whole, never left half
-// written: the new content is what writing the map over the first bytes of
-// the old file would give (a longer old file keeps its bytes after the map),
-// written to a temporary file and then put in the old one's place. A symbolic
-// link is followed, so the file it points to is replaced and the link stays.
+// Saves the map under `path`: the map's bytes over the first bytes of the
+// file, keeping any bytes after them, under the safe-save rules of
+// platform/file_system.h (atomic where that keeps the file's owner, links and
+// permissions, in place otherwise). A symbolic link is followed, so the file
+// it points to is written and the link stays.
 Status SaveMapFile(const Map& map, const std::string& path);
 
 // Loads the map from `path`. Anything that is not a readable regular file
@@ -47,6 +47,19 @@ public:
     static const char* const SavePrompt;
     static const char* const LoadPrompt;
     static const char* const ExportPrompt;
+
+    // One file command: prompt for a name (an empty answer ends it), run
+    // `work` on the joined path, redraw the map if asked, then report: the
+    // path and `failed` with the critical icon on any failure (an exception
+    // included), the path and `succeeded` (when given) otherwise.
+    struct Command {
+        const char* prompt;
+        std::function<Status(const std::string& path)> work;
+        bool redraw;
+        const char* succeeded;
+        const char* failed;
+    };
+    void Run(const Command& command);
 
 private:
     Map& map_;

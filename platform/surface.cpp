@@ -19,15 +19,17 @@ Surface::Surface(int width, int height, QColor background)
     image_.fill(background_);
 }
 
-void Surface::Resize(int width, int height) {
-    if (width == Width() && height == Height()) return;
+bool Surface::Resize(int width, int height) {
+    if (width == Width() && height == Height()) return true;
     QImage resized(width, height, QImage::Format_RGB32);
+    if (resized.isNull()) return false;  // out of memory (or no size): keep the old image
     resized.fill(background_);
     QPainter painter(&resized);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(0, 0, image_);
     painter.end();
     image_ = std::move(resized);
+    return true;
 }
 
 void Surface::Clear() { image_.fill(background_); }

@@ -27,8 +27,9 @@ public:
     QColor Background() const { return background_; }
 
     // Grows or shrinks the image; pixels in the overlap keep their colour,
-    // new ones take the background colour.
-    void Resize(int width, int height);
+    // new ones take the background colour. False, with the image as it was,
+    // when the new image cannot be allocated.
+    bool Resize(int width, int height);
 
     // Fills the whole image, or the part of `area` inside it, with the
     // background colour (not shown yet).
@@ -46,9 +47,8 @@ public:
     // The same from an image file's bytes in memory.
     Status LoadFromMemory(const uint8_t* data, std::size_t size);
 
-    // Writes the image as a 24-bit BMP. The file appears complete or not at
-    // all: an older file of that name is only replaced once the new one is
-    // fully written.
+    // Writes the image as a 24-bit BMP, replacing the whole file under the
+    // safe-save rules of platform/file_system.h.
     Status SaveBmp(const std::string& path) const;
 
     QImage& Image() { return image_; }

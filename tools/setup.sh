@@ -8,11 +8,17 @@ QUELT_BUILD=${QUELT_BUILD:-$QUELT_ROOT/build}
 
 # Packages to build and start the editor.
 QUELT_RUN_PACKAGES=(cmake g++ make qt6-base-dev libgl-dev zlib1g-dev libzstd-dev)
-# Further packages for the test suite: test libraries, a headless X server,
-# a window manager that draws frames, input and screenshot tools, and the
-# accessibility bus through which the end-to-end suite reads dialog texts,
-# and Tiled, the peer that quelt-map's maps are checked against.
-QUELT_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth openbox xdotool imagemagick x11-utils dbus-daemon dbus-bin at-spi2-core python3 tiled)
+# The private X desktop of tools/xdesktop.py: a headless X server, a window
+# manager that draws frames, X input and the X utilities.
+QUELT_DESKTOP_PACKAGES=(xvfb xauth openbox xdotool x11-utils python3)
+# Further packages for the test suite: test libraries, the desktop,
+# screenshot tools, the accessibility bus through which the end-to-end
+# suite reads dialog texts, and Tiled, the peer that quelt-map's maps are
+# checked against.
+QUELT_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev "${QUELT_DESKTOP_PACKAGES[@]}" imagemagick dbus-daemon dbus-bin at-spi2-core tiled)
+# Packages for the benchmarks: the benchmark library, the desktop, and Tiled
+# as the peer program of the whole-program figures and the whole-map render.
+QUELT_BENCH_PACKAGES=(libbenchmark-dev "${QUELT_DESKTOP_PACKAGES[@]}" tiled)
 
 quelt_install_missing() {
     local missing=()

@@ -38,22 +38,29 @@ void MapView::DrawMap(int firstColumn, int firstRow) {
     state_.MiniMapDirty = TrueFlag;
 }
 
-QRect MapView::PaintTile(float x, float y, int firstColumn, int firstRow) {
+std::optional<MapView::CellOnCanvas> MapView::CellAt(float x, float y, int firstColumn, int firstRow) const {
     // Written so that NaN fails the test as well.
     const bool inside = x >= 0 && x <= drawable_.width() && y >= 0 && y <= drawable_.height();
-    if (!inside) return {};
+    if (!inside) return std::nullopt;
     const int px = SnapToGrid(x, TileSize);
     const int py = SnapToGrid(y, TileSize);
     const long long column = px / TileSize + firstColumn;
     const long long row = py / TileSize + firstRow;
     // A window enlarged beyond its designed size reaches past the map's last
-    // column or row; such positions leave both the map and the canvas alone.
-    if (!map_.Contains(column, row)) return {};
+    // column or row.
+    if (!map_.Contains(column, row)) return std::nullopt;
+    return CellOnCanvas{static_cast<int>(column), static_cast<int>(row), px, py};
+}
 
-    CopyRect(canvas_, px, py, TileSize, TileSize, tiles_, state_.SelTileX, state_.SelTileY);
-    map_.Cell(column, row) = MapCell{state_.SelTileX, state_.SelTileY, CellUsed};
+QRect MapView::PaintTile(float x, float y, int firstColumn, int firstRow) {
+    // Positions whose cell is not on the map leave both the map and the
+    // canvas alone.
+    const auto cell = CellAt(x, y, firstColumn, firstRow);
+    if (!cell) return {};
+    CopyRect(canvas_, cell->x, cell->y, TileSize, TileSize, tiles_, state_.SelTileX, state_.SelTileY);
+    map_.Cell(cell->column, cell->row) = MapCell{state_.SelTileX, state_.SelTileY, CellUsed};
     state_.MiniMapDirty = TrueFlag;
-    return QRect(px, py, TileSize, TileSize);
+    return QRect(cell->x, cell->y, TileSize, TileSize);
 }
 
 }  // namespace quelt

@@ -32,6 +32,19 @@ public:
     // one column and row more than fit in sight. Marks the minimap dirty.
     void DrawMap(int firstColumn, int firstRow);
 
+    // The map cell under canvas position (x, y), with the view at
+    // (firstColumn, firstRow), and the canvas position of its top-left
+    // corner. Nothing for positions outside the drawable area (bounds
+    // inclusive), non-finite ones, and positions whose cell lies outside
+    // the map.
+    struct CellOnCanvas {
+        int column;
+        int row;
+        int x;
+        int y;
+    };
+    std::optional<CellOnCanvas> CellAt(float x, float y, int firstColumn, int firstRow) const;
+
     // Paints the selected tile into the cell under canvas position (x, y) and
     // marks the minimap dirty. Positions outside the drawable area (bounds
     // inclusive), non-finite ones, and positions whose cell lies outside the

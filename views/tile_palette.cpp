@@ -44,4 +44,23 @@ bool Pick(int button, float x, float y, int first, const Surface& palette, Surfa
     return true;
 }
 
+std::optional<int> PickFromMap(const MapCell& cell, const Surface& storage, Surface& preview, EditorState& state) {
+    const QRect tile(cell.TileX, cell.TileY, TileSize, TileSize);
+    const QRect shown(0, 0, storage.Width(), std::min(storage.Height(), Rows * TileSize));
+    if (cell.Used <= 0 || cell.TileX % TileSize != 0 || cell.TileY % TileSize != 0 || !shown.contains(tile))
+        return std::nullopt;
+
+    CopyRect(preview, 0, 0, TileSize, TileSize, storage, cell.TileX, cell.TileY);
+    preview.Show();
+    state.SelTileX = cell.TileX;
+    state.SelTileY = cell.TileY;
+    return cell.TileX / TileSize;
+}
+
+int FirstShowing(int column, int first, int maximum) {
+    if (column < first) first = column;
+    if (column > first + Columns - 1) first = column - (Columns - 1);
+    return std::clamp(first, 0, std::max(maximum, 0));
+}
+
 }  // namespace quelt::tile_palette

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "core/editor_state.h"
+#include "core/map_cell.h"
 #include "platform/surface.h"
 
 namespace quelt {
@@ -27,6 +30,17 @@ void DrawPalette(Surface& palette, const Surface& storage, int first);
 // (x, y) from the palette to the preview and selects it. Any other button, or
 // a position that does not snap, does nothing. Returns whether it picked.
 bool Pick(int button, float x, float y, int first, const Surface& palette, Surface& preview, EditorState& state);
+
+// Picking from the map: selects the tile of a map cell as a palette pick
+// would, with the preview copied from the tileset `storage`. A cell that
+// shows no tile (Used 0 or less) or whose tile does not lie whole and
+// aligned inside the part of the tileset the palette shows picks nothing.
+// Returns the picked tile's tileset column.
+std::optional<int> PickFromMap(const MapCell& cell, const Surface& storage, Surface& preview, EditorState& state);
+
+// The palette scroll value, as close to `first` as can be, that brings
+// tileset column `column` into sight, kept within 0..maximum.
+int FirstShowing(int column, int first, int maximum);
 
 }  // namespace tile_palette
 }  // namespace quelt

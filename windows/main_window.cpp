@@ -6,9 +6,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScrollBar>
+#include <QShortcut>
 
-#include <algorithm>
-
+#include "core/geometry.h"
 #include "windows/picture_box.h"
 #include "windows/scroll_bar.h"
 
@@ -20,13 +20,18 @@ constexpr int VScrollX = 624;
 constexpr int HScrollY = 512;
 const QColor LightGrey(192, 192, 192);
 
+// Nothing can be drawn or painted beyond the whole map's pixels, so the
+// canvas image never needs to be larger than this, however large the window.
+const QSize MapPixels(StandardColumns * TileSize, StandardRows * TileSize);
+
 QColor WindowFaceColour() { return QApplication::palette().color(QPalette::Window); }
 
 }  // namespace
 
-MainWindow::MainWindow(Map& map, EditorState& state, MainWindowCommands& commands)
+MainWindow::MainWindow(Map& map, EditorState& state, EditHistory& history, MainWindowCommands& commands)
     : map_(map),
       state_(state),
+      history_(history),
       commands_(commands),
       canvas_(CanvasWidth, CanvasHeight, WindowFaceColour()),
       tiles_(1, 1, Qt::black),
@@ -39,6 +44,7 @@ MainWindow::MainWindow(Map& map, EditorState& state, MainWindowCommands& command
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     BuildCanvas();
     BuildMenus();
+    BuildShortcuts();
     resize(CanvasWidth, CanvasHeight + menuBar()->sizeHint().height());
 }
 
@@ -65,10 +71,13 @@ void MainWindow::BuildCanvas() {
     canvasWidget_->OnMouseMove([this](int b, float x, float y) { Canvas_MouseMove(b, x, y); });
     canvasWidget_->OnMouseUp([this](int b, float x, float y) { Canvas_MouseUp(b, x, y); });
     // Painting follows the drawable area; the persistent image only grows,
-    // so nothing drawn is lost when the window shrinks. Nothing is redrawn.
+    // so nothing drawn is lost when the window shrinks, and never past the
+    // map's pixels. If the larger image cannot be allocated, the old one
+    // stays and bounds the drawable area. Nothing is redrawn.
     canvasWidget_->OnResize([this](QSize size) {
-        canvas_.Resize(std::max(size.width(), canvas_.Width()), std::max(size.height(), canvas_.Height()));
-        view_.SetDrawableSize(size);
+        const QSize wanted = size.boundedTo(MapPixels).expandedTo(QSize(canvas_.Width(), canvas_.Height()));
+        canvas_.Resize(wanted.width(), wanted.height());
+        view_.SetDrawableSize(size.boundedTo(QSize(canvas_.Width(), canvas_.Height())));
     });
 
     vScroll_ = new ScrollBar(Qt::Vertical, canvasWidget_);
@@ -94,6 +103,9 @@ void MainWindow::BuildCanvas() {
     grey.setColor(QPalette::Window, LightGrey);
     picture1_->setPalette(grey);
     picture1_->setFocusPolicy(Qt::TabFocus);
+    // The corner is a control of its own: a press or drag that starts on it
+    // must not reach the canvas beneath and paint or open the Map menu.
+    picture1_->setAttribute(Qt::WA_NoMousePropagation);
     picture1_->raise();
 
     setTabOrder(hScroll_, vScroll_);
@@ -137,15 +149,38 @@ void MainWindow::BuildMenus() {
     add(mwindows, "mcascade", "&Cascade", "Ctrl+C", [this] { commands_.ArrangeWindows(); });
 }
 
+// Undo and redo have no menu item. Like the menus' shortcuts they belong to
+// this window only, so a modal prompt keeps Ctrl+Z for its own text field.
+void MainWindow::BuildShortcuts() {
+    const auto add = [this](const char* name, QList<QKeySequence> keys, auto run) {
+        auto* shortcut = new QShortcut(this);
+        shortcut->setObjectName(name);
+        shortcut->setKeys(keys);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, run);
+    };
+    add("undo", {QKeySequence("Ctrl+Z")}, [this] { undo_Activated(); });
+    add("redo", {QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}, [this] { redo_Activated(); });
+}
+
 // The Map menu acts on the whole map, not only on the cells in view.
 void MainWindow::clear_Click() {
-    map_.Clear();
+    history_.RecordCommand(map_, [this] { map_.Clear(); });
     DrawMap();
 }
 
 void MainWindow::fillscreen_Click() {
-    map_.Fill(state_.SelTileX, state_.SelTileY);
+    history_.RecordCommand(map_, [this] { map_.Fill(state_.SelTileX, state_.SelTileY); });
     DrawMap();
+}
+
+// The view stays where it is; the minimap follows through DrawMap.
+void MainWindow::undo_Activated() {
+    if (history_.Undo(map_)) DrawMap();
+}
+
+void MainWindow::redo_Activated() {
+    if (history_.Redo(map_)) DrawMap();
 }
 
 void MainWindow::normal_Click() { state_.CurrentTool = NormalPaintTool; }
@@ -166,7 +201,11 @@ Surface MainWindow::CanvasAsShown() const {
 
 void MainWindow::DrawMap() { view_.DrawMap(hScroll_->value(), vScroll_->value()); }
 
-void MainWindow::Paint(float x, float y) { canvas_.Show(view_.PaintTile(x, y, hScroll_->value(), vScroll_->value())); }
+void MainWindow::Paint(float x, float y) {
+    // A drag that goes on after an undo ended its stroke starts a new one.
+    history_.BeginStroke(map_);
+    canvas_.Show(view_.PaintTile(x, y, hScroll_->value(), vScroll_->value()));
+}
 
 void MainWindow::SetCursorColour(QColor colour) {
     if (cursor_.SetColour(colour)) canvasWidget_->update(cursor_.Bounds());
@@ -185,6 +224,10 @@ void MainWindow::Canvas_MouseDown(int button, float x, float y) {
         // Runs the chosen command before returning, like the menu bar would.
         mmap_->exec(canvasWidget_->mapToGlobal(QPointF(x, y)).toPoint());
     }
+    if (button == 4) {  // the middle button picks the tile under the cursor
+        if (const auto cell = view_.CellAt(x, y, hScroll_->value(), vScroll_->value()))
+            commands_.PickTile(map_.Cell(cell->column, cell->row));
+    }
     if (state_.CurrentTool == NormalPaintTool && button == 1) {
         Paint(x, y);
         SetCursorColour(CursorSquare::PaintingColour);
@@ -202,7 +245,9 @@ void MainWindow::Canvas_MouseMove(int buttons, float x, float y) {
 }
 
 void MainWindow::Canvas_MouseUp(int button, float, float) {
-    if (button == 1) SetCursorColour(CursorSquare::RestColour);
+    if (button != 1) return;
+    SetCursorColour(CursorSquare::RestColour);
+    history_.EndStroke(map_);
 }
 
 void MainWindow::HScroll1_Change(int value) {

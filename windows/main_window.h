@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/edit_history.h"
 #include "core/editor_state.h"
 #include "core/map_grid.h"
 #include "core/status.h"
@@ -31,10 +32,14 @@ public:
     virtual void QuitProgram() = 0;
     virtual void ArrangeWindows() = 0;
     virtual bool IsQuitting() const = 0;
+    // A middle-button press on the canvas over a map cell.
+    virtual void PickTile(const MapCell& cell) = 0;
 };
 
 // The main window "Start": the map canvas with its scroll bars, the menus
 // and the ChangeValue timer that brings ScrollX/ScrollY into the scroll bars.
+// It tells the edit history where paint strokes begin and end and which
+// commands changed the map; Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo.
 class MainWindow : public QMainWindow {
 public:
     static constexpr int CanvasWidth = 640;
@@ -43,7 +48,7 @@ public:
     // "QueltEdit 2.0"; the three names differ on purpose.
     static constexpr const char* Caption = "Quelt Map Editor 2.0";
 
-    MainWindow(Map& map, EditorState& state, MainWindowCommands& commands);
+    MainWindow(Map& map, EditorState& state, EditHistory& history, MainWindowCommands& commands);
     ~MainWindow() override;
 
     // The load's first step: the tileset into the hidden surface Tiles.
@@ -64,6 +69,8 @@ public:
     void clear_Click();
     void fillscreen_Click();
     void normal_Click();
+    void undo_Activated();
+    void redo_Activated();
 
     Surface& Canvas() { return canvas_; }
     // The canvas image as far as it is in the window: what Export writes.
@@ -82,6 +89,7 @@ protected:
 
 private:
     void BuildMenus();
+    void BuildShortcuts();
     void BuildCanvas();
     void SetCursorColour(QColor colour);
     void MoveCursor(float x, float y);
@@ -89,6 +97,7 @@ private:
 
     Map& map_;
     EditorState& state_;
+    EditHistory& history_;
     MainWindowCommands& commands_;
 
     Surface canvas_;

@@ -11,7 +11,7 @@ Program::Program(Dialogs& dialogs, std::string programDirectory, std::function<v
     : dialogs_(dialogs),
       programDirectory_(std::move(programDirectory)),
       endProgram_(std::move(endProgram)),
-      main_(std::make_unique<MainWindow>(map_, state_, *this)),
+      main_(std::make_unique<MainWindow>(map_, state_, history_, *this)),
       fileCommands_(map_, dialogs_, programDirectory_, [this] { main_->DrawMap(); },
                     [this] { return main_->CanvasAsShown(); }) {}
 
@@ -82,6 +82,10 @@ void Program::ArrangeWindows() {
     main_->show();
     main_->move(main_->x(), 0);
     main_->move(0, 0);
+}
+
+void Program::PickTile(const MapCell& cell) {
+    if (tools_) tools_->SelectFromMap(cell);
 }
 
 void Program::QuitProgram() {

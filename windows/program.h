@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/edit_history.h"
 #include "core/editor_state.h"
 #include "core/map_grid.h"
 #include "persistence/file_commands.h"
@@ -32,11 +33,16 @@ public:
     void QuitProgram() override;
     bool IsQuitting() const override { return quitting_; }
     void SaveMap() override { fileCommands_.SaveMap(); }
-    void LoadMap() override { fileCommands_.LoadMap(); }
+    // A load that changed the map is one step of the edit history.
+    void LoadMap() override {
+        history_.RecordCommand(map_, [this] { fileCommands_.LoadMap(); });
+    }
     void ExportView() override { fileCommands_.ExportView(); }
+    void PickTile(const MapCell& cell) override;
 
     Map& GetMap() { return map_; }
     EditorState& State() { return state_; }
+    EditHistory& History() { return history_; }
     MainWindow& Main() { return *main_; }
     ToolWindow* Tools() { return tools_.get(); }
     std::string TilesetPath() const;
@@ -51,6 +57,7 @@ private:
     std::function<void(int)> endProgram_;
     Map map_;
     EditorState state_;
+    EditHistory history_;
     std::unique_ptr<MainWindow> main_;
     std::unique_ptr<ToolWindow> tools_;
     FileCommands fileCommands_;

@@ -4,10 +4,11 @@
 
 namespace quelt {
 
-// A scroll bar whose Left and Right keys move a horizontal bar the way its
-// arrows point. Qt 6 inverts a scroll bar's controls so that the wheel
-// scrolls naturally, which also turns Right into a step back; this undoes
-// that for the two keys only.
+// A scroll bar whose arrow keys step the same way on both orientations:
+// Left and Up go back one step, Right and Down forward. Qt 6 inverts a
+// scroll bar's controls so that the wheel scrolls naturally, which turns
+// Right into a step back on a horizontal bar and Left and Right round on a
+// vertical one; this undoes that for the four keys only.
 class ScrollBar : public QScrollBar {
 public:
     ScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {}

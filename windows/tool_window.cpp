@@ -120,6 +120,11 @@ void ToolWindow::picDisplay_MouseDown(int button, float x, float y) {
     tile_palette::Pick(button, x, y, hScroll_->value(), palette_, selected_, state_);
 }
 
+void ToolWindow::SelectFromMap(const MapCell& cell) {
+    if (const auto column = tile_palette::PickFromMap(cell, storage_, selected_, state_))
+        hScroll_->setValue(tile_palette::FirstShowing(*column, hScroll_->value(), hScroll_->maximum()));
+}
+
 void ToolWindow::HScroll1_Change(int value) { tile_palette::DrawPalette(palette_, storage_, value); }
 
 void ToolWindow::MiniMap_MouseDown(int button, float x, float y) {

@@ -44,6 +44,10 @@ public:
     void MiniMap_MouseMove(int buttons, float x, float y);
     void GetInfo_Timer();
 
+    // A tile picked from the map: selected and shown in the preview as a
+    // palette pick would be, and the palette scrolls to show its column.
+    void SelectFromMap(const MapCell& cell);
+
     const Surface& Storage() const { return storage_; }
     const Surface& Palette() const { return palette_; }
     const Surface& Selected() const { return selected_; }

@@ -32,6 +32,10 @@ import tempfile
 import time
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import xdesktop  # noqa: E402  (the X desktop that the benchmarks use too)
+from xdesktop import DesktopError, XDesktop, start, stop  # noqa: E402
+
 MAIN_TITLE = "Quelt Map Editor 2.0"
 TOOL_TITLE = "Tools"
 PROMPT_TITLE = "Quelt Editor 2.0"
@@ -63,14 +67,7 @@ POLL = 0.03
 
 
 def wait_until(predicate, timeout=WAIT, step=POLL):
-    """Calls predicate until it returns something true or the time is up;
-    returns the last value."""
-    end = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value or time.monotonic() >= end:
-            return value
-        time.sleep(step)
+    return xdesktop.wait_until(predicate, timeout, step)
 
 
 class Abort(Exception):
@@ -180,29 +177,6 @@ def run(args, env=None, timeout=15):
         return subprocess.CompletedProcess(args, -1, b"", b"timed out")
 
 
-def start(args, env, cwd=None, log=None, stdout=None):
-    # Each helper gets its own process group, so that stopping it also stops
-    # whatever it started (at-spi-bus-launcher starts a bus and a registry).
-    return subprocess.Popen(args, env=env, cwd=cwd, stdin=subprocess.DEVNULL,
-                            stdout=stdout if stdout is not None else (log or subprocess.DEVNULL),
-                            stderr=log or subprocess.DEVNULL, start_new_session=True)
-
-
-def stop(process):
-    if process is None or process.poll() is not None:
-        return
-    for sig, grace in ((signal.SIGTERM, 3), (signal.SIGKILL, 3)):
-        try:
-            os.killpg(process.pid, sig)
-        except ProcessLookupError:
-            pass
-        try:
-            process.wait(grace)
-            return
-        except subprocess.TimeoutExpired:
-            continue
-
-
 def stop_group(process):
     """Stops what is left of a helper's process group after the helper
     itself ended."""
@@ -239,23 +213,6 @@ def clean_env():
     dropped = ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "XDG_SESSION_TYPE",
                "SESSION_MANAGER", "XAUTHORITY", "DISPLAY")
     return {k: v for k, v in os.environ.items() if not k.startswith("QT_") and k not in dropped}
-
-
-def start_x_server(log):
-    """Xvfb on the first free display of :90..:120."""
-    for n in range(90, 121):
-        if os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
-            continue
-        display = f":{n}"
-        xvfb = start(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
-                     os.environ.copy(), log=log)
-        env = dict(clean_env(), DISPLAY=display)
-        ready = wait_until(lambda: xvfb.poll() is not None or
-                           run(["xdpyinfo"], env, timeout=5).returncode == 0, 15, 0.05)
-        if ready and xvfb.poll() is None:
-            return xvfb, display
-        stop(xvfb)  # lost the display to someone else: try the next one
-    raise Abort("no free X display in :90..:120")
 
 
 # ---------------------------------------------------------------- accessibility
@@ -803,6 +760,48 @@ def check_minimap(ed, report):
     report.check("scroll bars are back where they started", scroll_bars(ed, shot) == bars_at_origin)
 
 
+def check_corner_and_scroll_keys(ed, report):
+    """The grey corner between the scroll bars takes its own presses, and the
+    arrow keys step the same way on the vertical bar as on the horizontal."""
+    ox, oy = ed.canvas_origin()
+    corner = (ox + VIEW_W + 8, oy + VIEW_H + 8)
+    minimap_before = ed.tool_area(ed.x.screenshot(), MINIMAP_X, MINIMAP_Y, MINIMAP_W, MINIMAP_H).data
+
+    def around_corner():  # where a Map pop-up opened at the corner would show
+        return ed.x.screenshot().crop(corner[0] - 150, corner[1] - 150, 300, 300).data
+
+    ed.x.xdotool("mousemove", *corner)
+    time.sleep(0.3)
+    before = around_corner()
+    ed.x.xdotool("click", 3)
+    time.sleep(0.5)
+    menu = around_corner() != before
+    report.check("a right click on the corner opens no menu", not menu)
+    if menu:
+        ed.x.xdotool("key", "Escape")
+    ed.x.xdotool("mousemove", *corner, "click", 1)
+    ed.x.xdotool("mousemove", *corner, "mousedown", 1)
+    try:
+        ed.x.xdotool("mousemove", *ed.cell_point(18, 15))
+        ed.x.xdotool("mousemove", *ed.cell_point(10, 10))
+    finally:
+        ed.x.xdotool("mouseup", 1)
+    time.sleep(0.5)
+    shot = ed.x.screenshot()
+    minimap = ed.tool_area(shot, MINIMAP_X, MINIMAP_Y, MINIMAP_W, MINIMAP_H).data
+    report.check("a click and a drag that start on the corner paint nothing",
+                 minimap == minimap_before and not ed.view_mismatches(shot),
+                 f"view cells changed: {ed.view_mismatches(shot)[:4]}")
+
+    ed.focus_main()
+    ed.x.xdotool("key", "Tab")  # from HScroll1 to VScroll1
+    for key, scroll in (("Right", (0, 1)), ("Down", (0, 2)), ("Left", (0, 1)), ("Up", (0, 0))):
+        ed.x.xdotool("key", key)
+        ed.scroll = scroll
+        ed.wait_view(f"{key} on the focused vertical scroll bar shows the map from row {scroll[1]}")
+    ed.x.xdotool("key", "shift+Tab")  # the focus back on HScroll1
+
+
 def map_file_errors(ed, data):
     wrong = []
     for i in range(MAP_COLS * MAP_ROWS):
@@ -874,6 +873,48 @@ def check_files(ed, report):
     missing = os.path.join(ed.dir, "missing.map")
     ed.prompt("ctrl+l", "missing.map")
     ed.check_message("Load of a missing file", f"{missing} was not found or could not be properly loaded")
+
+
+def save_and_check_file(ed, report, name, check):
+    """Saves under name and checks that the file holds exactly the painted cells."""
+    path = os.path.join(ed.dir, name)
+    ed.prompt("ctrl+s", name)
+    ed.check_message("Save", f"{path} was succesfully saved")
+    data = open(path, "rb").read() if os.path.exists(path) else b""
+    wrong = map_file_errors(ed, data) if len(data) == MAP_BYTES else ["size"]
+    report.check(check, not wrong, f"wrong records: {wrong[:8]}")
+
+
+def check_undo(ed, report):
+    """A middle click picks a tile from the map; Ctrl+Z takes the last stroke
+    back and Ctrl+Y puts it back, and saved files follow."""
+    x = ed.x
+    source, target = (2, 3), (12, 9)
+    tile = ed.expected_cell(source[0] + ed.scroll[0], source[1] + ed.scroll[1])
+    report.require("view cell (2,3) holds a painted tile", tile and tile != ed.selected)
+    x.xdotool("mousemove", *ed.cell_point(*source), "click", 2)
+    ed.selected = tile
+    report.check(f"a middle click on cell (2,3) shows its tile {tile} in the preview",
+                 wait_until(lambda: ed.preview_shows(tile)))
+    ed.wait_view("the middle click paints nothing")
+
+    cell = (target[0] + ed.scroll[0], target[1] + ed.scroll[1])
+    ed.click_cell(*target)
+    ed.wait_view(f"a click paints cell (12,9) with the picked tile {tile}")
+    ed.focus_main()
+    x.xdotool("key", "ctrl+z")
+    del ed.painted[cell]
+    ed.wait_view("Ctrl+Z takes the painted cell back")
+    ed.wait_minimap("the minimap follows the undo")
+    report.check("the preview keeps the selected tile", ed.preview_shows(tile))
+    save_and_check_file(ed, report, "undone.map", "after Ctrl+Z the saved file has cell (12,9) empty")
+
+    ed.focus_main()
+    x.xdotool("key", "ctrl+y")
+    ed.painted[cell] = tile
+    ed.wait_view("Ctrl+Y paints the cell again")
+    ed.wait_minimap("the minimap follows the redo")
+    save_and_check_file(ed, report, "redone.map", f"after Ctrl+Y the saved file has tile {tile} in cell (12,9)")
 
 
 def model_canvas(ed):
@@ -1018,18 +1059,19 @@ def main():
     log = open(os.path.join(work, "processes.log"), "wb")
     processes = []
     editors = []
+    desktop = None
     started = time.monotonic()
     try:
-        xvfb, display_name = start_x_server(log)
-        processes.append(xvfb)
-        env = dict(clean_env(), DISPLAY=display_name, XDG_CONFIG_HOME=os.path.join(work, "config"),
-                   XDG_RUNTIME_DIR=os.path.join(work, "run"))
-        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+        desktop = XDesktop(dict(clean_env(), XDG_CONFIG_HOME=os.path.join(work, "config"),
+                                XDG_RUNTIME_DIR=os.path.join(work, "run")), window_manager=True, log=log)
+        os.makedirs(desktop.env["XDG_RUNTIME_DIR"], mode=0o700)
+        try:
+            desktop.start()
+        except DesktopError as error:
+            report.require("X server and openbox are up", False, str(error))
+        report.require(f"X server {desktop.display} and openbox are up", True)
+        env = desktop.env
         display = Display(env)
-        wm = start(["openbox"], env, log=log)
-        processes.append(wm)
-        report.require(f"X server {display_name} and openbox are up", wait_until(
-            lambda: b"window id" in display.tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK").stdout, 15))
         a11y, helpers = start_accessibility(env, env["XDG_RUNTIME_DIR"], log)
         processes += helpers
         if not a11y:
@@ -1050,7 +1092,9 @@ def main():
             check_docking(ed, report)
             check_painting(ed, report)
             check_minimap(ed, report)
+            check_corner_and_scroll_keys(ed, report)
             check_files(ed, report)
+            check_undo(ed, report)
             if args.screenshot:
                 paint_scene(ed, report, args.screenshot)
             check_exit(ed, report)
@@ -1073,6 +1117,8 @@ def main():
             stop(ed.process)
         for process in reversed(processes):
             stop_group(process)
+        if desktop is not None:
+            desktop.stop()
         log.close()
         if report.failed:
             print(f"editor and X logs kept in {work}", flush=True)

@@ -89,6 +89,16 @@ TEST(Surface, AFailedSaveLeavesTheOldFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
+TEST(Surface, AResizeThatCannotBeAllocatedKeepsTheOldImage) {
+    Surface surface(4, 3, Qt::white);
+    surface.Image().setPixel(1, 2, qRgb(10, 20, 30));
+    const QImage before = surface.Image();
+    EXPECT_FALSE(surface.Resize(std::numeric_limits<int>::max(), std::numeric_limits<int>::max()));
+    EXPECT_EQ(surface.Image(), before);
+    EXPECT_TRUE(surface.Resize(5, 3));
+    EXPECT_EQ(surface.Pixel(1, 2), qRgb(10, 20, 30));
+}
+
 TEST(WriteFileAtomically, ReplacesWholeAndKeepsPermissions) {
     const TempDir dir;
     const auto path = dir / "map";

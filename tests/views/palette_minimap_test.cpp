@@ -76,6 +76,36 @@ TEST(TilePalette, PickSelectsTheTileAsShown) {
     EXPECT_EQ(state.SelTileX, 96);
 }
 
+TEST(TilePalette, PickFromMapTakesOnlyWholeTilesOfThePalettesThreeRows) {
+    // Three tile columns, four tile rows: the fourth row is never in the palette.
+    const Surface storage = FixtureSurface(96, 128);
+    Surface preview(32, 32, QColor(Grey));
+    EditorState state;
+    for (const MapCell& cell : {MapCell{64, 64, 1}, MapCell{0, 32, 2}}) {
+        EXPECT_EQ(tile_palette::PickFromMap(cell, storage, preview, state), cell.TileX / 32);
+        EXPECT_EQ(state.SelTileX, cell.TileX);
+        EXPECT_EQ(state.SelTileY, cell.TileY);
+        EXPECT_EQ(preview.Pixel(31, 31), FixtureColour(cell.TileX + 31, cell.TileY + 31));
+    }
+    for (const MapCell& cell : {MapCell{0, 96, 1}, MapCell{96, 0, 1}, MapCell{64, 0, 0}, MapCell{-32, 0, 1},
+                                MapCell{16, 0, 1}, MapCell{0, 8, 1}}) {
+        EXPECT_FALSE(tile_palette::PickFromMap(cell, storage, preview, state)) << cell.TileX << "," << cell.TileY;
+        EXPECT_EQ(state.SelTileX, 0);
+        EXPECT_EQ(state.SelTileY, 32);
+        EXPECT_EQ(preview.Pixel(0, 0), FixtureColour(0, 32));
+    }
+}
+
+TEST(TilePalette, FirstShowingMovesThePaletteAsLittleAsItCan) {
+    struct Case {
+        int column, first, maximum, result;
+    };
+    for (const Case& c : {Case{5, 0, 6, 2}, Case{9, 0, 6, 6}, Case{1, 4, 6, 1}, Case{4, 2, 6, 2}, Case{2, 0, 0, 0},
+                          Case{0, 3, 6, 0}, Case{1023, 0, 1020, 1020}})
+        EXPECT_EQ(tile_palette::FirstShowing(c.column, c.first, c.maximum), c.result)
+            << c.column << " from " << c.first << " up to " << c.maximum;
+}
+
 struct MiniMapTest : ::testing::Test {
     void Draw() { minimap::DrawMiniMap(miniMap, map, storage, state); }
     int NonBlack() const {

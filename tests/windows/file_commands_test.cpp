@@ -155,6 +155,22 @@ TEST_F(FileCommandsTest, FailedSavesLeaveEverythingAsItWas) {
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
+TEST_F(FileCommandsTest, AFailureOfAnyKindEndsInTheFailureBoxOutOfMemoryIncluded) {
+    int redraws = 0;
+    FileCommands commands(GetMap(), dialogs, dir.path().string(), [&] { ++redraws; },
+                          [this] { return Main().CanvasAsShown(); });
+    const auto outOfMemory = [](const std::string&) -> Status { throw std::bad_alloc(); };
+    dialogs.answers = {"big.map", "view.bmp"};
+    commands.Run({FileCommands::SavePrompt, outOfMemory, true, " was succesfully saved", " was not saved properly"});
+    commands.Run({FileCommands::ExportPrompt, outOfMemory, false, nullptr, " could not be exported"});
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].text, PathOf("big.map") + " was not saved properly");
+    EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Critical);
+    EXPECT_EQ(dialogs.messages[1].text, PathOf("view.bmp") + " could not be exported");
+    EXPECT_EQ(redraws, 1);  // Save redraws on failure too; Export never
+    EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"Tiles.bmp"});
+}
+
 TEST_F(FileCommandsTest, LoadOfSomethingThatIsNoReadableFileLeavesTheMap) {
     PaintSome();
     Main().DrawMap();

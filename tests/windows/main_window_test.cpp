@@ -170,6 +170,56 @@ TEST_F(MainWindowTest, KeysAndScrollBarClicksMoveOneCell) {
     EXPECT_EQ(State().ScrollX, 2);
 }
 
+TEST_F(MainWindowTest, ArrowKeysStepBackAndForwardOnBothScrollBars) {
+    for (QScrollBar* bar : {Main().HScroll1(), Main().VScroll1()}) {
+        bar->setValue(5);
+        for (auto [key, value] : {std::pair{Qt::Key_Right, 6}, {Qt::Key_Down, 7}, {Qt::Key_Left, 6}, {Qt::Key_Up, 5}}) {
+            QTest::keyClick(bar, key);
+            EXPECT_EQ(bar->value(), value) << bar->objectName().toStdString() << " key " << key;
+        }
+    }
+    // Through the window, as typed: Tab from HScroll1 to VScroll1, then Right and Left.
+    ASSERT_EQ(Main().focusWidget(), Main().HScroll1());
+    QTest::keyClick(Main().windowHandle(), Qt::Key_Tab);
+    ASSERT_EQ(Main().focusWidget(), Main().VScroll1());
+    QTest::keyClick(Main().windowHandle(), Qt::Key_Right);
+    EXPECT_EQ(State().ScrollY, 6);
+    QTest::keyClick(Main().windowHandle(), Qt::Key_Left);
+    QTest::keyClick(Main().windowHandle(), Qt::Key_Left);
+    EXPECT_EQ(State().ScrollY, 4);
+    EXPECT_EQ(State().ScrollX, 5);
+}
+
+TEST_F(MainWindowTest, PressesAndDragsThatStartOnTheCornerDoNothing) {
+    QWindow* window = Main().windowHandle();
+    const QPoint corner = Main().Picture1()->mapTo(&Main(), QPoint(8, 8));
+    ASSERT_EQ(Main().childAt(corner), Main().Picture1());
+    const auto inCanvas = [this](int x, int y) { return Canvas()->mapTo(&Main(), QPoint(x, y)); };
+
+    bool popupOpened = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* popup = QApplication::activePopupWidget()) {
+            popupOpened = true;
+            popup->close();
+        }
+    });
+    QTest::mouseClick(window, Qt::RightButton, {}, corner);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(popupOpened);
+
+    QTest::mouseClick(window, Qt::LeftButton, {}, corner);
+    QTest::mousePress(window, Qt::LeftButton, {}, corner);
+    QTest::mouseMove(window, inCanvas(600, 500));
+    QTest::mouseMove(window, inCanvas(100, 100));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, inCanvas(100, 100));
+    EXPECT_EQ(UsedCells(), 0);
+    EXPECT_EQ(Main().Shape1().Colour(), QColor(0, 0, 255));
+
+    QTest::mouseClick(window, Qt::LeftButton, {}, inCanvas(610, 500));  // beside the corner: the canvas
+    EXPECT_EQ(GetMap().Cell(19, 15).Used, 1);
+    EXPECT_EQ(UsedCells(), 1);
+}
+
 TEST_F(MainWindowTest, ScrollRequestsReachTheScrollBarsWithinATickAndRedraw) {
     GetMap().Cell(10, 7) = MapCell{128, 64, 1};
     State().ScrollX = 10;
@@ -264,6 +314,19 @@ TEST_F(MainWindowTest, AWindowMadeSmallerAndLargerAgainKeepsItsPicture) {
     Settle();
     ExpectTileInView(19, 15, 64, 0);  // still drawn, with no redraw
     EXPECT_EQ(Main().CanvasAsShown().Image().size(), QSize(640, 528));
+}
+
+TEST_F(MainWindowTest, TheCanvasImageStopsAtTheMapsPixels) {
+    Main().resize(4000, 3000);
+    Settle();
+    ASSERT_GT(Canvas()->width(), 2976);
+    ASSERT_GT(Canvas()->height(), 2080);
+    EXPECT_EQ(Main().Canvas().Image().size(), QSize(2976, 2080));
+    EXPECT_EQ(Main().CanvasAsShown().Image().size(), QSize(2976, 2080));
+    Press(Canvas(), QPointF(2975, 2079));  // the map's last cell
+    EXPECT_EQ(GetMap().Cell(92, 64).Used, 1);
+    Press(Canvas(), QPointF(3000, 2100));
+    EXPECT_EQ(UsedCells(), 1);
 }
 
 struct StartupFailureTest : testing::EditorTest {

@@ -100,7 +100,7 @@ protected:
         QWidget* canvas = Main().CanvasWidget();
         QWidget* palette = Tools().picDisplay();
         QWidget* miniMap = Tools().MiniMap();
-        switch (Int(0, 13)) {
+        switch (Int(0, 15)) {
         case 0: {
             const Qt::MouseButton button = OneButton();
             if (button == Qt::RightButton) AnswerPopup();
@@ -130,6 +130,15 @@ protected:
             if (Main().windowState() & Qt::WindowMinimized) Main().showNormal();
             else if (Int(0, 3) == 0) Main().showMinimized();
             break;
+        case 14: Press(canvas, QPointF(Real(0, 641), Real(0, 529)), Qt::MiddleButton); break;
+        case 15: {
+            // Undo, or one of the two redo keys.
+            const int key = Int(0, 2);
+            QApplication::setActiveWindow(&Main());
+            QTest::keyClick(&Main(), key == 1 ? Qt::Key_Y : Qt::Key_Z,
+                            key == 2 ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+            break;
+        }
         }
     }
 
@@ -166,6 +175,8 @@ protected:
         }
     }
 
+    double HistoryMiB() { return static_cast<double>(program->History().Bytes()) / (1024.0 * 1024.0); }
+
     static constexpr int tile_palette_columns = 4;
     int restarts = 0;
 };
@@ -174,18 +185,25 @@ TEST_F(MonkeyTest, RandomEventsKeepEveryInvariant) {
     const long events = EnvNumber("QUELT_MONKEY_EVENTS", 4000);
     constexpr long Batch = 200;
     double firstBatchMiB = 0;
+    double firstBatchHistoryMiB = 0;
     for (long done = 0; done < events;) {
         for (long i = 0; i < Batch && done < events; ++i, ++done) OneEvent();
         CheckInvariants(done);
         if (::testing::Test::HasFatalFailure()) return;
-        if (done == Batch) firstBatchMiB = ResidentMiB();
+        if (done == Batch) {
+            firstBatchMiB = ResidentMiB();
+            firstBatchHistoryMiB = HistoryMiB();
+        }
     }
     const double endMiB = ResidentMiB();
-    std::printf("monkey: %ld events, %d restarts, RSS after the first batch %.1f MiB, at the end %.1f MiB\n", events,
-                restarts, firstBatchMiB, endMiB);
+    // The undo history may grow to its bound; nothing else may.
+    const double historyGrowthMiB = HistoryMiB() - firstBatchHistoryMiB;
+    std::printf("monkey: %ld events, %d restarts, RSS after the first batch %.1f MiB, at the end %.1f MiB "
+                "(undo history grew %.1f MiB)\n",
+                events, restarts, firstBatchMiB, endMiB, historyGrowthMiB);
 #if !defined(__SANITIZE_ADDRESS__)
     // (AddressSanitizer keeps freed memory in quarantine: no figure there.)
-    EXPECT_LT(endMiB - firstBatchMiB, 8.0) << "memory grows";
+    EXPECT_LT(endMiB - firstBatchMiB - historyGrowthMiB, 8.0) << "memory grows";
 #endif
 }
 

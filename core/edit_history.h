@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "core/map.h"
+#include "core/map_cell.h"
+
+namespace quelt {
+
+// Undo and redo for the map. A step is one paint stroke (press to release)
+// or one command that changed the map (Clear, Fill, Load). Each step keeps
+// only what changed: the changed cells with their old and new values, or,
+// where most of the map changed, the old and the new map, whichever is
+// smaller. Steps that change nothing are not kept. The oldest steps go once
+// more than `maxSteps` are kept or they hold more than `maxBytes`.
+class EditHistory {
+public:
+    static constexpr std::size_t DefaultMaxSteps = 1000;
+    static constexpr std::size_t DefaultMaxBytes = std::size_t{64} << 20;
+
+    explicit EditHistory(std::size_t maxSteps = DefaultMaxSteps, std::size_t maxBytes = DefaultMaxBytes)
+        : maxSteps_(maxSteps),
+          maxBytes_(maxBytes) {}
+
+    // A paint stroke: the map as it was at the first paint is kept until the
+    // stroke ends, and the step holds the cells that differ from it then,
+    // however often the stroke crossed them. Beginning an open stroke does
+    // nothing, so every paint may begin one.
+    void BeginStroke(const Map& map);
+    void EndStroke(const Map& map);
+    bool InStroke() const { return inStroke_; }
+
+    // Runs a command that may change the map and keeps what it changed as one
+    // step. An open stroke ends first. Returns whether the map changed.
+    bool RecordCommand(Map& map, const std::function<void()>& command);
+
+    // Each ends an open stroke first, then takes back (puts back) the newest
+    // step, cell values exactly as they were. False when there is none.
+    bool Undo(Map& map);
+    bool Redo(Map& map);
+
+    std::size_t UndoSteps() const { return undo_.size(); }
+    std::size_t RedoSteps() const { return redo_.size(); }
+    // Memory the kept steps take, their bookkeeping included.
+    std::size_t Bytes() const { return bytes_; }
+
+private:
+    struct Change {
+        uint32_t index;  // c + r * columns
+        MapCell before;
+        MapCell after;
+    };
+    // Either `changes` or, for a change of most of the map, `before` and
+    // `after` as whole maps.
+    struct Step {
+        std::vector<Change> changes;
+        std::vector<MapCell> before;
+        std::vector<MapCell> after;
+    };
+
+    void Record(const std::vector<MapCell>& before, const std::vector<MapCell>& after);
+    static Step Difference(const std::vector<MapCell>& before, const std::vector<MapCell>& after);
+    static std::size_t SizeOf(const Step& step);
+    static bool Apply(const Step& step, bool forward, Map& map);
+    bool Move(std::deque<Step>& from, std::deque<Step>& to, bool forward, Map& map);
+
+    std::size_t maxSteps_;
+    std::size_t maxBytes_;
+    std::deque<Step> undo_;
+    std::deque<Step> redo_;
+    std::size_t bytes_ = 0;
+    std::vector<MapCell> strokeStart_;  // the map when the open stroke began
+    bool inStroke_ = false;
+};
+
+}  // namespace quelt

@@ -1,0 +1,168 @@
+#include "core/edit_history.h"
+
+#include <gtest/gtest.h>
+
+#include "core/map_grid.h"
+
+namespace quelt {
+namespace {
+
+// A map as a file can leave it: raw values a painter never writes.
+Map RawMap() {
+    Map map = StandardMap();
+    int n = 0;
+    for (MapCell& cell : map.Cells()) {
+        cell = MapCell{static_cast<int16_t>(n * 7 - 300), static_cast<int16_t>(n % 5), static_cast<int16_t>(n % 4)};
+        ++n;
+    }
+    map.Cell(0, 0) = MapCell{33, 17, 2};  // unaligned, Used = 2
+    map.Cell(92, 64) = MapCell{-32, 32767, -1};
+    return map;
+}
+
+// A history over a map of raw values, and the map as it was at the start.
+struct EditHistoryTest : ::testing::Test {
+    Map map = RawMap();
+    const std::vector<MapCell> start = map.Cells();
+    EditHistory history;
+};
+
+TEST_F(EditHistoryTest, AStrokeThatRecrossesCellsUndoesInOneStepToTheExactOldCells) {
+    history.BeginStroke(map);
+    map.Cell(0, 0) = MapCell{32, 0, 1};
+    history.BeginStroke(map);  // every paint of the stroke begins it: no new snapshot
+    map.Cell(1, 0) = MapCell{32, 0, 1};
+    map.Cell(0, 0) = MapCell{64, 32, 1};  // crossed again with another tile
+    map.Cell(0, 0) = MapCell{64, 32, 1};
+    map.Cell(92, 64) = MapCell{64, 32, 1};
+    history.EndStroke(map);
+    const std::vector<MapCell> after = map.Cells();
+
+    EXPECT_EQ(history.UndoSteps(), 1u);
+    EXPECT_FALSE(history.InStroke());
+    ASSERT_TRUE(history.Undo(map));
+    EXPECT_EQ(map.Cells(), start);
+    EXPECT_EQ(map.Cell(0, 0), (MapCell{33, 17, 2}));
+    EXPECT_FALSE(history.Undo(map));
+    ASSERT_TRUE(history.Redo(map));
+    EXPECT_EQ(map.Cells(), after);
+    EXPECT_FALSE(history.Redo(map));
+}
+
+TEST_F(EditHistoryTest, WhatChangedNothingIsNoStep) {
+    history.EndStroke(map);  // no stroke open
+    history.BeginStroke(map);
+    const MapCell old = map.Cell(3, 3);
+    map.Cell(3, 3) = MapCell{0, 0, 1};
+    map.Cell(3, 3) = old;  // painted back to what it was
+    history.EndStroke(map);
+    EXPECT_FALSE(history.RecordCommand(map, [] {}));
+    EXPECT_FALSE(history.RecordCommand(map, [&] { map.Cell(5, 5) = map.Cell(5, 5); }));
+    EXPECT_EQ(history.UndoSteps(), 0u);
+    EXPECT_EQ(history.Bytes(), 0u);
+    EXPECT_FALSE(history.Undo(map));
+}
+
+TEST(EditHistory, WholeMapCommandsUndoAndRedoToRawValues) {
+    struct Case {
+        const char* name;
+        std::function<void(Map&)> command;
+    };
+    const std::vector<Case> cases{
+        {"Clear", [](Map& map) { map.Clear(); }},
+        {"Fill", [](Map& map) { map.Fill(96, 64); }},
+        {"Load of a whole file",
+         [](Map& map) {
+             map = RawMap();
+             map.Cells()[0].Used = 9;
+         }},
+        {"Load of a short file",
+         [](Map& map) {
+             map.Clear();
+             map.Cells()[0] = MapCell{1, 2, 3};
+         }},
+    };
+    for (const Case& c : cases) {
+        Map map = RawMap();
+        map.Cell(10, 10) = MapCell{5, 5, 1};
+        const std::vector<MapCell> before = map.Cells();
+        EditHistory history;
+        EXPECT_TRUE(history.RecordCommand(map, [&] { c.command(map); })) << c.name;
+        const std::vector<MapCell> after = map.Cells();
+        ASSERT_TRUE(history.Undo(map)) << c.name;
+        EXPECT_EQ(map.Cells(), before) << c.name;
+        ASSERT_TRUE(history.Redo(map)) << c.name;
+        EXPECT_EQ(map.Cells(), after) << c.name;
+        EXPECT_LE(history.Bytes(), 2 * sizeof(MapCell) * map.Cells().size() + 256) << c.name;
+    }
+}
+
+TEST_F(EditHistoryTest, ANewEditDropsTheRedoStepsAndCommandsEndAStroke) {
+    history.RecordCommand(map, [&] { map.Fill(32, 0); });
+    history.BeginStroke(map);
+    map.Cell(4, 4) = MapCell{64, 0, 1};
+    history.RecordCommand(map, [&] { map.Cell(6, 6) = MapCell{0, 32, 1}; });  // ends the stroke first
+    EXPECT_EQ(history.UndoSteps(), 3u);
+    EXPECT_FALSE(history.InStroke());
+
+    history.Undo(map);
+    history.Undo(map);
+    EXPECT_EQ(history.RedoSteps(), 2u);
+    const std::size_t bytes = history.Bytes();
+    history.BeginStroke(map);
+    map.Cell(7, 7) = MapCell{96, 0, 1};
+    history.EndStroke(map);
+    EXPECT_EQ(history.RedoSteps(), 0u);
+    EXPECT_FALSE(history.Redo(map));
+    EXPECT_LT(history.Bytes(), bytes);  // the dropped steps' memory is gone
+    EXPECT_EQ(map.Cell(4, 4), (MapCell{32, 0, 1}));
+    history.Undo(map);
+    history.Undo(map);
+    EXPECT_EQ(map.Cells(), start);
+}
+
+TEST_F(EditHistoryTest, UndoAndRedoDuringAStrokeEndItFirst) {
+    history.BeginStroke(map);
+    map.Cell(2, 2) = MapCell{0, 0, 1};
+    ASSERT_TRUE(history.Undo(map));  // takes back the stroke that was held
+    EXPECT_FALSE(history.InStroke());
+    EXPECT_EQ(map.Cells(), start);
+    history.BeginStroke(map);  // the drag goes on: a stroke of its own
+    map.Cell(3, 2) = MapCell{0, 0, 1};
+    EXPECT_FALSE(history.Redo(map));  // that stroke was a new edit
+    EXPECT_EQ(history.UndoSteps(), 1u);
+    EXPECT_EQ(map.Cell(2, 2), start[2 + 2 * 93]);
+}
+
+TEST_F(EditHistoryTest, ALongSeriesOfFillsKeepsTheNewestStepsWithin64MiB) {
+    history.RecordCommand(map, [&] { map.Fill(0, 0); });
+    const std::size_t stepBytes = history.Bytes();
+    EXPECT_LT(stepBytes, 2 * sizeof(MapCell) * 6045 + 256);  // two maps, not a list of 6,045 changes
+    constexpr int Fills = 1200;
+    for (int n = 1; n < Fills; ++n) history.RecordCommand(map, [&] { map.Fill(static_cast<int16_t>(n), 0); });
+
+    const std::size_t limit = EditHistory::DefaultMaxBytes;
+    const std::size_t kept = limit / stepBytes;  // fewer than 1,000: the memory bound comes first
+    ASSERT_LT(kept, 1000u);
+    EXPECT_EQ(history.UndoSteps(), kept);
+    EXPECT_LE(history.Bytes(), limit);
+    EXPECT_GT(history.Bytes(), limit - stepBytes);
+    while (history.Undo(map)) {}
+    EXPECT_EQ(map.Cell(50, 50), (MapCell{static_cast<int16_t>(Fills - 1 - kept), 0, 1}));
+}
+
+TEST_F(EditHistoryTest, ALongSeriesOfStrokesKeepsTheNewest1000) {
+    for (int n = 0; n < 1500; ++n) {
+        history.BeginStroke(map);
+        map.Cells()[static_cast<std::size_t>(n)] = MapCell{32, 32, 1};
+        history.EndStroke(map);
+    }
+    EXPECT_EQ(history.UndoSteps(), 1000u);
+    EXPECT_LT(history.Bytes(), std::size_t{1} << 20);
+    while (history.Undo(map)) {}
+    EXPECT_EQ(map.Cells()[499], (MapCell{32, 32, 1}));
+    EXPECT_EQ(map.Cells()[500], start[500]);
+}
+
+}  // namespace
+}  // namespace quelt
