@@ -3,8 +3,9 @@
 #include <zlib.h>
 
 #include <memory>
-#include <system_error>
-#include <thread>
+#include <new>
+
+#include "platform/run_in_bands.h"
 
 namespace quelt {
 namespace {
@@ -58,41 +59,41 @@ struct Strip {
     std::size_t size = 0;
     uLong adler = adler32(0, nullptr, 0);
     uLong length = 0;
-    bool ok = false;
 };
 
 // Rows [first, last) as a piece of a raw deflate stream, with the Adler-32
 // of their bytes. Rows are converted one at a time into a small buffer, so
-// no second copy of the image is made.
-void DeflateRows(const QImage& image, bool alpha, int first, int last, bool final, Strip& strip) {
+// no second copy of the image is made. Runs on a worker thread: running out
+// of memory leaves the strip failed rather than throwing.
+bool DeflateRows(const QImage& image, bool alpha, int first, int last, bool final, Strip& strip) {
     // Only a strip of an image lower than eight rows can be empty, and
     // never the last one.
-    if (first == last) {
-        strip.ok = true;
-        return;
-    }
+    if (first == last) return true;
     z_stream stream{};
-    if (deflateInit2(&stream, CompressionLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
+    if (deflateInit2(&stream, CompressionLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
     const int width = image.width();
-    std::vector<uint8_t> row(1 + static_cast<std::size_t>(width) * (alpha ? 4 : 3));
-    strip.length = static_cast<uLong>(row.size()) * static_cast<uLong>(last - first);
+    const std::size_t rowSize = 1 + static_cast<std::size_t>(width) * (alpha ? 4 : 3);
+    const std::unique_ptr<uint8_t[]> row(new (std::nothrow) uint8_t[rowSize]);
+    strip.length = static_cast<uLong>(rowSize) * static_cast<uLong>(last - first);
     // Room for everything plus the sync flush's empty block.
     const uLong room = deflateBound(&stream, strip.length) + 16;
-    strip.deflated.reset(new uint8_t[room]);
-    stream.next_out = strip.deflated.get();
-    stream.avail_out = static_cast<uInt>(room);
-    bool ok = true;
+    strip.deflated.reset(new (std::nothrow) uint8_t[room]);
+    bool ok = row && strip.deflated;
+    if (ok) {
+        stream.next_out = strip.deflated.get();
+        stream.avail_out = static_cast<uInt>(room);
+    }
     for (int y = first; ok && y < last; ++y) {
-        PutRow(reinterpret_cast<const QRgb*>(image.constScanLine(y)), width, alpha, row.data());
-        strip.adler = adler32(strip.adler, row.data(), static_cast<uInt>(row.size()));
-        stream.next_in = row.data();
-        stream.avail_in = static_cast<uInt>(row.size());
+        PutRow(reinterpret_cast<const QRgb*>(image.constScanLine(y)), width, alpha, row.get());
+        strip.adler = adler32(strip.adler, row.get(), static_cast<uInt>(rowSize));
+        stream.next_in = row.get();
+        stream.avail_in = static_cast<uInt>(rowSize);
         const int flush = y + 1 < last ? Z_NO_FLUSH : final ? Z_FINISH : Z_SYNC_FLUSH;
         ok = deflate(&stream, flush) == (flush == Z_FINISH ? Z_STREAM_END : Z_OK) && stream.avail_in == 0;
     }
-    strip.size = room - stream.avail_out;
+    strip.size = ok ? room - stream.avail_out : 0;
     deflateEnd(&stream);
-    strip.ok = ok;
+    return ok;
 }
 
 }  // namespace
@@ -104,27 +105,16 @@ std::vector<uint8_t> EncodePng(const QImage& image) {
     if (pixels.isNull() || pixels.sizeInBytes() > MaxPixelBytes) return {};
 
     std::vector<Strip> strips(Strips);
-    std::vector<std::thread> workers;
     const int height = pixels.height();
-    for (int i = 0; i < Strips; ++i) {
-        const int first = height * i / Strips, last = height * (i + 1) / Strips;
-        // Where no thread can be started, the strip is done here.
-        try {
-            workers.emplace_back(DeflateRows, std::cref(pixels), alpha, first, last, i == Strips - 1,
-                                 std::ref(strips[i]));
-        } catch (const std::system_error&) {
-            DeflateRows(pixels, alpha, first, last, i == Strips - 1, strips[i]);
-        }
-    }
-    for (std::thread& worker : workers) worker.join();
+    const bool deflated = RunInBands(Strips, [&](int i) {
+        return DeflateRows(pixels, alpha, height * i / Strips, height * (i + 1) / Strips, i == Strips - 1, strips[i]);
+    });
+    if (!deflated) return {};
 
-    std::size_t deflated = 0;
-    for (const Strip& strip : strips) {
-        if (!strip.ok) return {};
-        deflated += strip.size;
-    }
+    std::size_t deflatedSize = 0;
+    for (const Strip& strip : strips) deflatedSize += strip.size;
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    png.reserve(deflated + 64);
+    png.reserve(deflatedSize + 64);
     std::size_t chunk = BeginChunk(png, "IHDR");
     PutBigEndian(png, static_cast<uint32_t>(pixels.width()));
     PutBigEndian(png, static_cast<uint32_t>(pixels.height()));

@@ -1,9 +1,11 @@
 #include "cli_files.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 
 #include "core/geometry.h"
 #include "persistence/map_file.h"
@@ -22,29 +24,56 @@ std::string Extension(const std::string& path) {
     return QFileInfo(QString::fromStdString(path)).suffix().toLower().toStdString();
 }
 
-Status ReadWholeFile(const std::string& path, QByteArray& bytes) {
+namespace {
+
+// Opens a regular file (not a folder, device or FIFO) for reading.
+Status OpenRegularFile(const std::string& path, QFile& file) {
     const QFileInfo info(QString::fromStdString(path));
     if (!info.exists()) return Status::Error("no such file");
     if (info.isDir()) return Status::Error("it is a folder");
     if (!info.isFile()) return Status::Error("it is not a regular file");
-    QFile file(info.filePath());
+    file.setFileName(info.filePath());
     if (!file.open(QIODevice::ReadOnly))
         return Status::Error("it cannot be opened: " + file.errorString().toStdString());
-    bytes = file.readAll();
+    return Status::Ok();
+}
+
+// Reads at most `limit` bytes from the start of the open file.
+Status ReadStart(QFile& file, qint64 limit, QByteArray& bytes) {
+    bytes = file.read(limit);
     if (file.error() != QFileDevice::NoError)
         return Status::Error("it cannot be read: " + file.errorString().toStdString());
     return Status::Ok();
 }
 
+}  // namespace
+
+Status ReadTiledFile(const std::string& path, QByteArray& bytes) {
+    QFile file;
+    if (Status status = OpenRegularFile(path, file); !status) return status;
+    // One byte past the limit tells a file that grew meanwhile from one that fits.
+    if (Status status = ReadStart(file, MaxTiledFileSize + 1, bytes); !status) return status;
+    if (file.size() > MaxTiledFileSize || bytes.size() > MaxTiledFileSize)
+        return Status::Error("it is " + tiled::CountText(static_cast<unsigned long long>(file.size())) +
+                             " bytes, more than the " + std::to_string(MaxTiledFileSize >> 20) +
+                             " MiB that quelt-map reads");
+    return Status::Ok();
+}
+
 Status ReadMapFile(const std::string& path, MapInput& input) {
+    QFile file;
+    if (Status status = OpenRegularFile(path, file); !status) return status;
+    // Only the map's own bytes are read, however long the file is.
     QByteArray bytes;
-    if (Status status = ReadWholeFile(path, bytes); !status) return status;
+    if (Status status = ReadStart(file, static_cast<qint64>(MapFileSize), bytes); !status) return status;
     input.map = StandardMap();
     DecodeMap(input.map, reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
-    const auto size = static_cast<std::size_t>(bytes.size());
-    const std::string found = "the file is " + tiled::CountText(size) + " bytes, not 36,270";
+    const auto size = static_cast<unsigned long long>(std::max<qint64>(file.size(), bytes.size()));
+    const std::string mapSize = tiled::CountText(MapFileSize);
+    const std::string found = "the file is " + tiled::CountText(size) + " bytes, not " + mapSize;
     if (size < MapFileSize) input.sizeNote = found + "; read as the editor loads it, with the cells it lacks empty";
-    if (size > MapFileSize) input.sizeNote = found + "; read as the editor loads it, ignoring the bytes after 36,270";
+    if (size > MapFileSize)
+        input.sizeNote = found + "; read as the editor loads it, ignoring the bytes after " + mapSize;
     return Status::Ok();
 }
 
@@ -54,9 +83,12 @@ std::string TilesetPath(const Invocation& invocation) {
 }
 
 Status LoadTileset(const std::string& path, QImage& tileset) {
-    QByteArray bytes;
-    if (Status status = ReadWholeFile(path, bytes); !status) return status;
-    if (!tileset.loadFromData(bytes)) return Status::Error("it is not a readable image");
+    QFile file;
+    if (Status status = OpenRegularFile(path, file); !status) return status;
+    // Decoded straight from the file: Qt's reader refuses images too large
+    // to allocate rather than taking the whole file into memory first.
+    QImageReader reader(&file);
+    if (!reader.read(&tileset)) return Status::Error("it is not a readable image");
     if (tileset.width() < TileSize || tileset.height() < TileSize)
         return Status::Error("the tileset is " + std::to_string(tileset.width()) + " x " +
                              std::to_string(tileset.height()) + " pixels, smaller than one 32 x 32 tile");

@@ -19,11 +19,17 @@ int Problem(const std::string& file, const std::string& message);
 // The file's extension in lower case, without the dot ("" when it has none).
 std::string Extension(const std::string& path);
 
-// The whole content of a regular file (not a folder, device or FIFO).
-Status ReadWholeFile(const std::string& path, QByteArray& bytes);
+// The largest TMX, TMJ, TSX or TSJ file that import reads: a 93 x 65 map
+// needs a few hundred kilobytes even as pretty-printed XML with every
+// optional element, so a larger file is refused before it fills memory.
+constexpr qint64 MaxTiledFileSize = qint64(64) << 20;
+
+// The whole content of a regular file (not a folder, device or FIFO) of at
+// most MaxTiledFileSize bytes.
+Status ReadTiledFile(const std::string& path, QByteArray& bytes);
 
 // A map file read as the editor loads it: the map filled from the file's
-// first bytes, the rest empty. `sizeNote` says how a file that is not
+// first bytes (no more than one map's worth are read), the rest empty. `sizeNote` says how a file that is not
 // exactly one map's size was taken, and is empty otherwise.
 struct MapInput {
     Map map;

@@ -14,14 +14,23 @@ int RunImport(const Invocation& invocation) {
     const std::string format = Extension(file);
     if (format != "tmx" && format != "tmj" && format != "json")
         return Usage("import reads .tmx or .tmj, not '" + file + "'");
+    // The output is a map file: a Tiled name there is almost surely a slip
+    // of the arguments' order, and would bury a Tiled file under map bytes.
+    const std::string outputFormat = Extension(output);
+    for (const char* tiledFormat : {"tmx", "tmj", "json", "tsx", "tsj"})
+        if (outputFormat == tiledFormat)
+            return Usage("import writes a map file, not the Tiled file '" + output + "' (import IN.tmx OUT.map)");
+    const QString canonicalInput = QFileInfo(QString::fromStdString(file)).canonicalFilePath();
+    if (!canonicalInput.isEmpty() && canonicalInput == QFileInfo(QString::fromStdString(output)).canonicalFilePath())
+        return Usage("import would write its output over its input '" + file + "'");
 
     QByteArray bytes;
-    if (Status status = ReadWholeFile(file, bytes); !status)
+    if (Status status = ReadTiledFile(file, bytes); !status)
         return Problem(file, "cannot be read: " + status.message());
     // An external tileset's name is relative to the map's folder.
     const QDir folder = QFileInfo(QString::fromStdString(file)).absoluteDir();
     const tiled::ReadTilesetFile readTileset = [&folder](const std::string& source, QByteArray& tileset) {
-        return ReadWholeFile(folder.filePath(QString::fromStdString(source)).toStdString(), tileset);
+        return ReadTiledFile(folder.filePath(QString::fromStdString(source)).toStdString(), tileset);
     };
     Map map;
     const tiled::TiledFormat tiledFormat = format == "tmx" ? tiled::TiledFormat::Tmx : tiled::TiledFormat::Tmj;

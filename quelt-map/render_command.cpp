@@ -16,6 +16,7 @@ int RunRender(const Invocation& invocation) {
     // BMP has no transparency here, so empty cells show the canvas's grey.
     const QImage image = DrawWholeMap(loaded.input.map, loaded.tiles,
                                       format == "png" ? EmptyCells::Transparent : EmptyCells::CanvasGrey);
+    if (image.isNull()) return Problem(output, "cannot be drawn: out of memory");
     std::vector<uint8_t> bytes;
     if (Status status = EncodeImage(image, format, bytes); !status)
         return Problem(output, "cannot be encoded: " + status.message());

@@ -1,10 +1,7 @@
 #include "whole_map.h"
 
-#include <system_error>
-#include <thread>
-#include <vector>
-
 #include "core/geometry.h"
+#include "platform/run_in_bands.h"
 #include "views/cell_drawing.h"
 
 namespace quelt {
@@ -14,10 +11,12 @@ namespace {
 // goes into the first touch of the fresh 24 MB image, which spreads well.
 constexpr int Bands = 8;
 
-void DrawRows(const Map& map, const QImage& tiles, QRgb empty, int first, int last, QImage& image) {
+// Map rows [first, last) into `band`, whose top edge is row `first`.
+void DrawRows(const Map& map, const QImage& tiles, QRgb empty, int first, int last, QImage& band) {
     for (int row = first; row < last; ++row)
         for (int column = 0; column < map.Columns(); ++column)
-            DrawCell(image, column * TileSize, row * TileSize, map.Cells()[column + row * map.Columns()], tiles, empty);
+            DrawCell(band, column * TileSize, (row - first) * TileSize, map.Cells()[column + row * map.Columns()],
+                     tiles, empty);
 }
 
 }  // namespace
@@ -25,25 +24,29 @@ void DrawRows(const Map& map, const QImage& tiles, QRgb empty, int first, int la
 QImage DrawWholeMap(const Map& map, const QImage& tileset, EmptyCells empty) {
     // The tileset as the editor holds it: opaque 32-bit pixels.
     const QImage tiles = tileset.convertToFormat(QImage::Format_RGB32);
+    if (tiles.isNull() && !tileset.isNull()) return {};  // out of memory
     const bool transparent = empty == EmptyCells::Transparent;
     QImage image(map.Columns() * TileSize, map.Rows() * TileSize,
                  transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull()) return image;
     const QRgb emptyColour = transparent ? qRgba(0, 0, 0, 0) : CanvasGrey;
-    // Detached once here, so the threads only write pixels.
-    image.bits();
-    std::vector<std::thread> workers;
-    for (int band = 0; band < Bands; ++band) {
+    // The pixels are taken once, here: every band draws through an image of
+    // its own over its rows, since QImage's non-const calls (bits(),
+    // scanLine()) detach and count on the shared image, which no two threads
+    // may do at once. The tileset is only read, through const calls.
+    uchar* const pixels = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const QImage::Format format = image.format();
+    const bool drawn = RunInBands(Bands, [&](int band) {
         const int first = map.Rows() * band / Bands, last = map.Rows() * (band + 1) / Bands;
-        // Where no thread can be started, the band is drawn here.
-        try {
-            workers.emplace_back(DrawRows, std::cref(map), std::cref(tiles), emptyColour, first, last, std::ref(image));
-        } catch (const std::system_error&) {
-            DrawRows(map, tiles, emptyColour, first, last, image);
-        }
-    }
-    for (std::thread& worker : workers) worker.join();
-    return image;
+        if (first == last) return true;
+        QImage rows(pixels + first * TileSize * stride, map.Columns() * TileSize, (last - first) * TileSize, stride,
+                    format);
+        if (rows.isNull()) return false;
+        DrawRows(map, tiles, emptyColour, first, last, rows);
+        return true;
+    });
+    return drawn ? image : QImage();
 }
 
 }  // namespace quelt

@@ -4,6 +4,8 @@
 // no display at all.
 #include <random>
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
@@ -88,6 +90,8 @@ TEST_F(QueltMapTest, ExitStatusesAndMessages) {
     const QString shortMap = Write("short.map", MapBytes({{32, 0, 1}, {0, 0, 0}}));
     const QString broken = Write("broken.tmx", "<map orientation=\"orthogonal\"");
     const QString out = Path("out");
+    const QString linkToBroken = Path("link.map");
+    ASSERT_TRUE(QFile::link(broken, linkToBroken));
     const struct {
         QStringList arguments;
         int status;
@@ -119,6 +123,9 @@ TEST_F(QueltMapTest, ExitStatusesAndMessages) {
          "bad.map: not exported: Tiled cannot hold 1 cell (--lossy writes them as their tile or as empty cells)"},
         {{"import", broken, out + ".map"}, 1, "broken.tmx: not imported: the XML is malformed at line 1"},
         {{"import", Path("gone.tmj"), out + ".map"}, 1, "gone.tmj: cannot be read: no such file"},
+        {{"import", broken, broken}, 2, "import writes a map file, not the Tiled file '" + broken.toStdString()},
+        {{"import", broken, out + ".TSJ"}, 2, "import writes a map file, not the Tiled file"},
+        {{"import", broken, linkToBroken}, 2, "import would write its output over its input"},
     };
     for (const auto& c : cases) {
         const Outcome run = RunProgram(c.arguments);
@@ -127,8 +134,78 @@ TEST_F(QueltMapTest, ExitStatusesAndMessages) {
         EXPECT_TRUE(Contains(c.status == 0 ? run.out : run.err, c.message))
             << name << "\nstdout: " << run.out << "\nstderr: " << run.err;
     }
-    // No refused or broken command left an output behind.
+    // No refused or broken command left an output behind or replaced an input.
     EXPECT_EQ(QDir(folder_.path()).entryList({"out*"}).size(), 0);
+    EXPECT_EQ(Read("broken.tmx"), "<map orientation=\"orthogonal\"");
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool Sanitized = true;  // AddressSanitizer cannot start in a small address space
+#elif defined(__has_feature)
+constexpr bool Sanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool Sanitized = false;
+#endif
+
+// Runs the program with its address space limited to `bytes` (no limit in a
+// sanitizer build).
+Outcome RunLimited(const QStringList& arguments, rlim_t bytes) {
+    QProcess process;
+    if (!Sanitized)
+        process.setChildProcessModifier([bytes] {
+            const rlimit limit{bytes, bytes};
+            setrlimit(RLIMIT_AS, &limit);
+        });
+    process.start(QUELT_MAP_BINARY, arguments);
+    EXPECT_TRUE(process.waitForFinished(60000)) << arguments.join(' ').toStdString();
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+}
+
+// Huge (sparse) inputs are read in bounded memory: a map file only up to one
+// map's bytes, a Tiled file not at all past its cap.
+TEST_F(QueltMapTest, HugeInputsAreReadInBoundedMemory) {
+    const QString tiles = Tileset("tiles.bmp", 10, 3);
+    QFile big(Path("big.map"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(qint64(8) << 30));
+    big.close();
+    QFile bigTiled(Path("big.tmx"));
+    ASSERT_TRUE(bigTiled.open(QIODevice::WriteOnly) && bigTiled.resize((qint64(64) << 20) + 1));
+    bigTiled.close();
+
+    const Outcome check = RunLimited({"check", Path("big.map"), "--tiles", tiles}, rlim_t(1) << 30);
+    EXPECT_EQ(check.status, 1) << check.err;
+    EXPECT_TRUE(Contains(check.err, "big.map: the file is 8,589,934,592 bytes, not 36,270; read as the editor loads "
+                                    "it, ignoring the bytes after 36,270"))
+        << check.err;
+    EXPECT_TRUE(Contains(check.out, "big.map: 0 used cells")) << check.out;
+
+    const Outcome import = RunLimited({"import", Path("big.tmx"), Path("out.map")}, rlim_t(1) << 30);
+    EXPECT_EQ(import.status, 1);
+    EXPECT_TRUE(Contains(import.err, "big.tmx: cannot be read: it is 67,108,865 bytes, more than the 64 MiB that "
+                                     "quelt-map reads"))
+        << import.err;
+    EXPECT_FALSE(QFile::exists(Path("out.map")));
+}
+
+// Short of memory anywhere in a render (drawing, the PNG's strips, their
+// threads), the program says so and fails; it never aborts.
+TEST_F(QueltMapTest, ARenderShortOfMemoryFailsCleanly) {
+    if (Sanitized) GTEST_SKIP() << "a sanitizer build cannot run under an address-space limit";
+    const QString tiles = Tileset("tiles.bmp", 10, 3);
+    const QString clean = Write("clean.map", MapBytes(RandomCells(6, 10, 3)));
+    for (const rlim_t megabytes : {120, 160, 200, 250, 300, 400}) {
+        const Outcome run = RunLimited({"render", clean, Path("out.png"), "--tiles", tiles}, megabytes << 20);
+        EXPECT_TRUE(run.status == 0 || run.status == 1) << megabytes << " MB: status " << run.status << "\n" << run.err;
+        if (run.status == 1) {
+            EXPECT_TRUE(Contains(run.err, "quelt-map: out of memory") || Contains(run.err, "out.png: cannot be"))
+                << run.err;
+        } else {
+            EXPECT_EQ(QImage(Path("out.png")).size(), QSize(2976, 2080)) << megabytes << " MB";
+        }
+        QFile::remove(Path("out.png"));
+    }
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Hidden | QDir::Files).filter(".quelt").size(), 0);
 }
 
 TEST_F(QueltMapTest, CheckListsTheFirstCellsThenACountAndSummarises) {
