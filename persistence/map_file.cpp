@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <istream>
-#include <ostream>
 
 namespace quelt {
 namespace {
@@ -43,16 +42,6 @@ void DecodeMap(Map& map, const uint8_t* data, std::size_t size) {
         cell.Used = GetInt16(in + 4);
         in += CellRecordSize;
     }
-}
-
-Status WriteMap(const Map& map, std::ostream& out) {
-    const std::vector<uint8_t> bytes = EncodeMap(map);
-    out.seekp(0);
-    if (!out) return Status::Error("the map file could not be positioned for writing");
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) return Status::Error("the map could not be written");
-    return Status::Ok();
 }
 
 Status ReadMap(Map& map, std::istream& in) {

@@ -24,10 +24,6 @@ std::vector<uint8_t> EncodeMap(const Map& map);
 // bytes beyond the map's image are ignored). No field is validated.
 void DecodeMap(Map& map, const uint8_t* data, std::size_t size);
 
-// Writes the map's image at offset 0 of an open binary stream. A longer
-// stream keeps its bytes after the map's image: nothing is truncated.
-Status WriteMap(const Map& map, std::ostream& out);
-
 // Reads up to the map's image size from offset 0 of an open binary stream into
 // the map. A short or empty stream is no failure. A read error is: the bytes
 // that arrived before it stay in the map.

@@ -19,17 +19,16 @@ Surface::Surface(int width, int height, QColor background)
     image_.fill(background_);
 }
 
-bool Surface::Resize(int width, int height) {
-    if (width == Width() && height == Height()) return true;
+void Surface::Resize(int width, int height) {
+    if (width == Width() && height == Height()) return;
     QImage resized(width, height, QImage::Format_RGB32);
-    if (resized.isNull()) return false;  // out of memory (or no size): keep the old image
+    if (resized.isNull()) return;  // out of memory (or no size): keep the old image
     resized.fill(background_);
     QPainter painter(&resized);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(0, 0, image_);
     painter.end();
     image_ = std::move(resized);
-    return true;
 }
 
 void Surface::Clear() { image_.fill(background_); }

@@ -27,9 +27,9 @@ public:
     QColor Background() const { return background_; }
 
     // Grows or shrinks the image; pixels in the overlap keep their colour,
-    // new ones take the background colour. False, with the image as it was,
-    // when the new image cannot be allocated.
-    bool Resize(int width, int height);
+    // new ones take the background colour. When the new image cannot be
+    // allocated, the image stays as it was (Width() and Height() tell).
+    void Resize(int width, int height);
 
     // Fills the whole image, or the part of `area` inside it, with the
     // background colour (not shown yet).

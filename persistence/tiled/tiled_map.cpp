@@ -24,8 +24,4 @@ std::optional<MapCell> CellOfTile(long long index, long long tilesetColumns) {
     return MapCell{static_cast<int16_t>(x), static_cast<int16_t>(y), 1};
 }
 
-MapCell CellOfGid(uint32_t gid, int tilesetColumns) {
-    return gid == 0 ? EmptyCell : CellOfTile(gid - 1, tilesetColumns).value_or(EmptyCell);
-}
-
 }  // namespace quelt::tiled

@@ -37,8 +37,4 @@ Gids GidsOfMap(const Map& map, int tilesetColumns);
 // the map file's 16-bit coordinates.
 std::optional<MapCell> CellOfTile(long long index, long long tilesetColumns);
 
-// The cell a gid of the first tileset (firstgid 1) stands for; the caller has
-// checked that the gid lies inside a tileset of that many columns.
-MapCell CellOfGid(uint32_t gid, int tilesetColumns);
-
 }  // namespace quelt::tiled

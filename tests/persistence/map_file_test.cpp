@@ -1,3 +1,4 @@
+#include "persistence/file_commands.h"
 #include "persistence/map_file.h"
 #include "tests/support/temp_dir.h"
 
@@ -20,9 +21,8 @@ std::string Bytes(std::initializer_list<int> values) {
 }
 
 std::string Write(const Map& map) {
-    std::stringstream out(std::ios::in | std::ios::out | std::ios::binary);
-    EXPECT_TRUE(WriteMap(map, out).ok());
-    return out.str();
+    const std::vector<uint8_t> bytes = EncodeMap(map);
+    return {bytes.begin(), bytes.end()};
 }
 
 Map Read(const std::string& bytes, Map map = StandardMap()) {
@@ -101,10 +101,7 @@ TEST(MapFile, WritingOverALongerFileKeepsItsLengthAndTail) {
     }
     Map map = StandardMap();
     map.Cell(0, 0) = MapCell{32, 64, 1};
-    {
-        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-        ASSERT_TRUE(WriteMap(map, file).ok());
-    }
+    ASSERT_TRUE(SaveMapFile(map, path.string()).ok());
     std::ifstream in(path, std::ios::binary);
     const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_EQ(content.size(), 37270u);
@@ -125,13 +122,12 @@ protected:
         setg(data_.data(), data_.data() + pos, data_.data() + data_.size());
         return pos;
     }
-    int_type overflow(int_type) override { return traits_type::eof(); }
 
 private:
     std::string data_;
 };
 
-TEST(MapFile, ReadAndWriteErrorsAreReported) {
+TEST(MapFile, ReadAndSaveErrorsAreReported) {
     Map map = StandardMap();
     // The device fails a third of the way into the map.
     FailingBuffer buffer(Bytes({0x20, 0, 0x40, 0, 1, 0}) + std::string(12000, '\0'));
@@ -139,8 +135,11 @@ TEST(MapFile, ReadAndWriteErrorsAreReported) {
     EXPECT_FALSE(ReadMap(map, in).ok());
     EXPECT_EQ(map.Cell(0, 0), (MapCell{32, 64, 1}));  // what arrived before the error stays
 
-    std::ostream out(&buffer);
-    EXPECT_FALSE(WriteMap(map, out).ok());
+    const testing::TempDir dir;
+    EXPECT_FALSE(SaveMapFile(map, (dir / "missing" / "x.map").string()).ok());
+    if (std::filesystem::exists("/dev/full")) {
+        EXPECT_FALSE(SaveMapFile(map, "/dev/full").ok());
+    }
 }
 
 }  // namespace

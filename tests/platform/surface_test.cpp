@@ -93,9 +93,10 @@ TEST(Surface, AResizeThatCannotBeAllocatedKeepsTheOldImage) {
     Surface surface(4, 3, Qt::white);
     surface.Image().setPixel(1, 2, qRgb(10, 20, 30));
     const QImage before = surface.Image();
-    EXPECT_FALSE(surface.Resize(std::numeric_limits<int>::max(), std::numeric_limits<int>::max()));
+    surface.Resize(std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
     EXPECT_EQ(surface.Image(), before);
-    EXPECT_TRUE(surface.Resize(5, 3));
+    surface.Resize(5, 3);
+    EXPECT_EQ(surface.Width(), 5);
     EXPECT_EQ(surface.Pixel(1, 2), qRgb(10, 20, 30));
 }
 

@@ -43,7 +43,7 @@ inline Map FixtureMap() {
     Map map = EmptyMap();
     for (int row = 0; row < 65; ++row)
         for (int column = 0; column < 93; ++column)
-            map.Cell(column, row) = CellOfGid(static_cast<uint32_t>((7 * column + 3 * row) % 31), 10);
+            if (const int gid = (7 * column + 3 * row) % 31; gid != 0) map.Cell(column, row) = *CellOfTile(gid - 1, 10);
     return map;
 }
 
