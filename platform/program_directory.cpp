@@ -11,4 +11,8 @@ std::string ProgramDirectory() {
 
 char NativeSeparator() { return QDir::separator().toLatin1(); }
 
+std::string TilesetPathIn(const std::string& programDirectory) {
+    return programDirectory + NativeSeparator() + TilesetFileName;
+}
+
 }  // namespace quelt

@@ -79,7 +79,7 @@ Status ReadMapFile(const std::string& path, MapInput& input) {
 
 std::string TilesetPath(const Invocation& invocation) {
     if (!invocation.tiles.empty()) return invocation.tiles;
-    return ProgramDirectory() + NativeSeparator() + "Tiles.bmp";
+    return TilesetPathIn(ProgramDirectory());
 }
 
 Status LoadTileset(const std::string& path, QImage& tileset) {

@@ -4,6 +4,8 @@
 
 #include <QCommandLineParser>
 
+#include "platform/program_directory.h"
+
 namespace quelt::cli {
 namespace {
 
@@ -51,7 +53,8 @@ bool ParseCommandLine(const QStringList& arguments, Invocation& invocation) {
     parser.setApplicationDescription(Description);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    const QCommandLineOption tiles("tiles", "The tileset image (default: Tiles.bmp beside quelt-map).", "TILESET");
+    const QCommandLineOption tiles(
+        "tiles", QString("The tileset image (default: %1 beside quelt-map).").arg(TilesetFileName), "TILESET");
     const QCommandLineOption lossy("lossy",
                                    "export: write cells that Tiled cannot hold as empty cells or as their tile.");
     parser.addOption(tiles);

@@ -5,6 +5,7 @@
 
 #include "core/geometry.h"
 #include "core/grid_math.h"
+#include "core/whole_tile.h"
 #include "platform/rect_copy.h"
 
 namespace quelt::tile_palette {
@@ -45,10 +46,8 @@ bool Pick(int button, float x, float y, int first, const Surface& palette, Surfa
 }
 
 std::optional<int> PickFromMap(const MapCell& cell, const Surface& storage, Surface& preview, EditorState& state) {
-    const QRect tile(cell.TileX, cell.TileY, TileSize, TileSize);
-    const QRect shown(0, 0, storage.Width(), std::min(storage.Height(), Rows * TileSize));
-    if (cell.Used <= 0 || cell.TileX % TileSize != 0 || cell.TileY % TileSize != 0 || !shown.contains(tile))
-        return std::nullopt;
+    // Only a tile of the palette's three rows can be picked.
+    if (!ShowsWholeTile(cell, storage.Width(), std::min(storage.Height(), Rows * TileSize))) return std::nullopt;
 
     CopyRect(preview, 0, 0, TileSize, TileSize, storage, cell.TileX, cell.TileY);
     preview.Show();

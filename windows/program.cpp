@@ -21,7 +21,7 @@ Program::~Program() {
     main_.reset();
 }
 
-std::string Program::TilesetPath() const { return programDirectory_ + NativeSeparator() + TilesetName; }
+std::string Program::TilesetPath() const { return TilesetPathIn(programDirectory_); }
 
 void Program::Fail(const std::string& path, const Status& status) {
     failed_ = true;

@@ -18,8 +18,6 @@ namespace quelt {
 // windows, and the end. Owns the map, the shared state and both windows.
 class Program : public MainWindowCommands {
 public:
-    static constexpr const char* TilesetName = "Tiles.bmp";
-
     // `endProgram` is called once, with the exit status, when the program
     // must end: the event loop stops there.
     Program(Dialogs& dialogs, std::string programDirectory, std::function<void(int)> endProgram);

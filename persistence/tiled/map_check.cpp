@@ -1,16 +1,9 @@
 #include "map_check.h"
 
-#include "core/geometry.h"
+#include "core/whole_tile.h"
 
 namespace quelt::tiled {
 namespace {
-
-bool TileInside(const MapCell& cell, int tilesetWidth, int tilesetHeight) {
-    return cell.TileX >= 0 && cell.TileY >= 0 && cell.TileX + TileSize <= tilesetWidth &&
-           cell.TileY + TileSize <= tilesetHeight;
-}
-
-bool Aligned(const MapCell& cell) { return cell.TileX % TileSize == 0 && cell.TileY % TileSize == 0; }
 
 std::string TileName(const MapCell& cell) {
     return "tile (" + std::to_string(cell.TileX) + ", " + std::to_string(cell.TileY) + ")";
@@ -20,8 +13,8 @@ std::string TileName(const MapCell& cell) {
 std::string ProblemOf(const MapCell& cell, int tilesetWidth, int tilesetHeight) {
     if (cell.Used == 0)
         return cell.TileX == 0 && cell.TileY == 0 ? std::string() : "empty cell (Used 0) that names " + TileName(cell);
-    if (cell.Used != 1) return "Used is " + std::to_string(cell.Used) + ", not 0 or 1";
-    if (!Aligned(cell)) return TileName(cell) + " is not on the 32-pixel grid";
+    if (cell.Used != CellUsed) return "Used is " + std::to_string(cell.Used) + ", not 0 or 1";
+    if (!TileAligned(cell)) return TileName(cell) + " is not on the 32-pixel grid";
     if (!TileInside(cell, tilesetWidth, tilesetHeight))
         return TileName(cell) + " lies outside the " + std::to_string(tilesetWidth) + " x " +
                std::to_string(tilesetHeight) + " tileset";
@@ -41,8 +34,7 @@ std::vector<CellProblem> CheckCells(const Map& map, int tilesetWidth, int tilese
 }
 
 MapCell RepresentableCell(const MapCell& cell, int tilesetWidth, int tilesetHeight) {
-    if (cell.Used > 0 && Aligned(cell) && TileInside(cell, tilesetWidth, tilesetHeight))
-        return MapCell{cell.TileX, cell.TileY, 1};
+    if (ShowsWholeTile(cell, tilesetWidth, tilesetHeight)) return MapCell{cell.TileX, cell.TileY, CellUsed};
     return EmptyCell;
 }
 

@@ -1,6 +1,7 @@
 #include "tiled_map.h"
 
 #include "core/geometry.h"
+#include "core/grid_math.h"
 
 namespace quelt::tiled {
 
@@ -20,8 +21,8 @@ Gids GidsOfMap(const Map& map, int tilesetColumns) {
 
 std::optional<MapCell> CellOfTile(long long index, long long tilesetColumns) {
     const long long x = index % tilesetColumns * TileSize, y = index / tilesetColumns * TileSize;
-    if (x > INT16_MAX || y > INT16_MAX) return std::nullopt;
-    return MapCell{static_cast<int16_t>(x), static_cast<int16_t>(y), 1};
+    if (!FitsInt16(static_cast<double>(x)) || !FitsInt16(static_cast<double>(y))) return std::nullopt;
+    return MapCell{static_cast<int16_t>(x), static_cast<int16_t>(y), CellUsed};
 }
 
 }  // namespace quelt::tiled

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/geometry.h"
 #include "core/map_grid.h"
 
 namespace quelt::tiled {
@@ -18,8 +19,8 @@ struct TilesetImage {
     int width = 0;
     int height = 0;
 
-    int Columns() const { return width / 32; }
-    int Rows() const { return height / 32; }
+    int Columns() const { return width / TileSize; }
+    int Rows() const { return height / TileSize; }
 };
 
 // One gid per cell in storage order (row by row, column fastest), as a tile

@@ -4,9 +4,12 @@
 
 #include "tiled_writers.h"
 
+#include "core/geometry.h"
+
 namespace quelt::tiled {
 
 QByteArray WriteTmj(const TileLayer& layer, const TilesetImage& tileset) {
+    const int tileSize = TileSize;
     QJsonArray data;
     for (const uint32_t gid : layer.gids) data.append(static_cast<qint64>(gid));
 
@@ -27,8 +30,8 @@ QByteArray WriteTmj(const TileLayer& layer, const TilesetImage& tileset) {
         {"name", QString::fromStdString(tileset.name)},
         {"spacing", 0},
         {"tilecount", tileset.Columns() * tileset.Rows()},
-        {"tileheight", 32},
-        {"tilewidth", 32},
+        {"tileheight", tileSize},
+        {"tilewidth", tileSize},
     };
     const QJsonObject map{
         {"height", layer.rows},
@@ -38,9 +41,9 @@ QByteArray WriteTmj(const TileLayer& layer, const TilesetImage& tileset) {
         {"nextobjectid", 1},
         {"orientation", "orthogonal"},
         {"renderorder", "right-down"},
-        {"tileheight", 32},
+        {"tileheight", tileSize},
         {"tilesets", QJsonArray{embeddedTileset}},
-        {"tilewidth", 32},
+        {"tilewidth", tileSize},
         {"type", "map"},
         {"version", "1.8"},
         {"width", layer.columns},

@@ -2,6 +2,8 @@
 
 #include "tiled_writers.h"
 
+#include "core/geometry.h"
+
 namespace quelt::tiled {
 namespace {
 
@@ -22,6 +24,7 @@ QString CsvRows(const TileLayer& layer) {
 }  // namespace
 
 QByteArray WriteTmx(const TileLayer& layer, const TilesetImage& tileset) {
+    const QString tileSize = QString::number(TileSize);
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
     xml.setAutoFormatting(true);
@@ -33,8 +36,8 @@ QByteArray WriteTmx(const TileLayer& layer, const TilesetImage& tileset) {
     xml.writeAttribute("renderorder", "right-down");
     xml.writeAttribute("width", QString::number(layer.columns));
     xml.writeAttribute("height", QString::number(layer.rows));
-    xml.writeAttribute("tilewidth", "32");
-    xml.writeAttribute("tileheight", "32");
+    xml.writeAttribute("tilewidth", tileSize);
+    xml.writeAttribute("tileheight", tileSize);
     xml.writeAttribute("infinite", "0");
     xml.writeAttribute("nextlayerid", "2");
     xml.writeAttribute("nextobjectid", "1");
@@ -42,8 +45,8 @@ QByteArray WriteTmx(const TileLayer& layer, const TilesetImage& tileset) {
     xml.writeStartElement("tileset");
     xml.writeAttribute("firstgid", "1");
     xml.writeAttribute("name", QString::fromStdString(tileset.name));
-    xml.writeAttribute("tilewidth", "32");
-    xml.writeAttribute("tileheight", "32");
+    xml.writeAttribute("tilewidth", tileSize);
+    xml.writeAttribute("tileheight", tileSize);
     xml.writeAttribute("tilecount", QString::number(tileset.Columns() * tileset.Rows()));
     xml.writeAttribute("columns", QString::number(tileset.Columns()));
     xml.writeEmptyElement("image");
