@@ -39,8 +39,10 @@ SaveTarget ResolveSaveTarget(const std::string& path);
 //
 // A file that does not exist yet is created through a temporary file and a
 // rename, with the permissions a new file gets. No temporary file outlives a
-// call, and a failure of any kind, running out of memory included, comes back
-// as an error.
+// call that returns, and a failure of any kind, running out of memory
+// included, comes back as an error. Only a process killed between creating the
+// temporary file (.quelt-save-XXXXXX) and the rename leaves it behind, with
+// the target as it was.
 
 // Replaces the whole content of the file at `path` with `bytes` (when written
 // in place, the file is cut to the new length afterwards).
