@@ -1,7 +1,9 @@
 #include "map.h"
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace quelt {
 
@@ -26,7 +28,9 @@ const MapCell& Map::Cell(long long column, long long row) const { return cells_[
 // Storage order is row by row, so walking the flat sequence visits the rows in
 // the outer loop and the columns in the inner one.
 void Map::Clear() {
-    for (MapCell& cell : cells_) cell = EmptyCell;
+    // An empty cell is all zero bytes, so the whole grid is one block write.
+    static_assert(std::is_trivially_copyable_v<MapCell>, "cells are plain bytes");
+    if (!cells_.empty()) std::memset(static_cast<void*>(cells_.data()), 0, cells_.size() * sizeof(MapCell));
 }
 
 void Map::Fill(int16_t tileX, int16_t tileY) {

@@ -1,7 +1,9 @@
 #include "map_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <istream>
+#include <type_traits>
 
 namespace quelt {
 namespace {
@@ -15,6 +17,14 @@ void PutInt16(uint8_t* out, int16_t value) {
 int16_t GetInt16(const uint8_t* in) {
     return static_cast<int16_t>(static_cast<uint16_t>(in[0] | (in[1] << 8)));
 }
+
+// On a little-endian host a cell's memory is its file record, so whole
+// records are copied as they are.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr bool RecordIsCell = sizeof(MapCell) == CellRecordSize && std::is_trivially_copyable_v<MapCell>;
+#else
+constexpr bool RecordIsCell = false;
+#endif
 
 }  // namespace
 
@@ -31,17 +41,27 @@ std::vector<uint8_t> EncodeMap(const Map& map) {
 }
 
 void DecodeMap(Map& map, const uint8_t* data, std::size_t size) {
-    // Going through the full image keeps a partial last record byte-exact: a
-    // 7-byte input replaces cell 0 and only the low byte of cell 1's TileX.
-    std::vector<uint8_t> bytes = EncodeMap(map);
-    std::copy_n(data, std::min(size, bytes.size()), bytes.begin());
-    const uint8_t* in = bytes.data();
-    for (MapCell& cell : map.Cells()) {
-        cell.TileX = GetInt16(in);
-        cell.TileY = GetInt16(in + 2);
-        cell.Used = GetInt16(in + 4);
-        in += CellRecordSize;
+    std::vector<MapCell>& cells = map.Cells();
+    const std::size_t whole = std::min(size / CellRecordSize, cells.size());
+    const uint8_t* in = data + whole * CellRecordSize;
+    if constexpr (RecordIsCell) {
+        if (whole > 0) std::memcpy(cells.data(), data, whole * CellRecordSize);
+    } else {
+        for (std::size_t i = 0; i < whole; ++i)
+            cells[i] = MapCell{GetInt16(data + i * CellRecordSize), GetInt16(data + i * CellRecordSize + 2),
+                               GetInt16(data + i * CellRecordSize + 4)};
     }
+    // A partial last record replaces only the bytes it has: a 7-byte input
+    // replaces cell 0 and only the low byte of cell 1's TileX.
+    const std::size_t rest = size - whole * CellRecordSize;
+    if (whole == cells.size() || rest == 0) return;
+    uint8_t record[CellRecordSize];
+    MapCell& cell = cells[whole];
+    PutInt16(record, cell.TileX);
+    PutInt16(record + 2, cell.TileY);
+    PutInt16(record + 4, cell.Used);
+    std::copy_n(in, rest, record);
+    cell = MapCell{GetInt16(record), GetInt16(record + 2), GetInt16(record + 4)};
 }
 
 Status ReadMap(Map& map, std::istream& in) {

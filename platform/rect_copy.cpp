@@ -36,10 +36,15 @@ QRect CopyRect(QImage& to, long long destX, long long destY, long long width, lo
 
 void FillRect(QImage& image, const QRect& area, QRgb colour) {
     const QRect inside = area & image.rect();
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        std::fill(line + inside.left(), line + inside.left() + inside.width(), colour);
-    }
+    if (inside.isEmpty()) return;
+    // One row is filled pixel by pixel and copied to the others: a block
+    // copy per row costs the same in a normal build, and in a sanitizer
+    // build it is checked once per row rather than once per pixel.
+    QRgb* first = reinterpret_cast<QRgb*>(image.scanLine(inside.top())) + inside.left();
+    std::fill(first, first + inside.width(), colour);
+    const auto bytes = static_cast<std::size_t>(inside.width()) * sizeof(QRgb);
+    for (int y = inside.top() + 1; y <= inside.bottom(); ++y)
+        std::memcpy(reinterpret_cast<QRgb*>(image.scanLine(y)) + inside.left(), first, bytes);
 }
 
 }  // namespace quelt

@@ -57,8 +57,12 @@ QRect MapView::PaintTile(float x, float y, int firstColumn, int firstRow) {
     // canvas alone.
     const auto cell = CellAt(x, y, firstColumn, firstRow);
     if (!cell) return {};
-    CopyRect(canvas_, cell->x, cell->y, TileSize, TileSize, tiles_, state_.SelTileX, state_.SelTileY);
-    map_.Cell(cell->column, cell->row) = MapCell{state_.SelTileX, state_.SelTileY, CellUsed};
+    // The cell is drawn as every redraw draws it: where the selected tile
+    // lies (partly) outside the tileset, which a pick at the palette's far
+    // edge gives, that part shows background, not the cell's old picture.
+    const MapCell painted{state_.SelTileX, state_.SelTileY, CellUsed};
+    DrawCell(canvas_.Image(), cell->x, cell->y, painted, tiles_.Image(), canvas_.Background().rgb());
+    map_.Cell(cell->column, cell->row) = painted;
     state_.MiniMapDirty = TrueFlag;
     return QRect(cell->x, cell->y, TileSize, TileSize);
 }

@@ -20,6 +20,10 @@ void DrawMiniMap(Surface& miniMap, const Map& map, const Surface& storage, Edito
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     const QImage& tiles = storage.Image();
+    const int tilesWidth = tiles.width();
+    const int tilesHeight = tiles.height();
+    const uchar* tileBits = tiles.constBits();
+    const qsizetype tileStride = tiles.bytesPerLine();
     const int columns = map.Columns();
     const std::vector<MapCell>& cells = map.Cells();
     for (int row = 0; row < map.Rows() && row < height; ++row) {
@@ -31,15 +35,15 @@ void DrawMiniMap(Surface& miniMap, const Map& map, const Surface& storage, Edito
             if (cell.Used != CellUsed) continue;  // exactly 1: a file's 2 is left out
             const long long srcX = cell.TileX + 2LL;
             const long long srcY = cell.TileY + 2LL;
-            if (!FitsInt16(srcX) || !FitsInt16(srcY) || srcY < 0 || srcY >= tiles.height()) continue;
-            const auto* source = reinterpret_cast<const QRgb*>(tiles.constScanLine(static_cast<int>(srcY)));
-            const bool hasFirst = srcX >= 0 && srcX < tiles.width();
-            const bool hasSecond = srcX + 1 >= 0 && srcX + 1 < tiles.width();
+            if (!FitsInt16(srcX) || !FitsInt16(srcY) || srcY < 0 || srcY >= tilesHeight) continue;
+            const auto* source = reinterpret_cast<const QRgb*>(tileBits + srcY * tileStride);
+            const bool hasFirst = srcX >= 0 && srcX < tilesWidth;
+            const bool hasSecond = srcX + 1 >= 0 && srcX + 1 < tilesWidth;
             if (!hasFirst && !hasSecond) continue;
             const QRgb first = hasFirst ? source[srcX] : 0;
             const QRgb second = hasSecond ? source[srcX + 1] : 0;
-            for (QRgb* pixels : {top, bottom}) {
-                if (!pixels) continue;
+            // The cell's own row, then the one below it where there is one.
+            for (QRgb* pixels = top; pixels; pixels = pixels == top ? bottom : nullptr) {
                 if (hasFirst) pixels[column] = first;
                 if (column + 1 < width) pixels[column + 1] = hasFirst ? first : second;
                 if (hasSecond && column + 2 < width) pixels[column + 2] = second;

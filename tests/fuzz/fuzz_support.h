@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <QColor>
+
 #include "platform/surface.h"
+#include "tests/support/fixture_tileset.h"
 
 namespace quelt::fuzz {
 
@@ -17,12 +20,14 @@ namespace quelt::fuzz {
         }                                                                                \
     } while (0)
 
-// A 320 x 96 tileset whose pixels all differ.
-inline Surface Tileset() {
-    Surface tiles(320, 96, Qt::black);
-    for (int y = 0; y < tiles.Height(); ++y)
-        for (int x = 0; x < tiles.Width(); ++x) tiles.Image().setPixel(x, y, qRgb(x & 0xFF, y, 0x80 | (x >> 8)));
-    return tiles;
-}
+// The surfaces at their designed sizes and colours.
+constexpr int CanvasWidth = 640;
+constexpr int CanvasHeight = 528;
+inline const QColor CanvasBackground(239, 239, 239);
+inline const QColor LightGrey(192, 192, 192);
+
+// A 320 x 96 tileset (ten tile columns, three rows) whose pixels all differ,
+// so that a pixel tells where in the tileset it came from.
+inline Surface Tileset() { return testing::FixtureSurface(320, 96); }
 
 }  // namespace quelt::fuzz

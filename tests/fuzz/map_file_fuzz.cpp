@@ -1,37 +1,63 @@
-// Any bytes as a map file: read, then drawn at the corner views and on the
-// minimap. The map must hold exactly the file's first bytes, and nothing may
-// read or write outside an image.
+// Any bytes as a map file, decoded straight from memory, then drawn on the
+// map view and the minimap. The map must hold exactly the file's first bytes
+// over an empty map, and both pictures must show that map; nothing may read
+// or write outside an image.
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
-#include <sstream>
-#include <string>
 
 #include "persistence/map_file.h"
-#include "tests/fuzz/fuzz_support.h"
+#include "tests/fuzz/map_model.h"
 #include "views/map_view.h"
 #include "views/minimap.h"
 
 using namespace quelt;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const Surface tiles = fuzz::Tileset();
+namespace {
+
+// A canvas of 4.5 x 3.5 cells: every cell of the drawn grid still goes
+// through the drawing's rules, but only these are drawn in pixels (which on
+// the full canvas would be most of the time of a run). Cells cut at its right
+// and bottom edges clip as the window's canvas clips its last row.
+constexpr int CanvasWidth = 144;
+constexpr int CanvasHeight = 112;
+
+// Built once per process; each input only overwrites what it is checked on.
+struct Bench {
+    Surface tiles = fuzz::Tileset();
     Map map = StandardMap();
-    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size), std::ios::binary);
-    QUELT_FUZZ_CHECK(ReadMap(map, in).ok());
-
-    // Whatever was read is byte for byte the file's start; the rest is empty.
-    const std::vector<uint8_t> image = EncodeMap(map);
-    const size_t read = size < image.size() ? size : image.size();
-    QUELT_FUZZ_CHECK(read == 0 || std::memcmp(image.data(), data, read) == 0);
-    for (size_t i = read; i < image.size(); ++i) QUELT_FUZZ_CHECK(image[i] == 0);
-
     EditorState state;
-    Surface canvas(640, 528, QColor(239, 239, 239));
-    MapView view(map, state, canvas, tiles);
-    for (auto [column, row] : {std::pair{0, 0}, {69, 0}, {0, 48}, {69, 48}}) view.DrawMap(column, row);
-    Surface miniMap(minimap::Width, minimap::Height, Qt::black);
-    minimap::DrawMiniMap(miniMap, map, tiles, state);
-    QUELT_FUZZ_CHECK(!state.IsMiniMapDirty());
-    QUELT_FUZZ_CHECK(canvas.Width() == 640 && miniMap.Width() == minimap::Width);
+    Surface canvas{CanvasWidth, CanvasHeight, fuzz::CanvasBackground};
+    MapView view{map, state, canvas, tiles};
+    Surface miniMap{minimap::Width, minimap::Height, Qt::black};
+    fuzz::MapModel model;
+    fuzz::MiniMapModel miniModel;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Bench bench;
+    Map& map = bench.map;
+    if (size < MapFileSize) map.Clear();  // as Load does; a whole image overwrites every cell anyway
+    DecodeMap(map, data, size);
+    bench.model.Load(data, size);
+    QUELT_FUZZ_CHECK(fuzz::SameCells(map, bench.model));
+
+    // The view (within the scroll ranges) that shows the cell where the
+    // file's data ends near its middle, so that the cells the input sets, a
+    // partial record and the empty cells after it come into sight.
+    const size_t lastCell = (size < fuzz::ModelFileSize ? size : fuzz::ModelFileSize - 1) / 6;
+    const int column = static_cast<int>(lastCell % fuzz::ModelColumns);
+    const int row = static_cast<int>(lastCell / fuzz::ModelColumns);
+    const int h = std::clamp(column - 2, 0, static_cast<int>(ScrollMaxX(DefaultMapScreens)));
+    const int v = std::clamp(row - 1, 0, static_cast<int>(ScrollMaxY(DefaultMapScreens)));
+    bench.view.DrawMap(h, v);
+    QUELT_FUZZ_CHECK(bench.state.IsMiniMapDirty());
+    fuzz::CheckView(bench.canvas, bench.tiles, bench.model, h, v);
+
+    minimap::DrawMiniMap(bench.miniMap, map, bench.tiles, bench.state);
+    QUELT_FUZZ_CHECK(!bench.state.IsMiniMapDirty());
+    bench.miniModel.Draw(bench.model, bench.tiles);
+    bench.miniModel.Check(bench.miniMap);
     return 0;
 }

@@ -5,22 +5,39 @@
 #include <cstdint>
 #include <cstring>
 
-#include "tests/fuzz/fuzz_support.h"
+#include "tests/fuzz/map_model.h"
 #include "views/map_view.h"
 #include "views/minimap.h"
 #include "views/tile_palette.h"
 
 using namespace quelt;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const Surface tiles = fuzz::Tileset();
+namespace {
+
+// Built once per process; each input starts from an empty map and the start
+// selection.
+struct Bench {
+    Surface tiles = fuzz::Tileset();
     Map map = StandardMap();
     EditorState state;
-    Surface canvas(640, 528, QColor(239, 239, 239));
-    Surface palette(128, 96, QColor(192, 192, 192));
-    Surface preview(32, 32, QColor(192, 192, 192));
-    MapView view(map, state, canvas, tiles);
-    tile_palette::DrawPalette(palette, tiles, 0);
+    Surface canvas{fuzz::CanvasWidth, fuzz::CanvasHeight, fuzz::CanvasBackground};
+    Surface palette{128, 96, fuzz::LightGrey};
+    Surface preview{32, 32, fuzz::LightGrey};
+    MapView view{map, state, canvas, tiles};
+    fuzz::MapModel model;
+
+    Bench() { tile_palette::DrawPalette(palette, tiles, 0); }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Bench bench;
+    Map& map = bench.map;
+    EditorState& state = bench.state;
+    map.Clear();
+    bench.model.Clear();
+    state = EditorState{};
 
     // Each record: a button byte, a view byte, then x and y as floats.
     constexpr size_t Record = 2 + 2 * sizeof(float);
@@ -32,13 +49,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::memcpy(&x, data + at + 2, sizeof x);
         std::memcpy(&y, data + at + 2 + sizeof x, sizeof y);
 
-        const std::vector<MapCell> before = map.Cells();
-        const QRect painted = view.PaintTile(x, y, firstColumn, firstRow);
-        const bool onCanvas = x >= 0 && x <= 640 && y >= 0 && y <= 528;
-        if (!onCanvas) QUELT_FUZZ_CHECK(painted.isEmpty() && map.Cells() == before);
+        // Only a position on the canvas (bounds inclusive) whose cell lies in
+        // the map paints, and it paints exactly that cell.
+        const QRect painted = bench.view.PaintTile(x, y, firstColumn, firstRow);
+        const bool onCanvas = x >= 0 && x <= fuzz::CanvasWidth && y >= 0 && y <= fuzz::CanvasHeight;
+        if (onCanvas) {
+            const int column = fuzz::CellOf(x) + firstColumn;
+            const int row = fuzz::CellOf(y) + firstRow;
+            const bool inMap = column < fuzz::ModelColumns && row < fuzz::ModelRows;
+            QUELT_FUZZ_CHECK(painted.isEmpty() == !inMap);
+            if (inMap) bench.model.At(column, row) = {state.SelTileX, state.SelTileY, 1};
+        } else {
+            QUELT_FUZZ_CHECK(painted.isEmpty());
+        }
 
         const int16_t selX = state.SelTileX;
-        const bool picked = tile_palette::Pick(button, x, y, 0, palette, preview, state);
+        const bool picked = tile_palette::Pick(button, x, y, 0, bench.palette, bench.preview, state);
         if (!picked) QUELT_FUZZ_CHECK(state.SelTileX == selX);
         if (!std::isfinite(x) || !std::isfinite(y)) QUELT_FUZZ_CHECK(!picked);
 
@@ -57,5 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!std::isfinite(x)) QUELT_FUZZ_CHECK(!column);
         if (!std::isfinite(y)) QUELT_FUZZ_CHECK(!row);
     }
+    QUELT_FUZZ_CHECK(fuzz::SameCells(map, bench.model));
     return 0;
 }

@@ -7,14 +7,17 @@
 
 namespace quelt::testing {
 
-// A fresh, empty folder under the system's temporary directory, removed with
-// everything in it when the object goes.
+// A fresh, empty folder under the system's temporary directory (or another
+// folder), removed with everything in it when the object goes.
 class TempDir {
 public:
-    TempDir() {
+    TempDir() : TempDir(std::filesystem::temp_directory_path()) {}
+    // The same under another folder (one in memory, say, where nothing is
+    // ever written to a disk).
+    explicit TempDir(const std::filesystem::path& base) {
         std::random_device random;
         for (;;) {
-            path_ = std::filesystem::temp_directory_path() / ("quelt-test-" + std::to_string(random()));
+            path_ = base / ("quelt-test-" + std::to_string(random()));
             if (std::filesystem::create_directory(path_)) break;
         }
     }

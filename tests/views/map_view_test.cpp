@@ -138,5 +138,22 @@ TEST_F(MapViewTest, PositionsWhoseCellLiesOutsideTheMapChangeNothing) {
     EXPECT_EQ(map.Cell(92, 0).Used, 1);
 }
 
+TEST_F(MapViewTest, PaintingATileOutsideTheTilesetShowsWhatARedrawShows) {
+    // A pick at the palette's far edge selects (320, 96): past this tileset.
+    state.SelTileX = 0;
+    state.SelTileY = 0;
+    view.PaintTile(100, 100, 0, 0);
+    for (const auto& [selX, selY] : {std::pair{320, 96}, {304, 80}}) {
+        state.SelTileX = static_cast<int16_t>(selX);
+        state.SelTileY = static_cast<int16_t>(selY);
+        view.PaintTile(100, 100, 0, 0);
+        const QImage painted = canvas.Image();
+        view.DrawMap(0, 0);
+        EXPECT_EQ(painted, canvas.Image()) << selX << "," << selY;
+    }
+    EXPECT_EQ(canvas.Pixel(96, 96), FixtureColour(304, 80));  // the part inside the tileset
+    EXPECT_EQ(canvas.Pixel(96 + 20, 96 + 20), Face.rgb());     // the rest is background
+}
+
 }  // namespace
 }  // namespace quelt
