@@ -3,6 +3,8 @@
 // whatever its size.
 #include <cstdint>
 
+#include <QtGlobal>
+
 #include "core/geometry.h"
 #include "tests/fuzz/map_model.h"
 #include "views/map_view.h"
@@ -12,6 +14,10 @@
 using namespace quelt;
 
 namespace {
+
+// Qt reports odd images on stderr; printing a line per input would take
+// longer than the input itself.
+void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 // Built once per process; each input gets a fresh 1 x 1 tileset to load into
 // and an empty map.
@@ -26,6 +32,8 @@ struct Bench {
     Surface miniMap{minimap::Width, minimap::Height, Qt::black};
     fuzz::MapModel model;
     fuzz::MiniMapModel miniModel;
+
+    Bench() { qInstallMessageHandler(Quiet); }
 };
 
 }  // namespace
