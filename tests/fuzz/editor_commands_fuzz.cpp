@@ -1,12 +1,12 @@
 // Any bytes as a sequence of editor commands (paint at, pick at, move the
 // palette, navigate on the minimap, scroll to, clear, fill, load these
-// bytes, grow a file, save, load), run against the real map, views and file
-// commands the way the windows call them, with saves and loads in a scratch
-// folder. After each command the map, the visible canvas, the minimap, the
+// bytes, grow a file, save, load, give a file a second name), run against the
+// real map, views and file commands the way the windows call them, with
+// saves and loads in a scratch folder. After each command the map, the visible canvas, the minimap, the
 // selection, the scroll position and every file must agree with a plain
 // model of what the editor should hold.
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "persistence/file_commands.h"
@@ -104,7 +104,7 @@ private:
     }
 
     void Command(Reader& in) {
-        switch (in.Byte() % 11) {
+        switch (in.Byte() % 12) {
         case 0: return PaintAt(in.Position(-8, 704), in.Position(-8, 544));
         case 1: return PickAt(in.Position(0, 127), in.Position(0, 95));
         case 2:
@@ -130,7 +130,11 @@ private:
         case 7: return LoadBytes(in);
         case 8: return Grow(in.Byte() % FileSlots, in.Word());
         case 9: return Save(in.Byte() % NameCount);
-        default: return Load(in.Byte() % NameCount);
+        case 10: return Load(in.Byte() % NameCount);
+        default: {
+            const int from = in.Byte() % FileSlots;
+            return Link(from, in.Byte() % FileSlots);
+        }
         }
     }
 
@@ -181,8 +185,27 @@ private:
         std::string bytes(in.Word(), '\0');
         for (char& byte : bytes) byte = static_cast<char>(in.Byte());
         testing::WriteAll(scratch_ / Names[slot], bytes);
-        files_[slot] = bytes;
+        Written(slot, bytes);
         Load(slot);
+    }
+
+    // A file's new content. Rewriting a file keeps its inode, so every name
+    // of it shows the new bytes.
+    void Written(int slot, const std::string& bytes) {
+        if (files_[slot]) *files_[slot] = bytes;
+        else files_[slot] = std::make_shared<std::string>(bytes);
+    }
+
+    // A second name for a file (a hard link, as another program or the user
+    // may make): a save must then write in place, or the other name would
+    // keep the old bytes.
+    void Link(int from, int to) {
+        if (from == to || !files_[from]) return;
+        std::error_code error;
+        std::filesystem::remove(scratch_ / Names[to], error);
+        std::filesystem::create_hard_link(scratch_ / Names[from], scratch_ / Names[to], error);
+        QUELT_FUZZ_CHECK(!error);
+        files_[to] = files_[from];
     }
 
     // Bytes added at a file's end, past what a map covers or not.
@@ -197,7 +220,7 @@ private:
         commands_.SaveMap();
         const bool saves = name < FileSlots;
         ExpectMessage(PathOf(name) + (saves ? " was succesfully saved" : " was not saved properly"));
-        if (saves) files_[name] = model_.SavedOver(files_[name].value_or(""));
+        if (saves) Written(name, model_.SavedOver(files_[name] ? *files_[name] : std::string()));
         CheckFiles();
     }
 
@@ -266,7 +289,7 @@ private:
     fuzz::MapModel model_;
     fuzz::MiniMapModel miniModel_;
     int16_t selX_ = 0, selY_ = 0;
-    std::optional<std::string> files_[FileSlots];
+    std::shared_ptr<std::string> files_[FileSlots];  // names of one file share it
 };
 
 }  // namespace
