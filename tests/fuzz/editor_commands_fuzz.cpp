@@ -28,14 +28,19 @@ constexpr const char* Names[] = {"a.map", "b", "c.map", "d", ".", "missing/e.map
 constexpr int FileSlots = 4;
 constexpr int NameCount = 6;
 
-// Reads the input front to back; past its end every byte is 0.
+// Reads the input front to back; past its end every byte is 0. Every read
+// is a statement of its own, so that the order does not depend on how a
+// compiler orders the operands of one expression.
 struct Reader {
     const uint8_t* data;
     size_t size;
     size_t at = 0;
     bool More() const { return at < size; }
     uint8_t Byte() { return at < size ? data[at++] : 0; }
-    int Word() { return Byte() | Byte() << 8; }
+    int Word() {
+        const int low = Byte();
+        return low | Byte() << 8;
+    }
     // A position in quarter pixels from low to low + span + 3/4.
     float Position(int low, int span) { return low + static_cast<float>(Word() % (span * 4 + 4)) / 4.0f; }
 };
@@ -105,8 +110,14 @@ private:
 
     void Command(Reader& in) {
         switch (in.Byte() % 12) {
-        case 0: return PaintAt(in.Position(-8, 704), in.Position(-8, 544));
-        case 1: return PickAt(in.Position(0, 127), in.Position(0, 95));
+        case 0: {
+            const float x = in.Position(-8, 704);
+            return PaintAt(x, in.Position(-8, 544));
+        }
+        case 1: {
+            const float x = in.Position(0, 127);
+            return PickAt(x, in.Position(0, 95));
+        }
         case 2:
             first_ = in.Byte() % (tile_palette::ScrollMaximum(storage_.Width()) + 1);
             return tile_palette::DrawPalette(palette_, storage_, first_);
@@ -128,7 +139,10 @@ private:
             model_.Fill(selX_, selY_);
             return Changed();
         case 7: return LoadBytes(in);
-        case 8: return Grow(in.Byte() % FileSlots, in.Word());
+        case 8: {
+            const int slot = in.Byte() % FileSlots;
+            return Grow(slot, in.Word());
+        }
         case 9: return Save(in.Byte() % NameCount);
         case 10: return Load(in.Byte() % NameCount);
         default: {
