@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,7 +11,9 @@ namespace quelt::testing {
 
 inline std::string ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ostringstream bytes;
+    if (in && in.peek() != std::ifstream::traits_type::eof()) bytes << in.rdbuf();  // in blocks, not byte by byte
+    return bytes.str();
 }
 
 inline void WriteAll(const std::filesystem::path& path, const std::string& bytes) {
