@@ -1,8 +1,9 @@
-// Built without coverage instrumentation in fuzzing builds: the model is the
-// yardstick, not the code being searched, and it runs on every input.
+// Built without coverage and sanitizer instrumentation in fuzzing builds: the
+// model is the yardstick, not the code being searched, and it runs on every input.
 #include "tests/fuzz/map_model.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace quelt::fuzz {
 

@@ -8,7 +8,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "core/map_grid.h"
@@ -34,10 +33,6 @@ struct ModelCell {
     int16_t used = 0;
 };
 
-inline int16_t Int16At(const uint8_t* bytes) {
-    return static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | bytes[1] << 8));
-}
-
 class MapModel {
 public:
     std::array<ModelCell, ModelCells> cells{};
@@ -48,7 +43,7 @@ public:
     void Clear() { cells.fill(ModelCell{}); }
     void Fill(int16_t x, int16_t y) { cells.fill(ModelCell{x, y, 1}); }
 
-    // An empty map with the file's first bytes over it, record by record.
+    // An empty map with the file's first bytes over it.
     void Load(const uint8_t* data, std::size_t size);
 
     // What saving the map over a file holding `old` leaves in it.
