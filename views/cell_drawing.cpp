@@ -14,4 +14,17 @@ void DrawCell(QImage& target, int x, int y, const MapCell& cell, const QImage& t
     if (used) CopyRect(target, x, y, TileSize, TileSize, tileset, cell.TileX, cell.TileY);
 }
 
+void DrawCellRow(QImage& target, int x, int y, const MapCell* cells, int count, const QImage& tileset, QRgb empty) {
+    const QRect tiles = tileset.rect();
+    int strip = x;  // the strip of cells to fill ends just before `left`
+    for (int i = 0, left = x; i < count; ++i, left += TileSize) {
+        const MapCell& cell = cells[i];
+        if (cell.Used <= 0 || !tiles.intersects(QRect(cell.TileX, cell.TileY, TileSize, TileSize))) continue;
+        FillRect(target, QRect(strip, y, left - strip, TileSize), empty);
+        DrawCell(target, left, y, cell, tileset, empty);
+        strip = left + TileSize;
+    }
+    FillRect(target, QRect(strip, y, x + count * TileSize - strip, TileSize), empty);
+}
+
 }  // namespace quelt

@@ -14,4 +14,9 @@ namespace quelt {
 // is clipped at the target's edges. Both images hold 32-bit pixels.
 void DrawCell(QImage& target, int x, int y, const MapCell& cell, const QImage& tileset, QRgb empty);
 
+// The same for `count` cells side by side from (x, y). Neighbours that show
+// nothing but `empty` are filled as one strip, which is the same image with
+// far fewer fills.
+void DrawCellRow(QImage& target, int x, int y, const MapCell* cells, int count, const QImage& tileset, QRgb empty);
+
 }  // namespace quelt

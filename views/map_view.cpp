@@ -16,9 +16,9 @@ std::optional<int> CellUnder(float position, int firstVisible) {
 }
 
 void MapView::DrawMap(int firstColumn, int firstRow) {
-    // Each pixel of the drawn grid is written by DrawCell alone (cells past
-    // the map's edge count as empty); only the canvas outside the grid is
-    // cleared beforehand. That is the same image as clearing the whole
+    // Each pixel of the drawn grid is written by DrawCellRow alone (cells
+    // past the map's edge count as empty); only the canvas outside the grid
+    // is cleared beforehand. That is the same image as clearing the whole
     // canvas and copying the used cells, with half the memory traffic.
     const QRect grid(0, 0, DrawnColumns * TileSize, DrawnRows * TileSize);
     for (const QRect& outside : QRegion(canvas_.Image().rect()) - QRegion(grid)) canvas_.Fill(outside);
@@ -28,11 +28,10 @@ void MapView::DrawMap(int firstColumn, int firstRow) {
         // A cell's place is GridToPixel(cell) - GridToPixel(first); in whole
         // cells of a 16-bit map that is plain integer arithmetic.
         const int y = (row - firstRow) * TileSize;
-        for (int column = firstColumn; column < firstColumn + DrawnColumns; ++column) {
-            const int x = (column - firstColumn) * TileSize;
-            const MapCell& cell = map_.Contains(column, row) ? map_.Cells()[column + row * map_.Columns()] : EmptyCell;
-            DrawCell(image, x, y, cell, tiles_.Image(), background);
-        }
+        MapCell cells[DrawnColumns];
+        for (int i = 0, column = firstColumn; i < DrawnColumns; ++i, ++column)
+            cells[i] = map_.Contains(column, row) ? map_.Cells()[column + row * map_.Columns()] : EmptyCell;
+        DrawCellRow(image, 0, y, cells, DrawnColumns, tiles_.Image(), background);
     }
     canvas_.Show();
     state_.MiniMapDirty = TrueFlag;

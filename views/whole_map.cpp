@@ -14,9 +14,8 @@ constexpr int Bands = 8;
 // Map rows [first, last) into `band`, whose top edge is row `first`.
 void DrawRows(const Map& map, const QImage& tiles, QRgb empty, int first, int last, QImage& band) {
     for (int row = first; row < last; ++row)
-        for (int column = 0; column < map.Columns(); ++column)
-            DrawCell(band, column * TileSize, (row - first) * TileSize, map.Cells()[column + row * map.Columns()],
-                     tiles, empty);
+        DrawCellRow(band, 0, (row - first) * TileSize, map.Cells().data() + row * map.Columns(), map.Columns(), tiles,
+                    empty);
 }
 
 }  // namespace
