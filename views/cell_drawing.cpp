@@ -15,12 +15,16 @@ void DrawCell(QImage& target, int x, int y, const MapCell& cell, const QImage& t
 }
 
 void DrawCellRow(QImage& target, int x, int y, const MapCell* cells, int count, const QImage& tileset, QRgb empty) {
-    const QRect tiles = tileset.rect();
+    const int width = tileset.width();
+    const int height = tileset.height();
     int strip = x;  // the strip of cells to fill ends just before `left`
     for (int i = 0, left = x; i < count; ++i, left += TileSize) {
         const MapCell& cell = cells[i];
-        if (cell.Used <= 0 || !tiles.intersects(QRect(cell.TileX, cell.TileY, TileSize, TileSize))) continue;
-        FillRect(target, QRect(strip, y, left - strip, TileSize), empty);
+        // A cell shows some of its tile only where the tile meets the tileset.
+        const bool showsTile = cell.Used > 0 && cell.TileX < width && cell.TileX + TileSize > 0 &&
+                               cell.TileY < height && cell.TileY + TileSize > 0;
+        if (!showsTile) continue;
+        if (left > strip) FillRect(target, QRect(strip, y, left - strip, TileSize), empty);
         DrawCell(target, left, y, cell, tileset, empty);
         strip = left + TileSize;
     }

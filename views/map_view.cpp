@@ -28,6 +28,12 @@ void MapView::DrawMap(int firstColumn, int firstRow) {
         // A cell's place is GridToPixel(cell) - GridToPixel(first); in whole
         // cells of a 16-bit map that is plain integer arithmetic.
         const int y = (row - firstRow) * TileSize;
+        const int lastColumn = firstColumn + DrawnColumns - 1;
+        if (map_.Contains(firstColumn, row) && map_.Contains(lastColumn, row)) {
+            const MapCell* cells = map_.Cells().data() + firstColumn + row * map_.Columns();
+            DrawCellRow(image, 0, y, cells, DrawnColumns, tiles_.Image(), background);
+            continue;
+        }
         MapCell cells[DrawnColumns];
         for (int i = 0, column = firstColumn; i < DrawnColumns; ++i, ++column)
             cells[i] = map_.Contains(column, row) ? map_.Cells()[column + row * map_.Columns()] : EmptyCell;
