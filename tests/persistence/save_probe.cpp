@@ -13,25 +13,11 @@
 
 #include "persistence/file_commands.h"
 #include "platform/surface.h"
-
-namespace {
-
-bool Sanitized() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#endif
-#endif
-    return false;
-}
-
-}  // namespace
+#include "tests/support/sanitizers.h"
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "sanitized") == 0) {
-        std::puts(Sanitized() ? "yes" : "no");
+        std::puts(quelt::testing::AddressSanitized ? "yes" : "no");
         return 0;
     }
     if (argc != 3) {

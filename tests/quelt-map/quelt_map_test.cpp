@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "tests/support/sanitizers.h"
 
 namespace {
 
@@ -139,13 +140,8 @@ TEST_F(QueltMapTest, ExitStatusesAndMessages) {
     EXPECT_EQ(Read("broken.tmx"), "<map orientation=\"orthogonal\"");
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool Sanitized = true;  // AddressSanitizer cannot start in a small address space
-#elif defined(__has_feature)
-constexpr bool Sanitized = __has_feature(address_sanitizer);
-#else
-constexpr bool Sanitized = false;
-#endif
+// AddressSanitizer cannot start in a small address space.
+constexpr bool Sanitized = quelt::testing::AddressSanitized;
 
 // Runs the program with its address space limited to `bytes` (no limit in a
 // sanitizer build).

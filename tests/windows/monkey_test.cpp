@@ -19,6 +19,7 @@
 #include <malloc.h>
 #endif
 
+#include "tests/support/sanitizers.h"
 #include "tests/windows/editor_fixture.h"
 #include "views/map_view.h"
 #include "windows/picture_box.h"
@@ -201,10 +202,10 @@ TEST_F(MonkeyTest, RandomEventsKeepEveryInvariant) {
     std::printf("monkey: %ld events, %d restarts, RSS after the first batch %.1f MiB, at the end %.1f MiB "
                 "(undo history grew %.1f MiB)\n",
                 events, restarts, firstBatchMiB, endMiB, historyGrowthMiB);
-#if !defined(__SANITIZE_ADDRESS__)
     // (AddressSanitizer keeps freed memory in quarantine: no figure there.)
-    EXPECT_LT(endMiB - firstBatchMiB - historyGrowthMiB, 8.0) << "memory grows";
-#endif
+    if (!quelt::testing::AddressSanitized) {
+        EXPECT_LT(endMiB - firstBatchMiB - historyGrowthMiB, 8.0) << "memory grows";
+    }
 }
 
 }  // namespace
