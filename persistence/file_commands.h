@@ -10,7 +10,6 @@
 
 namespace quelt {
 
-
 // Saves the map under `path`: the map's bytes over the first bytes of the
 // file, keeping any bytes after them, under the safe-save rules of
 // platform/file_system.h (atomic where that keeps the file's owner, links and

@@ -43,7 +43,8 @@ void DrawMiniMap(Surface& miniMap, const Map& map, const Surface& storage, Edito
             const QRgb first = hasFirst ? source[srcX] : 0;
             const QRgb second = hasSecond ? source[srcX + 1] : 0;
             // The cell's own row, then the one below it where there is one.
-            for (QRgb* pixels = top; pixels; pixels = pixels == top ? bottom : nullptr) {
+            for (QRgb* pixels : {top, bottom}) {
+                if (!pixels) continue;
                 if (hasFirst) pixels[column] = first;
                 if (column + 1 < width) pixels[column + 1] = hasFirst ? first : second;
                 if (hasSecond && column + 2 < width) pixels[column + 2] = second;
