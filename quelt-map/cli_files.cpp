@@ -1,7 +1,9 @@
 #include "cli_files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <QFile>
 #include <QFileInfo>
@@ -113,5 +115,13 @@ int WriteOutput(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 std::vector<uint8_t> Bytes(const QByteArray& bytes) { return {bytes.begin(), bytes.end()}; }
+
+bool FlushStandardOutput() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    const int error = errno;
+    std::fprintf(stderr, "quelt-map: the standard output cannot be written: %s\n", std::strerror(error));
+    std::clearerr(stdout);
+    return false;
+}
 
 }  // namespace quelt::cli

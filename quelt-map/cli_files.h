@@ -56,4 +56,8 @@ int LoadMapAndTileset(const Invocation& invocation, MapAndTileset& loaded);
 int WriteOutput(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> Bytes(const QByteArray& bytes);
 
+// Flushes stdout. A write that failed now or earlier (a full disk, a closed
+// pipe) is reported once on stderr and gives false.
+bool FlushStandardOutput();
+
 }  // namespace quelt::cli

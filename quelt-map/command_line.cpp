@@ -1,90 +1,148 @@
 #include "command_line.h"
 
+#include <algorithm>
 #include <cstdio>
 
-#include <QCommandLineParser>
-
-#include "platform/program_directory.h"
+#include "commands.h"
 
 namespace quelt::cli {
 namespace {
 
-const char* Description =
-    "Checks, renders and converts Quelt Map Editor maps (93 x 65 cells of 32 x 32 tiles).\n"
-    "\n"
-    "  quelt-map check  MAP                 [--tiles TILESET]\n"
-    "  quelt-map render MAP OUT.png|OUT.bmp [--tiles TILESET]\n"
-    "  quelt-map export MAP OUT.tmx|OUT.tmj [--tiles TILESET] [--lossy]\n"
-    "  quelt-map import IN.tmx|IN.tmj OUT.map\n"
-    "\n"
-    "check   lists the cells that are neither empty nor a whole tile of the tileset\n"
-    "        and prints how many cells and distinct tiles the map uses.\n"
-    "render  draws the whole map, 2976 x 2080 pixels; empty cells are transparent in PNG\n"
-    "        and the canvas grey in BMP.\n"
-    "export  writes the map for Tiled (TMX or TMJ), with the tileset image referenced\n"
-    "        relative to the output's folder.\n"
-    "import  reads a map written by Tiled into a map file.\n"
-    "\n"
+const char* Introduction = "Checks, renders and converts Quelt Map Editor maps (93 x 65 cells of 32 x 32 tiles).";
+const char* ExitStatuses =
     "Exit status: 0 done, 1 the input has a problem or a file could not be read or\n"
     "written, 2 usage error.";
 
-struct Arity {
-    const char* command;
-    int files;
-    bool takesTiles;
-    bool takesLossy;
-};
-constexpr Arity Commands[] = {
-    {"check", 1, true, false},
-    {"render", 2, true, false},
-    {"export", 2, true, true},
-    {"import", 2, false, false},
-};
+const Option* FindOption(const std::string& name) {
+    for (const Option& option : Options)
+        if (name == option.name) return &option;
+    return nullptr;
+}
+
+const Command* FindCommand(const std::string& name) {
+    for (const Command& command : Commands)
+        if (name == command.name) return &command;
+    return nullptr;
+}
+
+std::string FileCount(int count) {
+    return count == 1 ? "one file" : count == 2 ? "two files" : std::to_string(count) + " files";
+}
+
+// Whether the file count and the options fit the command's row; a usage
+// error otherwise.
+bool FitsRow(const Command& command, const Invocation& invocation) {
+    const int files = static_cast<int>(invocation.files.size());
+    const std::string name = command.name;
+    if (command.maxFiles == command.minFiles && files != command.minFiles)
+        return Usage(name + " takes " + FileCount(command.minFiles) + ", not " + std::to_string(files)), false;
+    if (files < command.minFiles)
+        return Usage(name + " takes at least " + FileCount(command.minFiles) + ", not " + std::to_string(files)), false;
+    if (command.maxFiles != AnyNumber && files > command.maxFiles)
+        return Usage(name + " takes at most " + FileCount(command.maxFiles) + ", not " + std::to_string(files)), false;
+    for (const auto& [option, values] : invocation.options) {
+        if (std::find(command.options.begin(), command.options.end(), option) == command.options.end())
+            return Usage(name + " takes no --" + option), false;
+        const Option* spec = FindOption(option);
+        if (!spec->repeatable && values.size() > 1) return Usage("--" + option + " is given more than once"), false;
+        for (const std::string& value : values)
+            if (spec->valueName && value.empty()) return Usage("--" + option + " needs " + spec->valueName), false;
+    }
+    return true;
+}
+
+// Indents every line after the first of `text` by `indent` spaces.
+std::string Indented(const std::string& text, std::size_t indent) {
+    std::string out;
+    for (const char c : text) {
+        out += c;
+        if (c == '\n') out.append(indent, ' ');
+    }
+    return out;
+}
 
 }  // namespace
+
+std::string Invocation::Value(const std::string& option) const {
+    const auto found = options.find(option);
+    return found == options.end() || found->second.empty() ? std::string() : found->second.back();
+}
 
 int Usage(const std::string& message) {
     std::fprintf(stderr, "quelt-map: %s\nTry 'quelt-map --help' for more information.\n", message.c_str());
     return UsageError;
 }
 
-bool ParseCommandLine(const QStringList& arguments, Invocation& invocation) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(Description);
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
-    const QCommandLineOption tiles(
-        "tiles", QString("The tileset image (default: %1 beside quelt-map).").arg(TilesetFileName), "TILESET");
-    const QCommandLineOption lossy("lossy",
-                                   "export: write cells that Tiled cannot hold as empty cells or as their tile.");
-    parser.addOption(tiles);
-    parser.addOption(lossy);
-    parser.addPositionalArgument("command", "check, render, export or import");
-    parser.addPositionalArgument("files", "The command's input and output files.", "FILE...");
-
-    if (!parser.parse(arguments)) return Usage(parser.errorText().toStdString()), false;
-    if (parser.isSet(help)) parser.showHelp(Done);
-    if (parser.isSet(version)) parser.showVersion();
-
-    const QStringList positional = parser.positionalArguments();
-    if (positional.isEmpty()) return Usage("no command given"), false;
-    invocation.command = positional.front().toStdString();
-    for (qsizetype i = 1; i < positional.size(); ++i) invocation.files.push_back(positional[i].toStdString());
-    invocation.tiles = parser.value(tiles).toStdString();
-    invocation.lossy = parser.isSet(lossy);
-
-    for (const Arity& arity : Commands) {
-        if (invocation.command != arity.command) continue;
-        if (static_cast<int>(invocation.files.size()) != arity.files)
-            return Usage(invocation.command + " takes " + (arity.files == 1 ? "one file" : "two files") + ", not " +
-                         std::to_string(invocation.files.size())),
-                   false;
-        if (parser.isSet(tiles) && !arity.takesTiles) return Usage(invocation.command + " takes no --tiles"), false;
-        if (invocation.lossy && !arity.takesLossy) return Usage(invocation.command + " takes no --lossy"), false;
-        if (parser.isSet(tiles) && invocation.tiles.empty()) return Usage("--tiles needs a file name"), false;
-        return true;
+std::string HelpText() {
+    std::string text = "Usage: quelt-map COMMAND FILE... [options]\n" + std::string(Introduction) + "\n\n";
+    for (const Command& command : Commands) text += "  quelt-map " + std::string(command.name) + " " + command.usage + "\n";
+    text += "  quelt-map --help | --version\n\n";
+    for (const Command& command : Commands) {
+        std::string name = command.name;
+        name.resize(std::max<std::size_t>(name.size() + 1, 9), ' ');
+        text += name + Indented(command.summary, 9) + "\n";
     }
-    return Usage("unknown command '" + invocation.command + "'"), false;
+    text += "\nOptions:\n";
+    for (const Option& option : Options) {
+        std::string left = std::string("  --") + option.name + (option.valueName ? std::string(" ") + option.valueName : "");
+        left.resize(std::max<std::size_t>(left.size() + 2, 20), ' ');
+        text += left + option.help + "\n";
+    }
+    text += "  -h, --help        Displays this help.\n";
+    text += "  -v, --version     Displays version information.\n\n";
+    return text + ExitStatuses + "\n";
+}
+
+const Command* ParseCommandLine(const std::vector<std::string>& arguments, Invocation& invocation, int& status) {
+    status = UsageError;
+    std::vector<std::string> positional;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+            positional.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (argument == "-h" || argument == "--help" || argument == "-?") {
+            std::fputs(HelpText().c_str(), stdout);
+            status = Done;
+            return nullptr;
+        }
+        if (argument == "-v" || argument == "--version") {
+            std::printf("quelt-map %s\n", QUELT_VERSION);
+            status = Done;
+            return nullptr;
+        }
+        // --name, --name=value or --name value
+        const std::size_t equals = argument.find('=');
+        const std::string name = argument.substr(argument[1] == '-' ? 2 : 1, equals == std::string::npos ? std::string::npos : equals - (argument[1] == '-' ? 2 : 1));
+        const Option* option = argument[1] == '-' ? FindOption(name) : nullptr;
+        if (!option) return Usage("Unknown option '" + name + "'."), nullptr;
+        std::vector<std::string>& values = invocation.options[name];
+        if (!option->valueName) {
+            if (equals != std::string::npos) return Usage("--" + name + " takes no value"), nullptr;
+        } else if (equals != std::string::npos) {
+            values.push_back(argument.substr(equals + 1));
+        } else if (i + 1 < arguments.size()) {
+            values.push_back(arguments[++i]);
+        } else {
+            return Usage("Missing value after '--" + name + "'."), nullptr;
+        }
+    }
+    if (positional.empty()) return Usage("no command given"), nullptr;
+    invocation.command = positional.front();
+    invocation.files.assign(positional.begin() + 1, positional.end());
+    invocation.tiles = invocation.Value("tiles");
+    invocation.lossy = invocation.Has("lossy");
+
+    const Command* command = FindCommand(invocation.command);
+    if (!command) return Usage("unknown command '" + invocation.command + "'"), nullptr;
+    if (!FitsRow(*command, invocation)) return nullptr;
+    return command;
 }
 
 }  // namespace quelt::cli
