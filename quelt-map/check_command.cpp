@@ -2,17 +2,38 @@
 #include <set>
 #include <utility>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include "cli_files.h"
 #include "commands.h"
-#include "persistence/tiled/count_text.h"
 
 namespace quelt::cli {
 namespace {
 
 constexpr std::size_t ListedCells = 10;
 
-std::string Count(std::size_t count, const char* one, const char* many) {
-    return tiled::CountText(count) + " " + (count == 1 ? one : many);
+// The whole report as one JSON object on one line, for build scripts:
+// every problem cell, not only the first few, with its raw values.
+void PrintJson(const std::string& file, const MapInput& input, std::size_t used, std::size_t distinct,
+               const std::vector<tiled::CellProblem>& problems) {
+    QJsonArray cells;
+    for (const tiled::CellProblem& problem : problems) {
+        const MapCell& cell = input.map.Cell(problem.column, problem.row);
+        cells.append(QJsonObject{{"column", problem.column},
+                                 {"row", problem.row},
+                                 {"tileX", cell.TileX},
+                                 {"tileY", cell.TileY},
+                                 {"used", cell.Used},
+                                 {"reason", QString::fromStdString(problem.what)}});
+    }
+    QJsonObject report{{"file", FileName(file)},
+                       {"size", static_cast<qint64>(input.size)},
+                       {"usedCells", static_cast<qint64>(used)},
+                       {"distinctTiles", static_cast<qint64>(distinct)},
+                       {"problemCells", cells}};
+    std::printf("%s\n", QJsonDocument(report).toJson(QJsonDocument::Compact).constData());
 }
 
 }  // namespace
@@ -22,7 +43,7 @@ void ReportCells(const std::string& file, const std::vector<tiled::CellProblem>&
         Problem(file, "column " + std::to_string(problems[i].column) + ", row " + std::to_string(problems[i].row) +
                           ": " + problems[i].what);
     if (problems.size() > ListedCells)
-        Problem(file, "and " + Count(problems.size() - ListedCells, "more cell", "more cells"));
+        Problem(file, "and " + Counted(problems.size() - ListedCells, "more cell", "more cells"));
 }
 
 int RunCheck(const Invocation& invocation) {
@@ -33,8 +54,6 @@ int RunCheck(const Invocation& invocation) {
     const QImage& tiles = loaded.tiles;
 
     const std::vector<tiled::CellProblem> problems = tiled::CheckCells(input.map, tiles.width(), tiles.height());
-    ReportCells(file, problems);
-
     std::size_t used = 0;
     std::set<std::pair<int, int>> distinct;
     for (const MapCell& cell : input.map.Cells())
@@ -42,11 +61,18 @@ int RunCheck(const Invocation& invocation) {
             ++used;
             distinct.insert({cell.TileX, cell.TileY});
         }
-    std::string summary = file + ": " + Count(used, "used cell", "used cells") + ", " +
-                          Count(distinct.size(), "distinct tile", "distinct tiles");
-    if (!problems.empty()) summary += ", " + Count(problems.size(), "problem cell", "problem cells");
+    const bool clean = problems.empty() && input.sizeNote.empty();
+    if (invocation.Has("json")) {
+        PrintJson(file, input, used, distinct.size(), problems);
+        return clean ? Done : InputProblem;
+    }
+
+    ReportCells(file, problems);
+    std::string summary = file + ": " + Counted(used, "used cell", "used cells") + ", " +
+                          Counted(distinct.size(), "distinct tile", "distinct tiles");
+    if (!problems.empty()) summary += ", " + Counted(problems.size(), "problem cell", "problem cells");
     std::printf("%s\n", summary.c_str());
-    return problems.empty() && input.sizeNote.empty() ? Done : InputProblem;
+    return clean ? Done : InputProblem;
 }
 
 }  // namespace quelt::cli

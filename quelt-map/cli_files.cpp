@@ -15,6 +15,12 @@
 #include "platform/file_system.h"
 #include "platform/program_directory.h"
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace quelt::cli {
 
 int Problem(const std::string& file, const std::string& message) {
@@ -22,15 +28,44 @@ int Problem(const std::string& file, const std::string& message) {
     return InputProblem;
 }
 
-std::string Extension(const std::string& path) {
-    return QFileInfo(QString::fromStdString(path)).suffix().toLower().toStdString();
+std::string Counted(std::size_t count, const char* one, const char* many) {
+    return tiled::CountText(count) + " " + (count == 1 ? one : many);
+}
+
+QString FileName(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+std::string Extension(const std::string& path) { return QFileInfo(FileName(path)).suffix().toLower().toStdString(); }
+
+std::string Beside(const std::string& file, const std::string& name) {
+    const std::size_t slash = file.rfind('/');
+    if (name.empty() || name.front() == '/' || slash == std::string::npos) return name;
+    return file.substr(0, slash + 1) + name;
 }
 
 namespace {
 
-// Opens a regular file (not a folder, device or FIFO) for reading.
+// Opens a regular file (not a folder, device or FIFO) for reading. The name
+// goes to the system as the bytes given: Qt would decode it as UTF-8 and
+// lose any name that is not.
 Status OpenRegularFile(const std::string& path, QFile& file) {
-    const QFileInfo info(QString::fromStdString(path));
+#ifdef Q_OS_UNIX
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) return Status::Error("no such file");
+        return Status::Error(std::string("it cannot be opened: ") + std::strerror(error));
+    }
+    if (S_ISDIR(info.st_mode)) return Status::Error("it is a folder");
+    if (!S_ISREG(info.st_mode)) return Status::Error("it is not a regular file");
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0) return Status::Error(std::string("it cannot be opened: ") + std::strerror(errno));
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return Status::Error("it cannot be opened: " + file.errorString().toStdString());
+    }
+    return Status::Ok();
+#else
+    const QFileInfo info(FileName(path));
     if (!info.exists()) return Status::Error("no such file");
     if (info.isDir()) return Status::Error("it is a folder");
     if (!info.isFile()) return Status::Error("it is not a regular file");
@@ -38,6 +73,7 @@ Status OpenRegularFile(const std::string& path, QFile& file) {
     if (!file.open(QIODevice::ReadOnly))
         return Status::Error("it cannot be opened: " + file.errorString().toStdString());
     return Status::Ok();
+#endif
 }
 
 // Reads at most `limit` bytes from the start of the open file.
@@ -71,6 +107,7 @@ Status ReadMapFile(const std::string& path, MapInput& input) {
     input.map = StandardMap();
     DecodeMap(input.map, reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
     const auto size = static_cast<unsigned long long>(std::max<qint64>(file.size(), bytes.size()));
+    input.size = size;
     const std::string mapSize = tiled::CountText(MapFileSize);
     const std::string found = "the file is " + tiled::CountText(size) + " bytes, not " + mapSize;
     if (size < MapFileSize) input.sizeNote = found + "; read as the editor loads it, with the cells it lacks empty";
@@ -106,6 +143,20 @@ int LoadMapAndTileset(const Invocation& invocation, MapAndTileset& loaded) {
         return Problem(loaded.tilesPath, "cannot be used as the tileset: " + status.message());
     if (!loaded.input.sizeNote.empty()) Problem(file, loaded.input.sizeNote);
     return Done;
+}
+
+Status CheckWritable(const std::string& path) {
+#ifdef Q_OS_UNIX
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0) return Status::Error(std::string("it cannot be opened for writing: ") + std::strerror(errno));
+    ::close(descriptor);
+    return Status::Ok();
+#else
+    QFile file(FileName(path));
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return Status::Error("it cannot be opened for writing: " + file.errorString().toStdString());
+    return Status::Ok();
+#endif
 }
 
 int WriteOutput(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QString>
 
 #include "command_line.h"
 #include "core/map_grid.h"
@@ -15,6 +16,18 @@ namespace quelt::cli {
 
 // Prints "<file>: <message>" to stderr and returns InputProblem.
 int Problem(const std::string& file, const std::string& message);
+
+// A file name given as bytes (the local 8-bit encoding of file names) as
+// Qt's file classes take it, for what only Qt does: paths relative to one
+// another, messages in JSON. Files are opened by their bytes.
+QString FileName(const std::string& path);
+
+// The path of `name`, taken relative to the folder that holds `file` (an
+// absolute `name` stays as it is).
+std::string Beside(const std::string& file, const std::string& name);
+
+// "1 <one>" or "<count> <many>", the count with thousands separators.
+std::string Counted(std::size_t count, const char* one, const char* many);
 
 // The file's extension in lower case, without the dot ("" when it has none).
 std::string Extension(const std::string& path);
@@ -34,6 +47,7 @@ Status ReadTiledFile(const std::string& path, QByteArray& bytes);
 struct MapInput {
     Map map;
     std::string sizeNote;
+    unsigned long long size = 0;  // the file's length in bytes
 };
 Status ReadMapFile(const std::string& path, MapInput& input);
 
@@ -51,6 +65,10 @@ struct MapAndTileset {
     QImage tiles;
 };
 int LoadMapAndTileset(const Invocation& invocation, MapAndTileset& loaded);
+
+// Whether the existing file at `path` can be opened for writing, as a save
+// first opens it; opens it without changing a byte.
+Status CheckWritable(const std::string& path);
 
 // Writes a finished output through the atomic save; prints the failure.
 int WriteOutput(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -11,7 +11,7 @@ namespace {
 const char* Introduction = "Checks, renders and converts Quelt Map Editor maps (93 x 65 cells of 32 x 32 tiles).";
 const char* ExitStatuses =
     "Exit status: 0 done, 1 the input has a problem or a file could not be read or\n"
-    "written, 2 usage error.";
+    "written, 2 usage error (diff: 0 same, 1 different, 2 trouble).";
 
 const Option* FindOption(const std::string& name) {
     for (const Option& option : Options)

@@ -13,16 +13,21 @@ int RunCheck(const Invocation& invocation);
 int RunRender(const Invocation& invocation);
 int RunExport(const Invocation& invocation);
 int RunImport(const Invocation& invocation);
+int RunDiff(const Invocation& invocation);
+int RunShow(const Invocation& invocation);
+int RunReplace(const Invocation& invocation);
 
 // The command table: one row per command, and nothing else registers one.
 // The parser checks the file count and the options against the row, --help
 // prints the rows, and main runs the row's function. A new command is its
 // Run function declared above and one row here; a new option is one row in
 // Options below, named in the rows of the commands that take it.
+// clang-format off
 inline const std::vector<Command> Commands = {
-    {"check", 1, 1, {"tiles"}, "MAP [--tiles TILESET]",
+    {"check", 1, 1, {"tiles", "json"}, "MAP [--tiles TILESET] [--json]",
      "lists the cells that are neither empty nor a whole tile of the tileset\n"
-     "and prints how many cells and distinct tiles the map uses.",
+     "and prints how many cells and distinct tiles the map uses; --json prints it all\n"
+     "as one JSON object.",
      RunCheck},
     {"render", 2, 2, {"tiles"}, "MAP OUT.png|OUT.bmp [--tiles TILESET]",
      "draws the whole map, 2976 x 2080 pixels; empty cells are transparent in PNG\n"
@@ -33,12 +38,32 @@ inline const std::vector<Command> Commands = {
      "relative to the output's folder.",
      RunExport},
     {"import", 2, 2, {}, "IN.tmx|IN.tmj OUT.map", "reads a map written by Tiled into a map file.", RunImport},
+    {"diff", 2, 2, {"png", "tiles"}, "A.map B.map [--png OUT.png] [--tiles TILESET]",
+     "lists every cell that differs (column, row, old cell, new cell) and how many;\n"
+     "--png draws B with the changed cells outlined. Exit status as diff(1):\n"
+     "0 same, 1 different, 2 trouble.",
+     RunDiff},
+    {"show", 1, 1, {}, "MAP",
+     "prints the map as text, one line per row: the row number, then each cell:\n"
+     "'.' empty, X,Y a used tile, [X,Y,Used] any other. For git: *.map diff=quelt\n"
+     "in .gitattributes and git config diff.quelt.textconv \"quelt-map show\".",
+     RunShow},
+    {"replace", 1, AnyNumber, {"tile", "dry-run"}, "MAP... --tile FROM=TO [--tile FROM=TO ...] [--dry-run]",
+     "replaces tiles in every map at once (FROM and TO are tiles X,Y, TO may be\n"
+     "'empty'; all pairs apply together, so two can swap); writes only the maps that\n"
+     "change, and none unless all can be read.",
+     RunReplace},
 };
+// clang-format on
 
 // The options that the rows above name.
 inline const std::vector<Option> Options = {
     {"tiles", "TILESET", false, "The tileset image (default: Tiles.bmp beside quelt-map)."},
     {"lossy", nullptr, false, "export: write cells that Tiled cannot hold as empty cells or as their tile."},
+    {"json", nullptr, false, "check: print the report as one JSON object."},
+    {"png", "OUT.png", false, "diff: also draw the new map with the changed cells outlined."},
+    {"tile", "FROM=TO", true, "replace: a tile X,Y and what it becomes, X,Y or 'empty'."},
+    {"dry-run", nullptr, false, "replace: say what would change and write nothing."},
 };
 
 // Prints the first few problem cells of `file`, then how many more there are.

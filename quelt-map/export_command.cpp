@@ -11,8 +11,8 @@ namespace {
 // The tileset as the exported map names it: its path from the output's
 // folder, so that the map and the tileset can move together.
 tiled::TilesetImage TilesetFor(const std::string& output, const std::string& tilesPath, const QImage& tiles) {
-    const QFileInfo tilesFile(QString::fromStdString(tilesPath));
-    const QDir outputFolder = QFileInfo(QString::fromStdString(output)).absoluteDir();
+    const QFileInfo tilesFile(FileName(tilesPath));
+    const QDir outputFolder = QFileInfo(FileName(output)).absoluteDir();
     tiled::TilesetImage image;
     image.source = outputFolder.relativeFilePath(tilesFile.absoluteFilePath()).toStdString();
     image.name = tilesFile.completeBaseName().toStdString();

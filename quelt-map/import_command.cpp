@@ -1,4 +1,3 @@
-#include <QDir>
 #include <QFileInfo>
 
 #include "cli_files.h"
@@ -20,17 +19,16 @@ int RunImport(const Invocation& invocation) {
     for (const char* tiledFormat : {"tmx", "tmj", "json", "tsx", "tsj"})
         if (outputFormat == tiledFormat)
             return Usage("import writes a map file, not the Tiled file '" + output + "' (import IN.tmx OUT.map)");
-    const QString canonicalInput = QFileInfo(QString::fromStdString(file)).canonicalFilePath();
-    if (!canonicalInput.isEmpty() && canonicalInput == QFileInfo(QString::fromStdString(output)).canonicalFilePath())
+    const QString canonicalInput = QFileInfo(FileName(file)).canonicalFilePath();
+    if (!canonicalInput.isEmpty() && canonicalInput == QFileInfo(FileName(output)).canonicalFilePath())
         return Usage("import would write its output over its input '" + file + "'");
 
     QByteArray bytes;
     if (Status status = ReadTiledFile(file, bytes); !status)
         return Problem(file, "cannot be read: " + status.message());
     // An external tileset's name is relative to the map's folder.
-    const QDir folder = QFileInfo(QString::fromStdString(file)).absoluteDir();
-    const tiled::ReadTilesetFile readTileset = [&folder](const std::string& source, QByteArray& tileset) {
-        return ReadTiledFile(folder.filePath(QString::fromStdString(source)).toStdString(), tileset);
+    const tiled::ReadTilesetFile readTileset = [&file](const std::string& source, QByteArray& tileset) {
+        return ReadTiledFile(Beside(file, source), tileset);
     };
     Map map;
     const tiled::TiledFormat tiledFormat = format == "tmx" ? tiled::TiledFormat::Tmx : tiled::TiledFormat::Tmj;

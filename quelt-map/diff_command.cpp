@@ -1,0 +1,70 @@
+#include <cstdio>
+
+#include "cli_files.h"
+#include "commands.h"
+#include "map_text.h"
+#include "platform/image_encoding.h"
+#include "views/cell_outline.h"
+#include "views/whole_map.h"
+
+namespace quelt::cli {
+namespace {
+
+// diff's exit statuses follow diff(1).
+enum DiffStatus { Same = 0, Different = 1, Trouble = 2 };
+
+int ReadForDiff(const std::string& file, MapInput& input) {
+    if (Status status = ReadMapFile(file, input); !status) {
+        Problem(file, "cannot be read: " + status.message());
+        return Trouble;
+    }
+    if (!input.sizeNote.empty()) Problem(file, input.sizeNote);
+    return Same;
+}
+
+// The new map drawn as render draws it, every changed cell framed.
+int WriteReview(const std::string& output, const Map& map, const QImage& tiles,
+                const std::vector<std::pair<int, int>>& changed) {
+    QImage image = DrawWholeMap(map, tiles, EmptyCells::Transparent);
+    if (image.isNull()) return Problem(output, "cannot be drawn: out of memory"), Trouble;
+    for (const auto& [column, row] : changed) OutlineCell(image, column, row);
+    std::vector<uint8_t> bytes;
+    if (Status status = EncodeImage(image, "png", bytes); !status)
+        return Problem(output, "cannot be encoded: " + status.message()), Trouble;
+    return WriteOutput(output, bytes) == Done ? Same : Trouble;
+}
+
+}  // namespace
+
+int RunDiff(const Invocation& invocation) {
+    const std::string png = invocation.Value("png");
+    if (invocation.Has("png") && Extension(png) != "png") return Usage("diff --png writes .png, not '" + png + "'");
+    MapInput before, after;
+    if (ReadForDiff(invocation.files[0], before) != Same || ReadForDiff(invocation.files[1], after) != Same)
+        return Trouble;
+    // The tileset only matters for the picture; it is loaded before anything
+    // is listed, so that trouble shows before any output.
+    QImage tiles;
+    const std::string tilesPath = TilesetPath(invocation);
+    if (invocation.Has("png"))
+        if (Status status = LoadTileset(tilesPath, tiles); !status)
+            return Problem(tilesPath, "cannot be used as the tileset: " + status.message()), Trouble;
+
+    // Every difference counts, also between two cells that both draw as empty:
+    // the file differs, and a review should see it.
+    std::vector<std::pair<int, int>> changed;
+    for (int row = 0; row < after.map.Rows(); ++row)
+        for (int column = 0; column < after.map.Columns(); ++column) {
+            const MapCell& old = before.map.Cell(column, row);
+            const MapCell& now = after.map.Cell(column, row);
+            if (old == now) continue;
+            changed.push_back({column, row});
+            std::printf("column %d, row %d: %s -> %s\n", column, row, CellToken(old).c_str(), CellToken(now).c_str());
+        }
+    std::printf("%s\n", (Counted(changed.size(), "cell differs", "cells differ")).c_str());
+    if (invocation.Has("png") && WriteReview(png, after.map, tiles, changed) != Same) return Trouble;
+    if (!FlushStandardOutput()) return Trouble;
+    return changed.empty() ? Same : Different;
+}
+
+}  // namespace quelt::cli
