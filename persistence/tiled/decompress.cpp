@@ -4,11 +4,18 @@
 #include <zstd.h>
 
 #include <memory>
+#include <string>
 
 namespace quelt::tiled {
 namespace {
 
 const char* TooLong = "it holds more data than the layer has cells";
+
+// Bytes after the end of the compressed stream: a corrupt or spliced file,
+// refused rather than ignored.
+std::string JunkAfterEnd(std::size_t bytes) {
+    return "goes on for " + std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes") + " after its end";
+}
 
 // zlib's inflate for zlib (windowBits 15) and gzip (15 + 16) streams.
 Status Inflate(const QByteArray& input, int windowBits, const char* name, qsizetype limit, QByteArray& output) {
@@ -24,6 +31,7 @@ Status Inflate(const QByteArray& input, int windowBits, const char* name, qsizet
     const auto produced = static_cast<qsizetype>(stream.total_out);
     if (result == Z_STREAM_END) {
         if (produced > limit) return Status::Error(std::string(name) + " data: " + TooLong);
+        if (stream.avail_in > 0) return Status::Error(std::string(name) + " data " + JunkAfterEnd(stream.avail_in));
         output.resize(produced);
         return Status::Ok();
     }
@@ -48,6 +56,7 @@ Status InflateZstd(const QByteArray& input, qsizetype limit, QByteArray& output)
     }
     if (static_cast<qsizetype>(out.pos) > limit) return Status::Error(std::string("zstd data: ") + TooLong);
     if (result != 0) return Status::Error("zstd data is truncated");
+    if (in.pos < in.size) return Status::Error("zstd data " + JunkAfterEnd(in.size - in.pos));
     output.resize(static_cast<qsizetype>(out.pos));
     return Status::Ok();
 }

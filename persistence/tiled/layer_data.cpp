@@ -12,18 +12,30 @@ Status CountMismatch(std::size_t found, std::size_t count) {
     return Status::Error("the tile layer data holds " + CountText(found) + " tiles, not " + CountText(count));
 }
 
-Status FromNumbers(const std::vector<long long>& numbers, std::size_t count, std::vector<uint32_t>& gids) {
+// An error about the entry at `index` of the layer data, naming its cell.
+Status EntryError(std::size_t index, const Number& columns, const std::string& message) {
+    if (!columns || *columns <= 0) return Status::Error("tile " + CountText(index + 1) + ": " + message);
+    const auto width = static_cast<std::size_t>(*columns);
+    return Status::Error("column " + std::to_string(index % width) + ", row " + std::to_string(index / width) + ": " +
+                         message);
+}
+
+Status FromNumbers(const LayerData& data, std::size_t count, std::vector<uint32_t>& gids) {
+    const std::vector<long long>& numbers = data.gids;
     if (numbers.size() != count) return CountMismatch(numbers.size(), count);
     gids.clear();
-    for (const long long number : numbers) {
-        if (number < 0 || number > 0xFFFFFFFFLL)
-            return Status::Error("the tile layer data holds " + std::to_string(number) + ", which is no gid");
-        gids.push_back(static_cast<uint32_t>(number));
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (data.badEntry && *data.badEntry == i)
+            return EntryError(i, data.columns, "the tile layer data holds " + data.badEntryText + ", which is no gid");
+        if (numbers[i] < 0 || numbers[i] > 0xFFFFFFFFLL)
+            return EntryError(i, data.columns,
+                              "the tile layer data holds " + std::to_string(numbers[i]) + ", which is no gid");
+        gids.push_back(static_cast<uint32_t>(numbers[i]));
     }
     return Status::Ok();
 }
 
-Status FromCsv(const QByteArray& text, std::size_t count, std::vector<uint32_t>& gids) {
+Status FromCsv(const QByteArray& text, const Number& columns, std::size_t count, std::vector<uint32_t>& gids) {
     const QByteArray trimmed = text.trimmed();
     const QList<QByteArray> fields = trimmed.split(',');
     // Tiled ends every row but the last with a comma; one more at the very end is harmless.
@@ -36,8 +48,9 @@ Status FromCsv(const QByteArray& text, std::size_t count, std::vector<uint32_t>&
         bool ok = false;
         const qulonglong gid = field.toULongLong(&ok, 10);
         if (!ok || gid > 0xFFFFFFFFULL || field.startsWith('+'))
-            return Status::Error("the CSV tile layer data holds \"" + field.left(20).toStdString() +
-                                 "\", which is no gid");
+            return EntryError(
+                static_cast<std::size_t>(i), columns,
+                "the CSV tile layer data holds \"" + field.left(20).toStdString() + "\", which is no gid");
         gids.push_back(static_cast<uint32_t>(gid));
     }
     return Status::Ok();
@@ -85,12 +98,12 @@ Status DecodeLayerData(const LayerData& data, std::size_t count, std::vector<uin
     if (data.chunked) return Status::Error("the tile layer data comes in chunks, as in an infinite map");
     if (data.encoding == "csv") {
         if (!data.compression.empty()) return Status::Error("CSV tile layer data cannot be compressed");
-        return FromCsv(data.text, count, gids);
+        return FromCsv(data.text, data.columns, count, gids);
     }
     if (data.encoding == "base64") return FromBase64(data, count, gids);
     if (data.encoding.empty()) {
         if (!data.compression.empty()) return Status::Error("the tile layer data is compressed but not base64");
-        return FromNumbers(data.gids, count, gids);
+        return FromNumbers(data, count, gids);
     }
     return Status::Error("the tile layer data uses the encoding \"" + data.encoding + "\", which Tiled does not write");
 }

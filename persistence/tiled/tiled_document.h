@@ -34,6 +34,12 @@ struct LayerData {
     QByteArray text;              // the CSV or base64 text
     std::vector<long long> gids;  // XML <tile> elements or a JSON array, taken as given
     bool chunked = false;         // the data comes in chunks (infinite maps)
+    Number columns;               // the layer's width, to name the cell of a bad entry
+    // The first entry of `gids` that the file gave as no whole number at all
+    // (1.5, "3", null, a gid attribute of letters): its index, and what it
+    // was, as a message names it. `gids` holds -1 there.
+    std::optional<std::size_t> badEntry;
+    std::string badEntryText;
 };
 
 struct MapFacts {

@@ -7,6 +7,15 @@
 
 namespace quelt::tiled {
 
+// What the readers take in at most, so that a hostile file cannot make them
+// hold far more than its own size: elements (XML) or values (JSON) nested
+// deeper than MaxNesting, or more than MaxElements of them, are refused while
+// reading, before they are kept. A 93 x 65 map as Tiled writes it nests
+// about six deep and has a few thousand elements, with every tile as an XML
+// <tile> element seven thousand.
+constexpr int MaxNesting = 64;
+constexpr long long MaxElements = 1000000;
+
 // Read what a TMX (XML) or TMJ (JSON) map file says, or an external tileset
 // file (.tsx XML, .tsj JSON), without judging it. Malformed XML or JSON is an
 // error naming the place where it went wrong. A tileset read from a file

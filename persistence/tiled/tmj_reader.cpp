@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "count_text.h"
 #include "tiled_readers.h"
 
 namespace quelt::tiled {
@@ -21,9 +22,51 @@ Number NumberOr(const QJsonObject& object, const char* key, long long fallback) 
     return object.contains(key) ? WholeNumber(object.value(key)) : Number(fallback);
 }
 
+// A JSON value as a message names it: 1.5, the string "3", null, an array.
+std::string Described(const QJsonValue& value) {
+    switch (value.type()) {
+        case QJsonValue::Null: return "null";
+        case QJsonValue::Bool: return value.toBool() ? "true" : "false";
+        case QJsonValue::String: return "the string \"" + value.toString().left(20).toStdString() + "\"";
+        case QJsonValue::Array: return "an array";
+        case QJsonValue::Object: return "an object";
+        case QJsonValue::Double: return QByteArray::number(value.toDouble(), 'g', 17).toStdString();
+        case QJsonValue::Undefined: break;
+    }
+    return "an undefined value";
+}
+
+// Refuses JSON nested deeper than MaxNesting or with more than MaxElements
+// values (counted by their separators) before Qt's parser builds them all:
+// a value in its document takes many times the bytes it has in the file.
+Status CheckJsonBounds(const QByteArray& bytes) {
+    int depth = 0;
+    long long values = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        if (c == '[' || c == '{') ++depth;
+        if (c == ']' || c == '}') --depth;
+        if (depth > MaxNesting)
+            return Status::Error("the JSON nests values more than " + std::to_string(MaxNesting) + " deep (at byte " +
+                                 std::to_string(i) + ")");
+        if ((c == '[' || c == '{' || c == ',') && ++values > MaxElements)
+            return Status::Error("the JSON holds more than " + CountText(MaxElements) + " values (at byte " +
+                                 std::to_string(i) + ")");
+    }
+    return Status::Ok();
+}
+
 std::string Text(const QJsonObject& object, const char* key) { return object.value(key).toString().toStdString(); }
 
 Status ParseObject(const QByteArray& bytes, const char* what, QJsonObject& object) {
+    if (Status status = CheckJsonBounds(bytes); !status) return status;
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
@@ -67,7 +110,14 @@ void ReadData(const QJsonObject& layer, LayerData& data) {
         return;
     }
     if (data.encoding == "csv") data.encoding.clear();
-    for (const QJsonValue& gid : value.toArray()) data.gids.push_back(WholeNumber(gid).value_or(-1));
+    for (const QJsonValue& gid : value.toArray()) {
+        const Number number = WholeNumber(gid);
+        if (!number && !data.badEntry) {
+            data.badEntry = data.gids.size();
+            data.badEntryText = Described(gid);
+        }
+        data.gids.push_back(number.value_or(-1));
+    }
 }
 
 // Layers of every kind; only tile layers and groups matter. Groups are refused
@@ -80,6 +130,7 @@ void ReadLayers(const QJsonArray& layers, MapFacts& facts, int depth = 0) {
             if (facts.tileLayers++ == 0) {
                 facts.layerWidth = WholeNumber(layer.value("width"));
                 facts.layerHeight = WholeNumber(layer.value("height"));
+                facts.data.columns = facts.layerWidth;
                 ReadData(layer, facts.data);
             }
         } else if (type == u"group") {
@@ -97,7 +148,8 @@ Status ReadTmj(const QByteArray& bytes, MapFacts& facts) {
     if (map.contains("type") && map.value("type").toString() != u"map")
         return Status::Error("the file is not a TMJ map (its type is \"" + Text(map, "type") + "\")");
     facts.orientation = Text(map, "orientation");
-    facts.infinite = map.value("infinite").toBool();
+    // Only false (or no key) is a map of fixed size: 1 or "yes" is not taken for it.
+    facts.infinite = map.contains("infinite") && map.value("infinite") != QJsonValue(false);
     facts.width = WholeNumber(map.value("width"));
     facts.height = WholeNumber(map.value("height"));
     facts.tileWidth = WholeNumber(map.value("tilewidth"));

@@ -1,11 +1,52 @@
 #include <QXmlStreamReader>
 
+#include "count_text.h"
 #include "tiled_readers.h"
 
 namespace quelt::tiled {
 namespace {
 
-Number NumberAttribute(const QXmlStreamReader& xml, const char* name) {
+// Qt's XML reader with the nesting and the number of elements bounded: it
+// keeps every open element on a stack of its own, so unclosed or deeply
+// nested elements would take memory far beyond the file's size. Past a
+// bound it stops with an error, and every loop over it ends. The readers
+// below use only these calls to move on.
+class XmlReader : public QXmlStreamReader {
+public:
+    using QXmlStreamReader::QXmlStreamReader;
+
+    TokenType readNext() {
+        const TokenType token = QXmlStreamReader::readNext();
+        if (token == StartElement) {
+            if (++depth_ > MaxNesting)
+                raiseError("elements are nested more than " + QString::number(MaxNesting) + " deep");
+            else if (++elements_ > MaxElements)
+                raiseError("there are more than " + QString::fromStdString(CountText(MaxElements)) + " elements");
+        } else if (token == EndElement) {
+            --depth_;
+        }
+        return tokenType();
+    }
+    bool readNextStartElement() {
+        while (readNext() != Invalid) {
+            if (isEndElement() || isEndDocument()) return false;
+            if (isStartElement()) return true;
+        }
+        return false;
+    }
+    void skipCurrentElement() {
+        for (int depth = 1; depth > 0 && readNext() != Invalid;) {
+            if (isEndElement()) --depth;
+            else if (isStartElement()) ++depth;
+        }
+    }
+
+private:
+    int depth_ = 0;
+    long long elements_ = 0;
+};
+
+Number NumberAttribute(const XmlReader& xml, const char* name) {
     const QXmlStreamAttributes attributes = xml.attributes();
     if (!attributes.hasAttribute(name)) return std::nullopt;
     bool ok = false;
@@ -13,17 +54,20 @@ Number NumberAttribute(const QXmlStreamReader& xml, const char* name) {
     return ok ? Number(value) : std::nullopt;
 }
 
-std::string TextAttribute(const QXmlStreamReader& xml, const char* name) {
+std::string TextAttribute(const XmlReader& xml, const char* name) {
     return xml.attributes().value(name).toString().toStdString();
 }
 
-Status XmlError(const QXmlStreamReader& xml) {
+Status XmlError(const XmlReader& xml) {
+    if (xml.error() == QXmlStreamReader::CustomError)
+        return Status::Error("the XML is refused at line " + std::to_string(xml.lineNumber()) + ": " +
+                             xml.errorString().toStdString());
     return Status::Error("the XML is malformed at line " + std::to_string(xml.lineNumber()) + ", column " +
                          std::to_string(xml.columnNumber()) + ": " + xml.errorString().toStdString());
 }
 
 // A <tile> of a tileset: only whether it has an image or an animation matters.
-void ReadTilesetTile(QXmlStreamReader& xml, TilesetFacts& tileset) {
+void ReadTilesetTile(XmlReader& xml, TilesetFacts& tileset) {
     while (xml.readNextStartElement()) {
         if (xml.name() == u"image") tileset.tileImages = true;
         if (xml.name() == u"animation") tileset.animated = true;
@@ -32,7 +76,7 @@ void ReadTilesetTile(QXmlStreamReader& xml, TilesetFacts& tileset) {
 }
 
 // The attributes and children of a <tileset> element, in a map or a .tsx file.
-void ReadTilesetElement(QXmlStreamReader& xml, TilesetFacts& tileset) {
+void ReadTilesetElement(XmlReader& xml, TilesetFacts& tileset) {
     tileset.tileWidth = NumberAttribute(xml, "tilewidth");
     tileset.tileHeight = NumberAttribute(xml, "tileheight");
     tileset.columns = NumberAttribute(xml, "columns");
@@ -56,7 +100,7 @@ void ReadTilesetElement(QXmlStreamReader& xml, TilesetFacts& tileset) {
     }
 }
 
-void ReadData(QXmlStreamReader& xml, LayerData& data) {
+void ReadData(XmlReader& xml, LayerData& data) {
     data.encoding = TextAttribute(xml, "encoding");
     data.compression = TextAttribute(xml, "compression");
     while (!xml.atEnd()) {
@@ -65,17 +109,27 @@ void ReadData(QXmlStreamReader& xml, LayerData& data) {
         if (token == QXmlStreamReader::Characters) data.text += xml.text().toUtf8();
         if (token == QXmlStreamReader::StartElement) {
             if (xml.name() == u"chunk") data.chunked = true;
-            if (xml.name() == u"tile") data.gids.push_back(NumberAttribute(xml, "gid").value_or(0));
+            // A <tile> without a gid is an empty cell, as Tiled writes it.
+            if (xml.name() == u"tile") {
+                const bool given = xml.attributes().hasAttribute("gid");
+                const Number gid = given ? NumberAttribute(xml, "gid") : Number(0);
+                if (!gid && !data.badEntry) {
+                    data.badEntry = data.gids.size();
+                    data.badEntryText = "the gid \"" + TextAttribute(xml, "gid").substr(0, 20) + "\"";
+                }
+                data.gids.push_back(gid.value_or(-1));
+            }
             xml.skipCurrentElement();
         }
     }
 }
 
-void ReadTileLayer(QXmlStreamReader& xml, MapFacts& facts) {
+void ReadTileLayer(XmlReader& xml, MapFacts& facts) {
     const bool first = facts.tileLayers++ == 0;
     if (first) {
         facts.layerWidth = NumberAttribute(xml, "width");
         facts.layerHeight = NumberAttribute(xml, "height");
+        facts.data.columns = facts.layerWidth;
     }
     while (xml.readNextStartElement()) {
         if (first && xml.name() == u"data") ReadData(xml, facts.data);
@@ -86,7 +140,7 @@ void ReadTileLayer(QXmlStreamReader& xml, MapFacts& facts) {
 // The children of <map> or of a <group>: layers of every kind and tilesets.
 // Groups are refused anyway; the depth limit only keeps a hostile file from
 // exhausting the stack.
-void ReadLayers(QXmlStreamReader& xml, MapFacts& facts, int depth = 0) {
+void ReadLayers(XmlReader& xml, MapFacts& facts, int depth = 0) {
     while (xml.readNextStartElement()) {
         if (xml.name() == u"layer") {
             ReadTileLayer(xml, facts);
@@ -108,13 +162,13 @@ void ReadLayers(QXmlStreamReader& xml, MapFacts& facts, int depth = 0) {
 }
 
 // Reads on to the end, so that anything broken after the root shows too.
-Status Finish(QXmlStreamReader& xml) {
+Status Finish(XmlReader& xml) {
     while (!xml.atEnd()) xml.readNext();
     if (xml.error() != QXmlStreamReader::NoError) return XmlError(xml);
     return Status::Ok();
 }
 
-Status ReadRoot(QXmlStreamReader& xml, const char* root, const char* what) {
+Status ReadRoot(XmlReader& xml, const char* root, const char* what) {
     if (xml.readNextStartElement() && xml.name() == QLatin1String(root)) return Status::Ok();
     if (xml.error() != QXmlStreamReader::NoError) return XmlError(xml);
     return Status::Error(std::string("the file is not ") + what + " (its first element is <" +
@@ -124,10 +178,11 @@ Status ReadRoot(QXmlStreamReader& xml, const char* root, const char* what) {
 }  // namespace
 
 Status ReadTmx(const QByteArray& bytes, MapFacts& facts) {
-    QXmlStreamReader xml(bytes);
+    XmlReader xml(bytes);
     if (Status status = ReadRoot(xml, "map", "a TMX map"); !status) return status;
     facts.orientation = TextAttribute(xml, "orientation");
-    facts.infinite = NumberAttribute(xml, "infinite").value_or(0) != 0;
+    // Only 0 (or no attribute) is a map of fixed size: "yes" is not taken for it.
+    facts.infinite = xml.attributes().hasAttribute("infinite") && xml.attributes().value("infinite") != u"0";
     facts.width = NumberAttribute(xml, "width");
     facts.height = NumberAttribute(xml, "height");
     facts.tileWidth = NumberAttribute(xml, "tilewidth");
@@ -137,7 +192,7 @@ Status ReadTmx(const QByteArray& bytes, MapFacts& facts) {
 }
 
 Status ReadTsx(const QByteArray& bytes, TilesetFacts& tileset) {
-    QXmlStreamReader xml(bytes);
+    XmlReader xml(bytes);
     if (Status status = ReadRoot(xml, "tileset", "a TSX tileset"); !status) return status;
     ReadTilesetElement(xml, tileset);
     return Finish(xml);

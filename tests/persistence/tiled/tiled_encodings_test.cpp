@@ -160,7 +160,7 @@ TEST(TiledMalformedTest, BrokenPayloadsSayWhatIsWrong) {
     const struct {
         QByteArray payload;
         const char* compression;
-        const char* message;
+        std::string message;
     } cases[] = {
         {"AAAA*AAA", "", "the base64 tile layer data is not valid base64"},
         {raw.left(raw.size() - 4).toBase64(), "", "the tile layer data holds 6,044 tiles, not 6,045"},
@@ -177,6 +177,11 @@ TEST(TiledMalformedTest, BrokenPayloadsSayWhatIsWrong) {
          "the tile layer's zlib data is corrupt: incorrect header check"},
         {QByteArray("not zstd at all").toBase64(), "zstd",
          "the tile layer's zstd data is corrupt: Unknown frame descriptor"},
+        // A strict reader: nothing may follow the end of the compressed stream.
+        {(zlib + "xyz").toBase64(), "zlib", "the tile layer's zlib data goes on for 3 bytes after its end"},
+        {(gzip + gzip).toBase64(), "gzip",
+         "the tile layer's gzip data goes on for " + std::to_string(gzip.size()) + " bytes after its end"},
+        {(zstd + "x").toBase64(), "zstd", "the tile layer's zstd data goes on for 1 byte after its end"},
     };
     for (const auto& c : cases) {
         const auto imported = Import(TiledFormat::Tmj, TmjWithPayload(c.payload, c.compression));
@@ -199,10 +204,80 @@ TEST(TiledMalformedTest, BrokenTextSaysWhereItWentWrong) {
               "the JSON is malformed at byte 13: unterminated object");
     QByteArray csv = tmx;
     csv.replace("\n0,", "\nx7,");
-    EXPECT_EQ(Import(TiledFormat::Tmx, csv).status.message(), "the CSV tile layer data holds \"x7\", which is no gid");
+    EXPECT_EQ(Import(TiledFormat::Tmx, csv).status.message(),
+              "column 0, row 0: the CSV tile layer data holds \"x7\", which is no gid");
     csv = tmx;
     csv.replace(",0\n</data>", "\n</data>");
     EXPECT_EQ(Import(TiledFormat::Tmx, csv).status.message(), "the tile layer data holds 6,044 tiles, not 6,045");
+}
+
+// An entry that is no gid is reported as what the file holds, at its cell.
+TEST(TiledMalformedTest, AnEntryThatIsNoGidIsNamedWithItsCell) {
+    const int at = 2 * 93 + 4;  // column 4, row 2
+    const struct {
+        QJsonValue value;
+        const char* message;
+    } json[] = {
+        {1.5, "column 4, row 2: the tile layer data holds 1.5, which is no gid"},
+        {"3", "column 4, row 2: the tile layer data holds the string \"3\", which is no gid"},
+        {QJsonValue::Null, "column 4, row 2: the tile layer data holds null, which is no gid"},
+        {true, "column 4, row 2: the tile layer data holds true, which is no gid"},
+        {-1, "column 4, row 2: the tile layer data holds -1, which is no gid"},
+        {1e300, "column 4, row 2: the tile layer data holds 1.0000000000000001e+300, which is no gid"},
+    };
+    const QByteArray tmj = Export(TiledFormat::Tmj, test::EmptyMap(), test::Tileset(10, 3));
+    for (const auto& c : json) {
+        const QByteArray edited = test::EditTmjLayer(tmj, [&](QJsonObject& layer) {
+            QJsonArray data = layer["data"].toArray();
+            data[at] = c.value;
+            data[at + 1] = "later";  // only the first is named
+            layer["data"] = data;
+        });
+        EXPECT_EQ(Import(TiledFormat::Tmj, edited).status.message(), c.message);
+    }
+    QByteArray xml = Reencoded(TiledFormat::Tmx, test::EmptyMap(), "xml", "");
+    qsizetype from = 0;
+    for (int i = 0; i <= at; ++i) from = xml.indexOf("<tile/>", from + 1);
+    xml.replace(from, 7, "<tile gid=\"seven\"/>");
+    EXPECT_EQ(Import(TiledFormat::Tmx, xml).status.message(),
+              "column 4, row 2: the tile layer data holds the gid \"seven\", which is no gid");
+}
+
+// Memory follows the file: unclosed, deeply nested or countless elements are
+// refused while reading, before they are kept.
+TEST(TiledMalformedTest, NestingAndElementCountAreBoundedWhileReading) {
+    const QByteArray tmx = Export(TiledFormat::Tmx, test::EmptyMap(), test::Tileset(10, 3));
+    const qsizetype layer = tmx.indexOf(" <layer");
+    const auto insertTmx = [&](const QByteArray& part) { return QByteArray(tmx).insert(layer, part); };
+    const QByteArray tmj = Export(TiledFormat::Tmj, test::EmptyMap(), test::Tileset(10, 3));
+    const auto insertTmj = [&](const QByteArray& part) {
+        return QByteArray(tmj).insert(tmj.indexOf("\"layers\""), "\"extra\": " + part + ", ");
+    };
+    const struct {
+        TiledFormat format;
+        QByteArray bytes;
+        std::string message;
+    } cases[] = {
+        {TiledFormat::Tmx, insertTmx(QByteArray("<a>").repeated(70)),
+         "the XML is refused at line 6: elements are nested more than 64 deep"},
+        {TiledFormat::Tmx, insertTmx(QByteArray("<group>").repeated(70) + QByteArray("</group>").repeated(70)),
+         "the XML is refused at line 6: elements are nested more than 64 deep"},
+        {TiledFormat::Tmx, insertTmx(QByteArray("<a/>").repeated(1000001)),
+         "the XML is refused at line 6: there are more than 1,000,000 elements"},
+        {TiledFormat::Tmj, insertTmj(QByteArray("[").repeated(70) + QByteArray("]").repeated(70)),
+         "the JSON nests values more than 64 deep (at byte "},
+        {TiledFormat::Tmj, insertTmj("[" + QByteArray("0,").repeated(1000001) + "0]"),
+         "the JSON holds more than 1,000,000 values (at byte "},
+    };
+    for (const auto& c : cases) {
+        const std::string message = Import(c.format, c.bytes).status.message();
+        EXPECT_EQ(message.substr(0, c.message.size()), c.message) << message;
+    }
+    // Right at the bounds, the file is read (and refused only for what it is).
+    EXPECT_TRUE(Import(TiledFormat::Tmx, insertTmx(QByteArray("<a>").repeated(62) + QByteArray("</a>").repeated(62)))
+                    .status.ok());
+    EXPECT_TRUE(
+        Import(TiledFormat::Tmj, insertTmj(QByteArray("[").repeated(63) + QByteArray("]").repeated(63))).status.ok());
 }
 
 }  // namespace

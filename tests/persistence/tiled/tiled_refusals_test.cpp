@@ -52,6 +52,9 @@ const Refusal Refusals[] = {
      "the map gives no orientation; only orthogonal maps can be imported"},
     {"infinite", [](QByteArray& t) { Replace(t, "infinite=\"0\"", "infinite=\"1\""); },
      [](QJsonObject& m) { m["infinite"] = true; }, "the map is infinite; only fixed-size 93 x 65 maps can be imported"},
+    // Only false (TMJ) or 0 (TMX) is a fixed-size map.
+    {"infinite_not_false", [](QByteArray& t) { Replace(t, "infinite=\"0\"", "infinite=\"yes\""); },
+     [](QJsonObject& m) { m["infinite"] = 1; }, "the map is infinite; only fixed-size 93 x 65 maps can be imported"},
     {"other_size", [](QByteArray& t) { Replace(t, "width=\"93\"", "width=\"100\""); },
      [](QJsonObject& m) { m["width"] = 100; }, "the map is 100 x 65 tiles, not 93 x 65"},
     {"other_tile_size",
