@@ -25,33 +25,34 @@ int RunReplace(const Invocation& invocation);
 // clang-format off
 inline const std::vector<Command> Commands = {
     {"check", 1, 1, {"tiles", "json"}, "MAP [--tiles TILESET] [--json]",
-     "lists the cells that are neither empty nor a whole tile of the tileset\n"
-     "and prints how many cells and distinct tiles the map uses; --json prints it all\n"
-     "as one JSON object.",
+     "lists the cells that are neither empty nor a whole tile of the\n"
+     "tileset and prints how many cells and distinct tiles the map uses;\n"
+     "--json prints all of it as one JSON object.",
      RunCheck},
     {"render", 2, 2, {"tiles"}, "MAP OUT.png|OUT.bmp [--tiles TILESET]",
-     "draws the whole map, 2976 x 2080 pixels; empty cells are transparent in PNG\n"
-     "and the canvas grey in BMP.",
+     "draws the whole map, 2976 x 2080 pixels; empty cells are transparent\n"
+     "in PNG and the canvas grey in BMP.",
      RunRender},
     {"export", 2, 2, {"tiles", "lossy"}, "MAP OUT.tmx|OUT.tmj [--tiles TILESET] [--lossy]",
-     "writes the map for Tiled (TMX or TMJ), with the tileset image referenced\n"
-     "relative to the output's folder.",
+     "writes the map for Tiled (TMX or TMJ), with the tileset image\n"
+     "referenced relative to the output's folder.",
      RunExport},
     {"import", 2, 2, {}, "IN.tmx|IN.tmj OUT.map", "reads a map written by Tiled into a map file.", RunImport},
     {"diff", 2, 2, {"png", "tiles"}, "A.map B.map [--png OUT.png] [--tiles TILESET]",
-     "lists every cell that differs (column, row, old cell, new cell) and how many;\n"
-     "--png draws B with the changed cells outlined. Exit status as diff(1):\n"
-     "0 same, 1 different, 2 trouble.",
+     "lists every cell that differs (column, row, old cell, new cell) and\n"
+     "how many; --png draws B with the changed cells outlined. Exit status\n"
+     "as diff(1): 0 same, 1 different, 2 trouble.",
      RunDiff},
     {"show", 1, 1, {}, "MAP",
-     "prints the map as text, one line per row: the row number, then each cell:\n"
-     "'.' empty, X,Y a used tile, [X,Y,Used] any other. For git: *.map diff=quelt\n"
-     "in .gitattributes and git config diff.quelt.textconv \"quelt-map show\".",
+     "prints the map as text, one line per row: the row number, then each\n"
+     "cell: '.' empty, X,Y a used tile, [X,Y,Used] any other. For git:\n"
+     "*.map diff=quelt in .gitattributes and\n"
+     "git config diff.quelt.textconv \"quelt-map show\".",
      RunShow},
     {"replace", 1, AnyNumber, {"tile", "dry-run"}, "MAP... --tile FROM=TO [--tile FROM=TO ...] [--dry-run]",
-     "replaces tiles in every map at once (FROM and TO are tiles X,Y, TO may be\n"
-     "'empty'; all pairs apply together, so two can swap); writes only the maps that\n"
-     "change, and none unless all can be read.",
+     "replaces tiles in the maps (FROM and TO are tiles X,Y, TO may be\n"
+     "'empty'; all pairs apply at once, so two can swap); writes only the\n"
+     "maps that change, and none unless all can be read and written.",
      RunReplace},
 };
 // clang-format on
@@ -59,7 +60,7 @@ inline const std::vector<Command> Commands = {
 // The options that the rows above name.
 inline const std::vector<Option> Options = {
     {"tiles", "TILESET", false, "The tileset image (default: Tiles.bmp beside quelt-map)."},
-    {"lossy", nullptr, false, "export: write cells that Tiled cannot hold as empty cells or as their tile."},
+    {"lossy", nullptr, false, "export: cells that Tiled cannot hold become empty cells or tiles."},
     {"json", nullptr, false, "check: print the report as one JSON object."},
     {"png", "OUT.png", false, "diff: also draw the new map with the changed cells outlined."},
     {"tile", "FROM=TO", true, "replace: a tile X,Y and what it becomes, X,Y or 'empty'."},
