@@ -60,7 +60,7 @@ inline const std::vector<Command> Commands = {
 // The options that the rows above name.
 inline const std::vector<Option> Options = {
     {"tiles", "TILESET", false, "The tileset image (default: Tiles.bmp beside quelt-map)."},
-    {"lossy", nullptr, false, "export: cells that Tiled cannot hold become empty cells or tiles."},
+    {"lossy", nullptr, false, "export: what Tiled cannot hold becomes empty cells or tiles."},
     {"json", nullptr, false, "check: print the report as one JSON object."},
     {"png", "OUT.png", false, "diff: also draw the new map with the changed cells outlined."},
     {"tile", "FROM=TO", true, "replace: a tile X,Y and what it becomes, X,Y or 'empty'."},
