@@ -117,16 +117,18 @@ const Command* ParseCommandLine(const std::vector<std::string>& arguments, Invoc
             status = Done;
             return nullptr;
         }
-        // --name, --name=value or --name value
-        const std::size_t equals = argument.find('=');
-        const std::string name = argument.substr(argument[1] == '-' ? 2 : 1, equals == std::string::npos ? std::string::npos : equals - (argument[1] == '-' ? 2 : 1));
-        const Option* option = argument[1] == '-' ? FindOption(name) : nullptr;
+        // --name, --name=value or --name value; no other short options.
+        const bool isLong = argument[1] == '-';
+        const std::string body = argument.substr(isLong ? 2 : 1);
+        const std::size_t equals = body.find('=');
+        const std::string name = body.substr(0, equals);
+        const Option* option = isLong ? FindOption(name) : nullptr;
         if (!option) return Usage("Unknown option '" + name + "'."), nullptr;
         std::vector<std::string>& values = invocation.options[name];
         if (!option->valueName) {
             if (equals != std::string::npos) return Usage("--" + name + " takes no value"), nullptr;
         } else if (equals != std::string::npos) {
-            values.push_back(argument.substr(equals + 1));
+            values.push_back(body.substr(equals + 1));
         } else if (i + 1 < arguments.size()) {
             values.push_back(arguments[++i]);
         } else {

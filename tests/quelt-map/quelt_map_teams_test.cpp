@@ -14,29 +14,19 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "tests/quelt-map/map_bytes.h"
 #include "tests/quelt-map/run_raw.h"
 
 namespace {
 
+using quelt::testing::Cell;
+using quelt::testing::MapBytes;
 using quelt::testing::RunRaw;
 
-struct Cell {
-    int16_t x = 0, y = 0, used = 0;
-};
 using Cells = std::vector<Cell>;
 
 Cells EmptyCells() { return Cells(93 * 65); }
 Cell& At(Cells& cells, int column, int row) { return cells[static_cast<size_t>(column + row * 93)]; }
-
-QByteArray MapBytes(const Cells& cells) {
-    QByteArray bytes;
-    for (const Cell& cell : cells)
-        for (const int16_t value : {cell.x, cell.y, cell.used}) {
-            bytes += static_cast<char>(value & 0xFF);
-            bytes += static_cast<char>((value >> 8) & 0xFF);
-        }
-    return bytes;
-}
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

@@ -12,9 +12,13 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "tests/quelt-map/map_bytes.h"
 #include "tests/support/sanitizers.h"
 
 namespace {
+
+using quelt::testing::Cell;
+using quelt::testing::MapBytes;
 
 struct Outcome {
     int status = -1;
@@ -31,20 +35,6 @@ Outcome RunProgram(const QStringList& arguments, const QString& program = QUELT_
     EXPECT_TRUE(process.waitForFinished(60000)) << arguments.join(' ').toStdString();
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
-}
-
-struct Cell {
-    int16_t x = 0, y = 0, used = 0;
-};
-
-QByteArray MapBytes(const std::vector<Cell>& cells) {
-    QByteArray bytes;
-    for (const Cell& cell : cells)
-        for (const int16_t value : {cell.x, cell.y, cell.used}) {
-            bytes += static_cast<char>(value & 0xFF);
-            bytes += static_cast<char>((value >> 8) & 0xFF);
-        }
-    return bytes;
 }
 
 std::vector<Cell> RandomCells(unsigned seed, int columns, int rows) {
