@@ -78,19 +78,23 @@ int RunReplace(const Invocation& invocation) {
     for (const std::string& file : invocation.files) {
         MapInput input;
         if (Status status = ReadMapFile(file, input); !status) {
-            refused = true, Problem(file, "cannot be read: " + status.message());
+            Problem(file, "cannot be read: " + status.message());
+            refused = true;
             continue;
         }
         if (input.size != MapFileSize) {
-            refused = true, Problem(file, "the file is " + tiled::CountText(input.size) + " bytes, not " +
-                                              tiled::CountText(MapFileSize) + ", so it is no map file");
+            Problem(file, "the file is " + tiled::CountText(input.size) + " bytes, not " +
+                              tiled::CountText(MapFileSize) + ", so it is no map file");
+            refused = true;
             continue;
         }
         Planned map{file, std::move(input.map), 0};
         map.changed = RemapCells(map.map, pairs);
         if (!dryRun && map.changed > 0)
-            if (Status status = CheckWritable(file); !status)
-                refused = true, Problem(file, "cannot be written: " + status.message());
+            if (Status status = CheckWritable(file); !status) {
+                Problem(file, "cannot be written: " + status.message());
+                refused = true;
+            }
         planned.push_back(std::move(map));
     }
     if (refused) {
