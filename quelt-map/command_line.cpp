@@ -15,7 +15,10 @@ const char* Description =
     "  quelt-map check  MAP                 [--tiles TILESET]\n"
     "  quelt-map render MAP OUT.png|OUT.bmp [--tiles TILESET]\n"
     "  quelt-map export MAP OUT.tmx|OUT.tmj [--tiles TILESET] [--lossy]\n"
-    "  quelt-map import IN.tmx|IN.tmj OUT.map\n"
+    "  quelt-map import IN.tmx|IN.tmj OUT.map [--tiles TILESET] [--pad] [--crop]\n"
+    "  quelt-map tileset IN.png|IN.bmp|IN.gif OUT.bmp --tile-size N [--margin M] [--spacing S]\n"
+    "                    [--background COLOUR]\n"
+    "  quelt-map tileset IN.tsx|IN.tsj OUT.bmp [--background COLOUR]\n"
     "\n"
     "check   lists the cells that are neither empty nor a whole tile of the tileset\n"
     "        and prints how many cells and distinct tiles the map uses.\n"
@@ -23,7 +26,10 @@ const char* Description =
     "        and the canvas grey in BMP.\n"
     "export  writes the map for Tiled (TMX or TMJ), with the tileset image referenced\n"
     "        relative to the output's folder.\n"
-    "import  reads a map written by Tiled into a map file.\n"
+    "import  reads a map written by Tiled into a map file; every cell must be a whole\n"
+    "        tile of the tileset. --pad takes a smaller map, --crop a larger one.\n"
+    "tileset makes the editor's tileset (32 x 32 tiles) from a tileset sheet of 8, 16\n"
+    "        or 32 pixel tiles, in the same columns and rows.\n"
     "\n"
     "Exit status: 0 done, 1 the input has a problem or a file could not be read or\n"
     "written, 2 usage error.";
@@ -38,7 +44,18 @@ constexpr Arity Commands[] = {
     {"check", 1, true, false},
     {"render", 2, true, false},
     {"export", 2, true, true},
-    {"import", 2, false, false},
+    {"import", 2, true, false},
+    {"tileset", 2, false, false},
+};
+
+// Options that only one command takes.
+struct OwnOption {
+    const char* option;
+    const char* command;
+};
+constexpr OwnOption OwnOptions[] = {
+    {"tile-size", "tileset"}, {"margin", "tileset"}, {"spacing", "tileset"},
+    {"background", "tileset"}, {"pad", "import"},     {"crop", "import"},
 };
 
 }  // namespace
@@ -59,7 +76,15 @@ bool ParseCommandLine(const QStringList& arguments, Invocation& invocation) {
                                    "export: write cells that Tiled cannot hold as empty cells or as their tile.");
     parser.addOption(tiles);
     parser.addOption(lossy);
-    parser.addPositionalArgument("command", "check, render, export or import");
+    const QCommandLineOption tileSize("tile-size", "tileset: the sheet's tile size, 8, 16 or 32 pixels.", "N");
+    const QCommandLineOption margin("margin", "tileset: pixels before the first tile (default 0).", "M");
+    const QCommandLineOption spacing("spacing", "tileset: pixels between tiles (default 0).", "S");
+    const QCommandLineOption background(
+        "background", "tileset: the colour of transparent pixels, #RRGGBB (default: the canvas grey).", "COLOUR");
+    const QCommandLineOption pad("pad", "import: a smaller map goes top-left, with empty cells around it.");
+    const QCommandLineOption crop("crop", "import: a larger map keeps its top-left 93 x 65 cells.");
+    parser.addOptions({tileSize, margin, spacing, background, pad, crop});
+    parser.addPositionalArgument("command", "check, render, export, import or tileset");
     parser.addPositionalArgument("files", "The command's input and output files.", "FILE...");
 
     if (!parser.parse(arguments)) return Usage(parser.errorText().toStdString()), false;
@@ -72,6 +97,12 @@ bool ParseCommandLine(const QStringList& arguments, Invocation& invocation) {
     for (qsizetype i = 1; i < positional.size(); ++i) invocation.files.push_back(positional[i].toStdString());
     invocation.tiles = parser.value(tiles).toStdString();
     invocation.lossy = parser.isSet(lossy);
+    invocation.tileSize = parser.value(tileSize).toStdString();
+    invocation.margin = parser.value(margin).toStdString();
+    invocation.spacing = parser.value(spacing).toStdString();
+    invocation.background = parser.value(background).toStdString();
+    invocation.pad = parser.isSet(pad);
+    invocation.crop = parser.isSet(crop);
 
     for (const Arity& arity : Commands) {
         if (invocation.command != arity.command) continue;
@@ -82,6 +113,9 @@ bool ParseCommandLine(const QStringList& arguments, Invocation& invocation) {
         if (parser.isSet(tiles) && !arity.takesTiles) return Usage(invocation.command + " takes no --tiles"), false;
         if (invocation.lossy && !arity.takesLossy) return Usage(invocation.command + " takes no --lossy"), false;
         if (parser.isSet(tiles) && invocation.tiles.empty()) return Usage("--tiles needs a file name"), false;
+        for (const OwnOption& own : OwnOptions)
+            if (parser.isSet(own.option) && invocation.command != own.command)
+                return Usage(invocation.command + " takes no --" + own.option), false;
         return true;
     }
     return Usage("unknown command '" + invocation.command + "'"), false;

@@ -12,10 +12,15 @@ enum ExitStatus { Done = 0, InputProblem = 1, UsageError = 2 };
 
 // One run of the program as the command line asks for it.
 struct Invocation {
-    std::string command;             // check, render, export or import
+    std::string command;             // check, render, export, import or tileset
     std::vector<std::string> files;  // the command's MAP / IN / OUT arguments
     std::string tiles;               // --tiles, empty for the default tileset
     bool lossy = false;
+    // tileset: how an image sheet is cut (a .tsx or .tsj gives its own), and
+    // the colour that transparent pixels become; empty when not given.
+    std::string tileSize, margin, spacing, background;
+    // import: a smaller map padded with empty cells, a larger one cropped.
+    bool pad = false, crop = false;
 };
 
 // Parses the arguments (help and version end the program here, as

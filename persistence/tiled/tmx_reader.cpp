@@ -41,6 +41,7 @@ void ReadTilesetElement(QXmlStreamReader& xml, TilesetFacts& tileset) {
     while (xml.readNextStartElement()) {
         if (xml.name() == u"image") {
             tileset.hasImage = true;
+            tileset.imageSource = TextAttribute(xml, "source");
             tileset.imageWidth = NumberAttribute(xml, "width");
             tileset.imageHeight = NumberAttribute(xml, "height");
             xml.skipCurrentElement();

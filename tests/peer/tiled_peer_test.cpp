@@ -185,7 +185,7 @@ TEST_P(TiledPeer, MapsThatTiledConvertedImportToTheSameBytes) {
         ASSERT_EQ(run.exitCode, 0) << run.output;
         ASSERT_TRUE(fs::exists(converted)) << run.output;
         const fs::path back = dir / "quelt" / (std::string("from-") + c.to + ".map");
-        QueltMap({"import", Arg(converted), Arg(back)});
+        QueltMap({"import", Arg(converted), Arg(back), "--tiles", Arg(tileset)});
         EXPECT_EQ(Read(back), Read(map)) << c.from << " converted by Tiled to " << c.to;
     }
 }

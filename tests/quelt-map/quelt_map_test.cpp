@@ -104,7 +104,9 @@ TEST_F(QueltMapTest, ExitStatusesAndMessages) {
         {{"check", clean, clean}, 2, "check takes one file, not 2"},
         {{"--bogus", "check", clean}, 2, "Unknown option 'bogus'"},
         {{"check", clean, "--lossy"}, 2, "check takes no --lossy"},
-        {{"import", broken, out + ".map", "--tiles", tiles}, 2, "import takes no --tiles"},
+        {{"import", broken, out + ".map", "--lossy"}, 2, "import takes no --lossy"},
+        {{"check", clean, "--pad"}, 2, "check takes no --pad"},
+        {{"render", clean, out + ".png", "--tile-size", "16"}, 2, "render takes no --tile-size"},
         {{"render", clean, out + ".gif", "--tiles", tiles}, 2, "render writes .png or .bmp"},
         {{"export", clean, out + ".xml", "--tiles", tiles}, 2, "export writes .tmx or .tmj"},
         {{"import", clean, out + ".map"}, 2, "import reads .tmx or .tmj"},
@@ -232,7 +234,7 @@ TEST_F(QueltMapTest, ExportThenImportIsByteIdenticalForSeveralTilesets) {
             ASSERT_EQ(done.status, 0) << done.err;
             // The tileset is named relative to the output's folder.
             EXPECT_TRUE(Read(QString("tiled/out.") + format).contains("../tiles.bmp")) << format;
-            ASSERT_EQ(RunProgram({"import", exported, Path("back.map")}).status, 0);
+            ASSERT_EQ(RunProgram({"import", exported, Path("back.map"), "--tiles", tiles}).status, 0);
             EXPECT_EQ(Read("back.map"), map) << format << " " << columns << " x " << rows;
         }
     }
