@@ -82,7 +82,7 @@ int RunImport(const Invocation& invocation) {
     if (report.droppedCells > 0)
         return Problem(file, "--crop: " + tiled::CountText(static_cast<unsigned long long>(report.droppedCells)) +
                                  (report.droppedCells == 1 ? " used cell" : " used cells") +
-                                 " beyond 93 x 65 were dropped");
+                                 " beyond 93 x 65 were dropped; " + output + " holds the rest");
     return Done;
 }
 
