@@ -54,7 +54,7 @@ struct OwnOption {
     const char* command;
 };
 constexpr OwnOption OwnOptions[] = {
-    {"tile-size", "tileset"}, {"margin", "tileset"}, {"spacing", "tileset"},
+    {"tile-size", "tileset"},  {"margin", "tileset"}, {"spacing", "tileset"},
     {"background", "tileset"}, {"pad", "import"},     {"crop", "import"},
 };
 

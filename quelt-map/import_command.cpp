@@ -75,8 +75,7 @@ int RunImport(const Invocation& invocation) {
         if (report.width <= StandardColumns && report.height <= StandardRows)
             std::printf("%s: the %s map lies at the top-left, with empty cells around it\n", file.c_str(),
                         size.c_str());
-        else
-            std::printf("%s: the %s map was cropped to its top-left 93 x 65 cells\n", file.c_str(), size.c_str());
+        else std::printf("%s: the %s map was cropped to its top-left 93 x 65 cells\n", file.c_str(), size.c_str());
     }
     // Cropping that lost painted cells is done, and says so in its status.
     if (report.droppedCells > 0)

@@ -2,6 +2,7 @@
 // top-left corner, made from a tileset sheet as people download them.
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include <QColor>
@@ -71,8 +72,9 @@ int RunTileset(const Invocation& invocation) {
     tiled::SheetLayout layout;
     if (tiledFile) {
         if (!invocation.tileSize.empty() || !invocation.margin.empty() || !invocation.spacing.empty())
-            return Usage(input + " gives its own tile size, margin and spacing; --tile-size, --margin and "
-                                 "--spacing are for an image sheet");
+            return Usage(input +
+                         " gives its own tile size, margin and spacing; --tile-size, --margin and "
+                         "--spacing are for an image sheet");
     } else {
         if (invocation.tileSize.empty()) return Usage("tileset needs --tile-size for the image sheet '" + input + "'");
         if (!PixelOption(invocation.tileSize, "tile-size", 1, layout.tileSize)) return UsageError;
@@ -92,6 +94,7 @@ int RunTileset(const Invocation& invocation) {
     // A Tiled tileset names its image relative to its own folder.
     std::string sheetPath = input;
     tiled::TilesetFacts facts;
+    std::optional<QRgb> colourKey;
     if (tiledFile) {
         QByteArray bytes;
         if (Status status = ReadTiledFile(input, bytes); !status)
@@ -102,6 +105,15 @@ int RunTileset(const Invocation& invocation) {
             return Problem(input, "not converted: " + status.message());
         const QDir folder = QFileInfo(QString::fromStdString(input)).absoluteDir();
         sheetPath = folder.filePath(QString::fromStdString(facts.imageSource)).toStdString();
+        if (!facts.transparentColour.empty()) {
+            QString key = QString::fromStdString(facts.transparentColour);
+            if (!key.startsWith('#')) key.prepend('#');
+            const QColor colour = QColor::fromString(key);
+            if (!colour.isValid() || key.size() != 7)
+                return Problem(input,
+                               "not converted: its transparent colour '" + facts.transparentColour + "' is no colour");
+            colourKey = colour.rgb();
+        }
         if (SameFile(sheetPath, output))
             return Usage("tileset would write its output over its input '" + sheetPath + "'");
     }
@@ -110,7 +122,7 @@ int RunTileset(const Invocation& invocation) {
     if (Status status = ReadSheet(sheetPath, sheet); !status)
         return Problem(sheetPath, "cannot be read: " + status.message());
     tiled::ConvertedTileset converted;
-    if (Status status = tiled::ConvertSheet(sheet, layout, background, converted); !status)
+    if (Status status = tiled::ConvertSheet(sheet, layout, background, converted, colourKey); !status)
         return Problem(input, "not converted: " + status.message());
     // Gids count tiles in the tileset's own columns: a Tiled tileset that
     // says otherwise would have its maps' tiles land elsewhere.
@@ -128,11 +140,14 @@ int RunTileset(const Invocation& invocation) {
                 input.c_str(), Count(converted.columns).c_str(), Count(converted.rows).c_str(), tile.c_str(),
                 tile.c_str(), layout.margin, layout.spacing, Count(sheet.width()).c_str(),
                 Count(sheet.height()).c_str());
-    std::printf("%s: wrote %s x %s tiles of 32 x 32 pixels (%s), a %s x %s pixel 24-bit BMP\n", output.c_str(),
-                Count(converted.columns).c_str(), Count(converted.rows).c_str(),
-                converted.factor == 1 ? "as they were" : ("enlarged " + std::to_string(converted.factor) + " times").c_str(),
-                Count(converted.image.width()).c_str(), Count(converted.image.height()).c_str());
-    std::printf("%s: %s pixels that were not opaque were drawn over the background %s\n", input.c_str(), Count(converted.changedPixels).c_str(),
+    std::printf(
+        "%s: wrote %s x %s tiles of 32 x 32 pixels (%s), a %s x %s pixel 24-bit BMP\n", output.c_str(),
+        Count(converted.columns).c_str(), Count(converted.rows).c_str(),
+        converted.factor == 1 ? "as they were" : ("enlarged " + std::to_string(converted.factor) + " times").c_str(),
+        Count(converted.image.width()).c_str(), Count(converted.image.height()).c_str());
+    const bool one = converted.changedPixels == 1;
+    std::printf("%s: %s %s drawn over the background %s\n", input.c_str(), Count(converted.changedPixels).c_str(),
+                one ? "pixel that was not opaque was" : "pixels that were not opaque were",
                 ColourText(background).c_str());
     return Done;
 }

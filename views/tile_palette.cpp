@@ -79,8 +79,7 @@ bool Pick(int button, float x, float y, int first, const Surface& palette, Surfa
     return true;
 }
 
-std::optional<Position> PickFromMap(const MapCell& cell, const Surface& storage, Surface& preview,
-                                    EditorState& state) {
+std::optional<Position> PickFromMap(const MapCell& cell, const Surface& storage, Surface& preview, EditorState& state) {
     if (!ShowsWholeTile(cell, storage.Width(), storage.Height())) return std::nullopt;
 
     CopyRect(preview, 0, 0, TileSize, TileSize, storage, cell.TileX, cell.TileY);

@@ -67,8 +67,7 @@ bool Pick(int button, float x, float y, int first, const Surface& palette, Surfa
 // shows no tile (Used 0 or less) or whose tile does not lie whole and
 // aligned inside the tileset picks nothing. Returns the picked tile's
 // tileset column and row.
-std::optional<Position> PickFromMap(const MapCell& cell, const Surface& storage, Surface& preview,
-                                    EditorState& state);
+std::optional<Position> PickFromMap(const MapCell& cell, const Surface& storage, Surface& preview, EditorState& state);
 
 // The palette scroll value, as close to `first` as can be, that brings
 // tileset column `column` into sight, kept within 0..maximum.

@@ -126,8 +126,7 @@ void ToolWindow::picDisplay_MouseDown(int button, float x, float y) {
 void ToolWindow::picDisplay_Wheel(int angleX, int angleY, bool shift) {
     const tile_palette::WheelSteps steps = tile_palette::WheelTurn(angleX, angleY, shift, wheelPending_);
     const tile_palette::Position here{hScroll_->value(), paletteRow_};
-    ShowPaletteAt(
-        tile_palette::Scrolled(here, steps.columns, steps.rows, {hScroll_->maximum(), paletteRowMaximum_}));
+    ShowPaletteAt(tile_palette::Scrolled(here, steps.columns, steps.rows, {hScroll_->maximum(), paletteRowMaximum_}));
 }
 
 // Columns move through the scroll bar, whose change handler redraws; a

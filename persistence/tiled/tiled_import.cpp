@@ -101,15 +101,15 @@ Status CheckTileset(const TilesetFacts& tileset, const ImportOptions& options, G
     const bool editorLayout = EditorLayout(tileset);
     grid.columns = TilesAlong(*tileset.imageWidth, *tileset.tileWidth, *tileset.margin, *tileset.spacing);
     grid.rows = TilesAlong(*tileset.imageHeight, *tileset.tileHeight, *tileset.margin, *tileset.spacing);
-    const std::string cut = editorLayout ? std::string()
-                                         : " with a margin of " + Text(tileset.margin) + " and a spacing of " +
-                                               Text(tileset.spacing);
+    const std::string cut =
+        editorLayout ? std::string()
+                     : " with a margin of " + Text(tileset.margin) + " and a spacing of " + Text(tileset.spacing);
     if (!Is(tileset.columns, grid.columns))
-        return Status::Error(
-            "the tileset image is " + Size(tileset.imageWidth, tileset.imageHeight) + " pixels, room for " +
-            std::to_string(grid.columns) + " columns of " + Size(tileset.tileWidth, tileset.tileHeight) + " tiles" +
-            cut + ", but the tileset says " +
-            (tileset.columns ? std::to_string(*tileset.columns) : std::string("no number of")) + " columns");
+        return Status::Error("the tileset image is " + Size(tileset.imageWidth, tileset.imageHeight) +
+                             " pixels, room for " + std::to_string(grid.columns) + " columns of " +
+                             Size(tileset.tileWidth, tileset.tileHeight) + " tiles" + cut + ", but the tileset says " +
+                             (tileset.columns ? std::to_string(*tileset.columns) : std::string("no number of")) +
+                             " columns");
     // A tile of another size lands in the editor's tileset by its column and
     // row: the editor's tileset must hold the same grid (as one that
     // quelt-map tileset made from this tileset's image does).

@@ -14,13 +14,13 @@ std::string Pixels(long long count) { return CountText(static_cast<unsigned long
 
 Status FactorFor(int tileSize, int& factor) {
     switch (tileSize) {
-    case 8: factor = 4; return Status::Ok();
-    case 16: factor = 2; return Status::Ok();
-    case TileSize: factor = 1; return Status::Ok();
-    default:
-        return Status::Error("tiles of " + std::to_string(tileSize) + " x " + std::to_string(tileSize) +
-                             " pixels cannot become 32 x 32 tiles by a whole factor; only 8, 16 and 32 pixel tiles "
-                             "can be converted");
+        case 8: factor = 4; return Status::Ok();
+        case 16: factor = 2; return Status::Ok();
+        case TileSize: factor = 1; return Status::Ok();
+        default:
+            return Status::Error("tiles of " + std::to_string(tileSize) + " x " + std::to_string(tileSize) +
+                                 " pixels cannot become 32 x 32 tiles by a whole factor; only 8, 16 and 32 pixel tiles "
+                                 "can be converted");
     }
 }
 
@@ -49,7 +49,8 @@ Status LayoutOfTileset(const TilesetFacts& tileset, SheetLayout& layout) {
     return Status::Ok();
 }
 
-Status ConvertSheet(const QImage& sheet, const SheetLayout& layout, QRgb background, ConvertedTileset& converted) {
+Status ConvertSheet(const QImage& sheet, const SheetLayout& layout, QRgb background, ConvertedTileset& converted,
+                    std::optional<QRgb> transparent) {
     int factor = 1;
     if (Status status = FactorFor(layout.tileSize, factor); !status) return status;
     const long long columns = TilesAlong(sheet.width(), layout.tileSize, layout.margin, layout.spacing);
@@ -77,6 +78,10 @@ Status ConvertSheet(const QImage& sheet, const SheetLayout& layout, QRgb backgro
             auto* out = reinterpret_cast<QRgb*>(packed.scanLine(y));
             for (int column = 0; column < columns; ++column)
                 std::copy_n(in + layout.margin + column * step, size, out + column * size);
+            // Tiled shows the colour key as transparent.
+            if (transparent)
+                for (int x = 0; x < packed.width(); ++x)
+                    if (out[x] == (*transparent | 0xFF000000u)) out[x] = qRgba(0, 0, 0, 0);
         }
         long long changed = 0;
         const QImage flat = FlattenOnto(packed, background, changed);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QImage>
 
 #include "core/status.h"
@@ -31,7 +33,7 @@ Status LayoutOfTileset(const TilesetFacts& tileset, SheetLayout& layout);
 struct ConvertedTileset {
     QImage image;  // RGB32, columns x 32 by rows x 32 pixels
     int columns = 0, rows = 0;
-    int factor = 1;              // how many times each tile was enlarged
+    int factor = 1;               // how many times each tile was enlarged
     long long changedPixels = 0;  // pixels of the sheet's tiles that were not opaque
 };
 
@@ -39,7 +41,9 @@ struct ConvertedTileset {
 // the same columns and rows, as 32 x 32 tiles packed from the top-left corner
 // without margin or spacing. Tiles of 8 or 16 pixels are enlarged 4 or 2
 // times, nearest neighbour; any other size but 32 is refused. Pixels that are
-// not opaque are drawn over `background`.
-Status ConvertSheet(const QImage& sheet, const SheetLayout& layout, QRgb background, ConvertedTileset& converted);
+// not opaque, and those of the colour key `transparent` when there is one,
+// are drawn over `background`.
+Status ConvertSheet(const QImage& sheet, const SheetLayout& layout, QRgb background, ConvertedTileset& converted,
+                    std::optional<QRgb> transparent = std::nullopt);
 
 }  // namespace quelt::tiled

@@ -42,6 +42,7 @@ void ReadTilesetElement(QXmlStreamReader& xml, TilesetFacts& tileset) {
         if (xml.name() == u"image") {
             tileset.hasImage = true;
             tileset.imageSource = TextAttribute(xml, "source");
+            tileset.transparentColour = TextAttribute(xml, "trans");
             tileset.imageWidth = NumberAttribute(xml, "width");
             tileset.imageHeight = NumberAttribute(xml, "height");
             xml.skipCurrentElement();

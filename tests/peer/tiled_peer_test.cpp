@@ -143,7 +143,6 @@ public:
     }
 
 protected:
-
     testing::TempDir dir;
     fs::path tileset;
     int tileColumns = 0, tileRows = 0;
@@ -216,8 +215,8 @@ TEST_F(TiledSheetPeer, AMapOnASixteenPixelSheetWithSpacingRendersAsTiledDrawsItT
     constexpr int Tile = 16, Margin = 1, Spacing = 2, SheetColumns = 8, SheetRows = 40;
     // Every tile pixel its own colour; margin and spacing magenta, so that a
     // wrong cut shows.
-    QImage sheet(Margin + SheetColumns * (Tile + Spacing) - Spacing + 3, Margin + SheetRows * (Tile + Spacing) - Spacing,
-                 QImage::Format_RGB32);
+    QImage sheet(Margin + SheetColumns * (Tile + Spacing) - Spacing + 3,
+                 Margin + SheetRows * (Tile + Spacing) - Spacing, QImage::Format_RGB32);
     sheet.fill(qRgb(255, 0, 255));
     for (int row = 0; row < SheetRows; ++row)
         for (int column = 0; column < SheetColumns; ++column)

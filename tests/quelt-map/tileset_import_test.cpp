@@ -85,17 +85,19 @@ protected:
             for (int column = 0; column < width; ++column)
                 csv += QByteArray::number(gid(column, row)) + (row + 1 < height || column + 1 < width ? "," : "");
         const QByteArray tile = QByteArray::number(sheet.tile);
-        return Write(name, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.8\" orientation=\"orthogonal\" "
-                           "renderorder=\"right-down\" width=\"" + QByteArray::number(width) + "\" height=\"" +
-                               QByteArray::number(height) + "\" tilewidth=\"" + tile + "\" tileheight=\"" + tile +
-                               "\" infinite=\"0\">\n <tileset firstgid=\"1\" name=\"sheet\" tilewidth=\"" + tile +
-                               "\" tileheight=\"" + tile + "\" spacing=\"" + QByteArray::number(sheet.spacing) +
-                               "\" margin=\"" + QByteArray::number(sheet.margin) + "\" columns=\"" +
-                               QByteArray::number(sheet.columns) + "\">\n  <image source=\"sheet.png\" width=\"" +
-                               QByteArray::number(sheet.Width()) + "\" height=\"" + QByteArray::number(sheet.Height()) +
-                               "\"/>\n </tileset>\n <layer id=\"1\" name=\"Ground\" width=\"" +
-                               QByteArray::number(width) + "\" height=\"" + QByteArray::number(height) +
-                               "\">\n  <data encoding=\"csv\">\n" + csv + "\n</data>\n </layer>\n</map>\n");
+        return Write(name,
+                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.8\" orientation=\"orthogonal\" "
+                     "renderorder=\"right-down\" width=\"" +
+                         QByteArray::number(width) + "\" height=\"" + QByteArray::number(height) + "\" tilewidth=\"" +
+                         tile + "\" tileheight=\"" + tile +
+                         "\" infinite=\"0\">\n <tileset firstgid=\"1\" name=\"sheet\" tilewidth=\"" + tile +
+                         "\" tileheight=\"" + tile + "\" spacing=\"" + QByteArray::number(sheet.spacing) +
+                         "\" margin=\"" + QByteArray::number(sheet.margin) + "\" columns=\"" +
+                         QByteArray::number(sheet.columns) + "\">\n  <image source=\"sheet.png\" width=\"" +
+                         QByteArray::number(sheet.Width()) + "\" height=\"" + QByteArray::number(sheet.Height()) +
+                         "\"/>\n </tileset>\n <layer id=\"1\" name=\"Ground\" width=\"" + QByteArray::number(width) +
+                         "\" height=\"" + QByteArray::number(height) + "\">\n  <data encoding=\"csv\">\n" + csv +
+                         "\n</data>\n </layer>\n</map>\n");
     }
 
     // The map file's cell (column, row): TileX, TileY, Used.
@@ -137,12 +139,23 @@ TEST_F(TilesetImportTest, SheetsBecomeTheEditorsTilesetInTheSameGrid) {
         std::string grid;  // the lines that say what was read and written
     };
     const Case cases[] = {
-        {"16 px, margin 1, spacing 1", {16, 1, 1, 8, 40, 3}, "png", {"--tile-size", "16", "--margin", "1",
-                                                                     "--spacing", "1"},
-         2, "read 8 x 40 tiles of 16 x 16 pixels (margin 1, spacing 1) from a 139 x 683 pixel image"},
-        {"8 px", {8, 0, 0, 5, 4, 0}, "bmp", {"--tile-size", "8"}, 4,
+        {"16 px, margin 1, spacing 1",
+         {16, 1, 1, 8, 40, 3},
+         "png",
+         {"--tile-size", "16", "--margin", "1", "--spacing", "1"},
+         2,
+         "read 8 x 40 tiles of 16 x 16 pixels (margin 1, spacing 1) from a 139 x 683 pixel image"},
+        {"8 px",
+         {8, 0, 0, 5, 4, 0},
+         "bmp",
+         {"--tile-size", "8"},
+         4,
          "read 5 x 4 tiles of 8 x 8 pixels (margin 0, spacing 0) from a 40 x 32 pixel image"},
-        {"32 px with spacing", {32, 0, 2, 4, 3, 1}, "png", {"--tile-size", "32", "--spacing", "2"}, 1,
+        {"32 px with spacing",
+         {32, 0, 2, 4, 3, 1},
+         "png",
+         {"--tile-size", "32", "--spacing", "2"},
+         1,
          "read 4 x 3 tiles of 32 x 32 pixels (margin 0, spacing 2) from a 135 x 101 pixel image"},
     };
     for (const Case& c : cases) {
@@ -150,8 +163,8 @@ TEST_F(TilesetImportTest, SheetsBecomeTheEditorsTilesetInTheSameGrid) {
         const Outcome run = RunQueltMap(QStringList{"tileset", sheet, Path("Tiles.bmp")} + c.options);
         ASSERT_EQ(run.status, 0) << c.name << "\n" << run.err;
         EXPECT_TRUE(Contains(run.out, c.grid)) << c.name << "\n" << run.out;
-        const std::string written = std::to_string(c.sheet.columns) + " x " + std::to_string(c.sheet.rows) +
-                                    " tiles of 32 x 32 pixels";
+        const std::string written =
+            std::to_string(c.sheet.columns) + " x " + std::to_string(c.sheet.rows) + " tiles of 32 x 32 pixels";
         EXPECT_TRUE(Contains(run.out, "Tiles.bmp: wrote " + written)) << c.name << "\n" << run.out;
         EXPECT_TRUE(Contains(run.out, ": 0 pixels that were not opaque")) << c.name << "\n" << run.out;
         EXPECT_EQ(Read("Tiles.bmp").at(28), 24) << c.name << ": bits per pixel";
@@ -163,15 +176,16 @@ TEST_F(TilesetImportTest, ATsxOrTsjGivesTheCutAndNamesItsImageBesideIt) {
     const Sheet sheet{16, 2, 3, 6, 7, 5};
     QDir(folder_.path()).mkdir("art");
     Save("art/sheet.png", sheet.Image());
-    const QByteArray attributes = "tilewidth=\"16\" tileheight=\"16\" spacing=\"3\" margin=\"2\" tilecount=\"42\" "
-                                  "columns=\"6\"";
+    const QByteArray attributes =
+        "tilewidth=\"16\" tileheight=\"16\" spacing=\"3\" margin=\"2\" tilecount=\"42\" "
+        "columns=\"6\"";
     Write("art/sheet.tsx", "<?xml version=\"1.0\"?>\n<tileset version=\"1.8\" name=\"sheet\" " + attributes +
                                ">\n <image source=\"sheet.png\" width=\"" + QByteArray::number(sheet.Width()) +
                                "\" height=\"" + QByteArray::number(sheet.Height()) + "\"/>\n</tileset>\n");
-    Write("art/sheet.tsj", "{\"type\": \"tileset\", \"tilewidth\": 16, \"tileheight\": 16, \"spacing\": 3, "
-                           "\"margin\": 2, \"columns\": 6, \"image\": \"sheet.png\", \"imagewidth\": " +
-                               QByteArray::number(sheet.Width()) + ", \"imageheight\": " +
-                               QByteArray::number(sheet.Height()) + "}");
+    Write("art/sheet.tsj",
+          "{\"type\": \"tileset\", \"tilewidth\": 16, \"tileheight\": 16, \"spacing\": 3, "
+          "\"margin\": 2, \"columns\": 6, \"image\": \"sheet.png\", \"imagewidth\": " +
+              QByteArray::number(sheet.Width()) + ", \"imageheight\": " + QByteArray::number(sheet.Height()) + "}");
     for (const char* file : {"art/sheet.tsx", "art/sheet.tsj"}) {
         const Outcome run = RunQueltMap({"tileset", Path(file), Path("Tiles.bmp")});
         ASSERT_EQ(run.status, 0) << file << "\n" << run.err;
@@ -195,17 +209,20 @@ TEST_F(TilesetImportTest, TransparentPixelsBecomeTheBackgroundAndAreCounted) {
     const Sheet sheet{16, 0, 0, 2, 1, 0};
     QImage image = sheet.Image();
     for (int x = 0; x < 10; ++x) image.setPixel(x, 0, qRgba(0, 0, 0, 0));  // ten in tile (0, 0)
-    image.setPixel(20, 5, qRgba(255, 255, 255, 128));                    // one half white, in tile (1, 0)
+    image.setPixel(20, 5, qRgba(255, 255, 255, 128));                      // one half white, in tile (1, 0)
     const QString png = Save("clear.png", image);
     struct Case {
         QStringList options;
         QRgb background;
         std::string said;
     };
-    for (const Case& c : {Case{{}, qRgb(0xEF, 0xEF, 0xEF), "clear.png: 11 pixels that were not opaque were drawn "
-                                                           "over the background #efefef"},
+    for (const Case& c : {Case{{},
+                               qRgb(0xEF, 0xEF, 0xEF),
+                               "clear.png: 11 pixels that were not opaque were drawn "
+                               "over the background #efefef"},
                           Case{{"--background", "#102030"}, qRgb(0x10, 0x20, 0x30), "over the background #102030"}}) {
-        const Outcome run = RunQueltMap(QStringList{"tileset", png, Path("Tiles.bmp"), "--tile-size", "16"} + c.options);
+        const Outcome run =
+            RunQueltMap(QStringList{"tileset", png, Path("Tiles.bmp"), "--tile-size", "16"} + c.options);
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_TRUE(Contains(run.out, c.said)) << run.out;
         const QImage tiles(Path("Tiles.bmp"));
@@ -216,6 +233,18 @@ TEST_F(TilesetImportTest, TransparentPixelsBecomeTheBackgroundAndAreCounted) {
         EXPECT_EQ(qRed(half), (255 * 128 + qRed(c.background) * 127 + 127) / 255);
         EXPECT_EQ(tiles.pixel(40, 10), half);
     }
+    // A Tiled tileset's colour key counts as transparent, as Tiled shows it.
+    QImage keyed = sheet.Image();
+    keyed.setPixel(3, 3, qRgb(255, 0, 255));
+    Save("keyed.png", keyed);
+    const QString tsx = Write("keyed.tsx",
+                              "<tileset tilewidth=\"16\" tileheight=\"16\" columns=\"2\"><image "
+                              "source=\"keyed.png\" trans=\"ff00ff\" width=\"32\" height=\"16\"/></tileset>");
+    const Outcome key = RunQueltMap({"tileset", tsx, Path("Tiles.bmp")});
+    ASSERT_EQ(key.status, 0) << key.err;
+    EXPECT_TRUE(Contains(key.out, "keyed.tsx: 1 pixel that was not opaque was drawn")) << key.out;
+    EXPECT_EQ(QImage(Path("Tiles.bmp")).pixel(7, 7), qRgb(0xEF, 0xEF, 0xEF));
+
     const Outcome bad = RunQueltMap({"tileset", png, Path("x.bmp"), "--tile-size", "16", "--background", "nocolour"});
     EXPECT_EQ(bad.status, 2);
     EXPECT_TRUE(Contains(bad.err, "--background takes a colour such as #c0c0c0, not 'nocolour'")) << bad.err;
@@ -227,8 +256,9 @@ TEST_F(TilesetImportTest, RefusalsLeaveTheOutputAndTheInputsAsTheyWere) {
     Write("keep.bmp", "keep");
     ASSERT_TRUE(QFile::link(sheet, Path("link.bmp")));
     ASSERT_TRUE(QFile::link(Path("keep.bmp"), Path("keep-link.bmp")));
-    Write("own.tsx", "<tileset tilewidth=\"16\" tileheight=\"16\" columns=\"1\"><image source=\"keep.bmp\" "
-                     "width=\"16\" height=\"16\"/></tileset>");
+    Write("own.tsx",
+          "<tileset tilewidth=\"16\" tileheight=\"16\" columns=\"1\"><image source=\"keep.bmp\" "
+          "width=\"16\" height=\"16\"/></tileset>");
     const struct {
         QStringList arguments;
         int status;
@@ -250,7 +280,9 @@ TEST_F(TilesetImportTest, RefusalsLeaveTheOutputAndTheInputsAsTheyWere) {
         {{"tileset", sheet, Path("keep.bmp"), "--tile-size", "16", "--margin", "40"},
          1,
          "the 48 x 48 pixel image holds no whole tile of 16 pixels with a margin of 40"},
-        {{"tileset", Path("gone.png"), Path("keep.bmp"), "--tile-size", "16"}, 1, "gone.png: cannot be read: no such file"},
+        {{"tileset", Path("gone.png"), Path("keep.bmp"), "--tile-size", "16"},
+         1,
+         "gone.png: cannot be read: no such file"},
         {{"import", Path("m.tmx"), Path("keep.map"), "--tile-size", "16"}, 2, "import takes no --tile-size"},
     };
     for (const auto& c : cases) {
@@ -269,8 +301,8 @@ TEST_F(TilesetImportTest, RefusalsLeaveTheOutputAndTheInputsAsTheyWere) {
 TEST_F(TilesetImportTest, AMapOnAnotherTileGridImportsOntoTheConvertedTileset) {
     const Sheet sheet{16, 1, 1, 8, 40, 0};
     Save("sheet.png", sheet.Image());
-    ASSERT_EQ(RunQueltMap({"tileset", Path("sheet.png"), Path("Tiles.bmp"), "--tile-size", "16", "--margin", "1", "--spacing",
-                   "1"})
+    ASSERT_EQ(RunQueltMap({"tileset", Path("sheet.png"), Path("Tiles.bmp"), "--tile-size", "16", "--margin", "1",
+                           "--spacing", "1"})
                   .status,
               0);
     // Cell (c, r) holds tile (c mod 8, r mod 40) of the sheet, some cells none.
@@ -289,8 +321,9 @@ TEST_F(TilesetImportTest, AMapOnAnotherTileGridImportsOntoTheConvertedTileset) {
     // The editor's tileset must hold the same grid: the default 10 x 3 does not.
     const Outcome other = RunQueltMap({"import", tmx, Path("other.map")});
     EXPECT_EQ(other.status, 1);
-    EXPECT_TRUE(Contains(other.err, "map.tmx: not imported: its tileset is 8 x 40 tiles of 16 x 16 pixels with a "
-                                    "margin of 1 and a spacing of 1, but the editor's tileset holds 10 x 3 tiles"))
+    EXPECT_TRUE(Contains(other.err,
+                         "map.tmx: not imported: its tileset is 8 x 40 tiles of 16 x 16 pixels with a "
+                         "margin of 1 and a spacing of 1, but the editor's tileset holds 10 x 3 tiles"))
         << other.err;
     EXPECT_FALSE(QFile::exists(Path("other.map")));
 }
@@ -326,9 +359,8 @@ TEST_F(TilesetImportTest, PadPlacesASmallerMapAndCropSaysHowManyUsedCellsItDropp
     const QString large = Tmx("large.tmx", 100, 70, sheet, [](int column, int row) {
         return column >= 93 && row < 3 ? 2u : row >= 65 && column < 2 ? 3u : column < 93 && row < 65 ? 1u : 0u;
     });
-    const QString fits = Tmx("fits.tmx", 100, 70, sheet, [](int column, int row) {
-        return column < 93 && row < 65 ? 1u : 0u;
-    });
+    const QString fits =
+        Tmx("fits.tmx", 100, 70, sheet, [](int column, int row) { return column < 93 && row < 65 ? 1u : 0u; });
     const QString tall = Tmx("tall.tmx", 50, 80, sheet, one);
     const struct {
         QStringList arguments;
@@ -348,9 +380,13 @@ TEST_F(TilesetImportTest, PadPlacesASmallerMapAndCropSaysHowManyUsedCellsItDropp
         {{"import", small, Path("out.map"), "--crop"}, 1, "not 93 x 65 (--pad places", -1},
         {{"import", tall, Path("out.map"), "--crop"}, 1, "(--pad places a smaller map at the top-left)", -1},
         {{"import", small, Path("out.map"), "--pad"}, 0, "the 40 x 30 map lies at the top-left", 40 * 30},
-        {{"import", fits, Path("out.map"), "--crop"}, 0, "the 100 x 70 map was cropped to its top-left 93 x 65",
+        {{"import", fits, Path("out.map"), "--crop"},
+         0,
+         "the 100 x 70 map was cropped to its top-left 93 x 65",
          93 * 65},
-        {{"import", large, Path("out.map"), "--crop"}, 1, "large.tmx: --crop: 31 used cells beyond 93 x 65 were dropped",
+        {{"import", large, Path("out.map"), "--crop"},
+         1,
+         "large.tmx: --crop: 31 used cells beyond 93 x 65 were dropped",
          93 * 65},
         {{"import", tall, Path("out.map"), "--crop", "--pad"}, 1, "the 50 x 80 map was cropped", 50 * 65},
     };
@@ -359,7 +395,8 @@ TEST_F(TilesetImportTest, PadPlacesASmallerMapAndCropSaysHowManyUsedCellsItDropp
         const Outcome run = RunQueltMap(QStringList(c.arguments) << "--tiles" << Path("tiles.bmp"));
         const std::string name = c.arguments.join(' ').toStdString();
         EXPECT_EQ(run.status, c.status) << name << "\n" << run.err;
-        EXPECT_TRUE(Contains(run.out + run.err, c.message)) << name << "\nstdout: " << run.out << "\nstderr: " << run.err;
+        EXPECT_TRUE(Contains(run.out + run.err, c.message))
+            << name << "\nstdout: " << run.out << "\nstderr: " << run.err;
         if (c.usedCells < 0) {
             EXPECT_FALSE(QFile::exists(Path("out.map"))) << name;
             continue;

@@ -137,9 +137,9 @@ TEST(TilePalette, TheWheelMovesRowsAndWithShiftOrSidewaysColumns) {
         bool shift;
         int columns, rows;
     };
-    for (const Case& c : {Case{0, -120, false, 0, 1}, Case{0, 120, false, 0, -1}, Case{0, -240, false, 0, 2},
-                          Case{0, -120, true, 1, 0}, Case{0, 120, true, -1, 0}, Case{-120, 0, false, 1, 0},
-                          Case{120, 0, false, -1, 0}, Case{0, 0, false, 0, 0}}) {
+    for (const Case& c :
+         {Case{0, -120, false, 0, 1}, Case{0, 120, false, 0, -1}, Case{0, -240, false, 0, 2}, Case{0, -120, true, 1, 0},
+          Case{0, 120, true, -1, 0}, Case{-120, 0, false, 1, 0}, Case{120, 0, false, -1, 0}, Case{0, 0, false, 0, 0}}) {
         tile_palette::WheelSteps pending;
         const tile_palette::WheelSteps steps = tile_palette::WheelTurn(c.angleX, c.angleY, c.shift, pending);
         EXPECT_EQ(steps.columns, c.columns) << c.angleX << "," << c.angleY << (c.shift ? " shift" : "");
@@ -148,7 +148,8 @@ TEST(TilePalette, TheWheelMovesRowsAndWithShiftOrSidewaysColumns) {
     // A fine wheel: four turns of 30 make one notch; a turn back cancels.
     tile_palette::WheelSteps pending;
     int rows = 0;
-    for (const int angle : {-30, -30, -30, 30, -30, -30}) rows += tile_palette::WheelTurn(0, angle, false, pending).rows;
+    for (const int angle : {-30, -30, -30, 30, -30, -30})
+        rows += tile_palette::WheelTurn(0, angle, false, pending).rows;
     EXPECT_EQ(rows, 1);
     EXPECT_EQ(pending.rows, 0);
 }

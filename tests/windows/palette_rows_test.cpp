@@ -58,9 +58,9 @@ TEST_F(PaletteRowsTest, TheWheelMovesRowsAndShiftOrASidewaysWheelMovesColumnsWit
         {-Notch, 0, Qt::NoModifier, 2, 3},        // a sideways wheel: right
         {Notch, 0, Qt::NoModifier, 1, 3},         // and left
         {0, -99 * Notch, Qt::NoModifier, 1, 37},  // never past the last row
-        {0, -99 * Notch, Qt::ShiftModifier, 4, 37},
-        {0, 99 * Notch, Qt::NoModifier, 4, 0},
-        {0, 99 * Notch, Qt::ShiftModifier, 0, 0},
+        {0, -99 * Notch, Qt::ShiftModifier, 4, 37},  // nor the last column
+        {0, 99 * Notch, Qt::NoModifier, 4, 0},        // back to the first row
+        {0, 99 * Notch, Qt::ShiftModifier, 0, 0},     // and column
     };
     for (const Case& c : cases) {
         Wheel(c.angleX, c.angleY, c.modifiers);
@@ -91,11 +91,11 @@ TEST_F(PaletteRowsTest, APickAfterScrollingSelectsTheTileShownWithTheSamePreview
 }
 
 TEST_F(PaletteRowsTest, AMapPickScrollsThePaletteBothWaysToShowItsTile) {
-    GetMap().Cell(0, 0) = MapCell{7 * 32, 5 * 32, 1};   // row 5, the last column
-    GetMap().Cell(1, 0) = MapCell{0, 39 * 32, 1};       // the last row
-    GetMap().Cell(2, 0) = MapCell{32, 1 * 32, 1};       // back up and left
-    GetMap().Cell(3, 0) = MapCell{2 * 32, 2 * 32, 1};   // already in sight
-    GetMap().Cell(4, 0) = MapCell{0, 40 * 32, 1};       // below the tileset: nothing
+    GetMap().Cell(0, 0) = MapCell{7 * 32, 5 * 32, 1};  // row 5, the last column
+    GetMap().Cell(1, 0) = MapCell{0, 39 * 32, 1};      // the last row
+    GetMap().Cell(2, 0) = MapCell{32, 1 * 32, 1};      // back up and left
+    GetMap().Cell(3, 0) = MapCell{2 * 32, 2 * 32, 1};  // already in sight
+    GetMap().Cell(4, 0) = MapCell{0, 40 * 32, 1};      // below the tileset: nothing
     struct Case {
         int cellColumn;
         int tileX, tileY, column, row;
@@ -118,8 +118,8 @@ TEST_F(EditorTest, AThreeRowTilesetBehavesAsBefore) {
     const QImage before = Tools().Palette().Image();
     EXPECT_EQ(before.pixel(127, 95), FixtureColour(127, 95));
     QWidget* palette = Tools().picDisplay();
-    QWheelEvent down(QPointF(60, 50), palette->mapToGlobal(QPointF(60, 50)), QPoint(), QPoint(0, -Notch),
-                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent down(QPointF(60, 50), palette->mapToGlobal(QPointF(60, 50)), QPoint(), QPoint(0, -Notch), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
     for (int i = 0; i < 3; ++i) QApplication::sendEvent(palette, &down);
     EXPECT_EQ(Tools().PaletteRow(), 0);
     EXPECT_EQ(Tools().HScroll1()->value(), 0);
