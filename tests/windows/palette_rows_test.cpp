@@ -51,16 +51,16 @@ TEST_F(PaletteRowsTest, TheWheelMovesRowsAndShiftOrASidewaysWheelMovesColumnsWit
         int column, row;  // where the palette is afterwards
     };
     const Case cases[] = {
-        {0, -Notch, Qt::NoModifier, 0, 1},        // down one row
-        {0, -3 * Notch, Qt::NoModifier, 0, 4},    // three notches at once
-        {0, Notch, Qt::NoModifier, 0, 3},         // up one row
-        {0, -Notch, Qt::ShiftModifier, 1, 3},     // Shift: one column right
-        {-Notch, 0, Qt::NoModifier, 2, 3},        // a sideways wheel: right
-        {Notch, 0, Qt::NoModifier, 1, 3},         // and left
-        {0, -99 * Notch, Qt::NoModifier, 1, 37},  // never past the last row
+        {0, -Notch, Qt::NoModifier, 0, 1},           // down one row
+        {0, -3 * Notch, Qt::NoModifier, 0, 4},       // three notches at once
+        {0, Notch, Qt::NoModifier, 0, 3},            // up one row
+        {0, -Notch, Qt::ShiftModifier, 1, 3},        // Shift: one column right
+        {-Notch, 0, Qt::NoModifier, 2, 3},           // a sideways wheel: right
+        {Notch, 0, Qt::NoModifier, 1, 3},            // and left
+        {0, -99 * Notch, Qt::NoModifier, 1, 37},     // never past the last row
         {0, -99 * Notch, Qt::ShiftModifier, 4, 37},  // nor the last column
-        {0, 99 * Notch, Qt::NoModifier, 4, 0},        // back to the first row
-        {0, 99 * Notch, Qt::ShiftModifier, 0, 0},     // and column
+        {0, 99 * Notch, Qt::NoModifier, 4, 0},       // back to the first row
+        {0, 99 * Notch, Qt::ShiftModifier, 0, 0},    // and column
     };
     for (const Case& c : cases) {
         Wheel(c.angleX, c.angleY, c.modifiers);
