@@ -12,26 +12,14 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "tests/quelt-map/quelt_map_support.h"
 #include "tests/support/sanitizers.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-// Runs the program with no display, no X and no platform plugin chosen.
-Outcome RunProgram(const QStringList& arguments, const QString& program = QUELT_MAP_BINARY) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(60000)) << arguments.join(' ').toStdString();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
-}
+using quelt::testing::cli::Contains;
+using quelt::testing::cli::Outcome;
+using quelt::testing::cli::RunProgram;
 
 struct Cell {
     int16_t x = 0, y = 0, used = 0;
@@ -56,31 +44,7 @@ std::vector<Cell> RandomCells(unsigned seed, int columns, int rows) {
     return cells;
 }
 
-class QueltMapTest : public testing::Test {
-protected:
-    QString Path(const QString& name) const { return folder_.filePath(name); }
-
-    QString Write(const QString& name, const QByteArray& bytes) const {
-        QFile file(Path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return Path(name);
-    }
-    QByteArray Read(const QString& name) const {
-        QFile file(Path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
-    QString Tileset(const QString& name, int columns, int rows) const {
-        QImage image(columns * 32, rows * 32, QImage::Format_RGB32);
-        image.fill(Qt::darkGreen);
-        EXPECT_TRUE(image.save(Path(name), "BMP"));
-        return Path(name);
-    }
-
-    QTemporaryDir folder_;
-};
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+class QueltMapTest : public quelt::testing::cli::ScratchFolderTest {};
 
 TEST_F(QueltMapTest, ExitStatusesAndMessages) {
     const QString tiles = Tileset("tiles.bmp", 10, 3);

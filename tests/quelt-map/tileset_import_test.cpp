@@ -7,32 +7,19 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "tests/quelt-map/quelt_map_support.h"
+
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using quelt::testing::cli::Contains;
+using quelt::testing::cli::Outcome;
 
-Outcome RunQueltMap(const QStringList& arguments) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
-    process.setProcessEnvironment(environment);
-    process.start(QUELT_MAP_BINARY, arguments);
-    EXPECT_TRUE(process.waitForFinished(60000)) << arguments.join(' ').toStdString();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
-}
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+Outcome RunQueltMap(const QStringList& arguments) { return quelt::testing::cli::RunProgram(arguments); }
 
 // How a sheet is cut, and what its pixels are.
 struct Sheet {
@@ -58,19 +45,8 @@ struct Sheet {
     }
 };
 
-class TilesetImportTest : public testing::Test {
+class TilesetImportTest : public quelt::testing::cli::ScratchFolderTest {
 protected:
-    QString Path(const QString& name) const { return folder_.filePath(name); }
-    QString Write(const QString& name, const QByteArray& bytes) const {
-        QFile file(Path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return Path(name);
-    }
-    QByteArray Read(const QString& name) const {
-        QFile file(Path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
     QString Save(const QString& name, const QImage& image) const {
         EXPECT_TRUE(image.save(Path(name)));
         return Path(name);
@@ -109,8 +85,6 @@ protected:
                                                   static_cast<uint8_t>(map[at + 2 * i + 1]) << 8));
         return fields;
     }
-
-    QTemporaryDir folder_;
 };
 
 // Every pixel of the converted tileset is the sheet's pixel under it, each
@@ -332,9 +306,7 @@ TEST_F(TilesetImportTest, AMapOnAnotherTileGridImportsOntoTheConvertedTileset) {
 // 1,280 columns names tiles that the 320 x 96 tileset does not hold.
 TEST_F(TilesetImportTest, CellsThatTheEditorsTilesetCannotHoldAreRefusedByName) {
     const Sheet wide{32, 0, 0, 1280, 1, 0};
-    QImage tiles(320, 96, QImage::Format_RGB32);
-    tiles.fill(Qt::darkGreen);
-    tiles.save(Path("tiles.bmp"));
+    Tileset("tiles.bmp", 10, 3);
     const QString tmx = Tmx("wide.tmx", 93, 65, wide, [](int column, int row) {
         return row == 0 && column >= 20 ? 1u + static_cast<unsigned>(column) * 10 : row == 1 ? 1u + column % 10 : 0u;
     });
@@ -351,9 +323,7 @@ TEST_F(TilesetImportTest, CellsThatTheEditorsTilesetCannotHoldAreRefusedByName) 
 
 TEST_F(TilesetImportTest, PadPlacesASmallerMapAndCropSaysHowManyUsedCellsItDropped) {
     const Sheet sheet{32, 0, 0, 10, 3, 0};
-    QImage tiles(320, 96, QImage::Format_RGB32);
-    tiles.fill(Qt::darkGreen);
-    tiles.save(Path("tiles.bmp"));
+    Tileset("tiles.bmp", 10, 3);
     const auto one = [](int, int) { return 1u; };
     const QString small = Tmx("small.tmx", 40, 30, sheet, one);
     const QString large = Tmx("large.tmx", 100, 70, sheet, [](int column, int row) {
