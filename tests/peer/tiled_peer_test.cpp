@@ -264,6 +264,39 @@ TEST_F(TiledSheetPeer, AMapOnASixteenPixelSheetWithSpacingRendersAsTiledDrawsItT
               << " pixels compared with tmxrasterizer --scale 2, our TMX and Tiled's TMJ\n";
 }
 
+// Tiled's own sample map, a 40 x 40 desert on its tileset with a margin and
+// a spacing of 1 (an external .tsx, zlib layer data): converted and padded,
+// it draws exactly as Tiled draws it, with nothing around it.
+TEST_F(TiledSheetPeer, TiledsDesertSampleImportsPaddedAndDrawsAsTiledDrawsIt) {
+    const fs::path examples = "/usr/share/doc/tiled/examples";
+    if (!fs::exists(examples / "desert.tmx")) GTEST_SKIP() << "Tiled's examples are not installed in " << examples;
+    ASSERT_FALSE(rasterizer.isEmpty());
+    for (const char* name : {"desert.tmx", "desert.tsx", "tmw_desert_spacing.png"})
+        fs::copy_file(examples / name, dir / name);
+    QueltMap({"tileset", Arg(dir / "desert.tsx"), Arg(dir / "Tiles.bmp")});
+    QueltMap({"import", Arg(dir / "desert.tmx"), Arg(dir / "desert.map"), "--tiles", Arg(dir / "Tiles.bmp"), "--pad"});
+    QueltMap({"render", Arg(dir / "desert.map"), Arg(dir / "ours.png"), "--tiles", Arg(dir / "Tiles.bmp")});
+    const QStringList options = {"--ignore-visibility", "--no-smoothing"};
+    const Finished drawn =
+        Execute(rasterizer, options + QStringList{Arg(dir / "desert.tmx"), Arg(dir / "theirs.png")}, dir.path());
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.output;
+
+    const QImage ours = QImage(Arg(dir / "ours.png")).convertToFormat(QImage::Format_ARGB32);
+    const QImage theirs = QImage(Arg(dir / "theirs.png")).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(theirs.size(), QSize(40 * 32, 40 * 32));
+    long long differing = 0;
+    for (int y = 0; y < ours.height(); ++y)
+        for (int x = 0; x < ours.width(); ++x) {
+            const bool inside = x < theirs.width() && y < theirs.height();
+            const QRgb expected = inside ? theirs.pixel(x, y) : qRgba(0, 0, 0, 0);
+            const QRgb found = ours.pixel(x, y);
+            if (found != expected && (qAlpha(found) != 0 || qAlpha(expected) != 0) && differing++ < 5)
+                ADD_FAILURE() << "differs at (" << x << ", " << y << "): ours " << std::hex << found << ", Tiled's "
+                              << expected << std::dec;
+        }
+    EXPECT_EQ(differing, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Tilesets, TiledPeer,
                          ::testing::Values(TilesetCase{"standard", 0, 0}, TilesetCase{"one_column", 32, 224},
                                            TilesetCase{"wide", 1290, 70}),
