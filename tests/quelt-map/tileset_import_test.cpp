@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -230,6 +231,7 @@ TEST_F(TilesetImportTest, RefusalsLeaveTheOutputAndTheInputsAsTheyWere) {
     Write("keep.bmp", "keep");
     ASSERT_TRUE(QFile::link(sheet, Path("link.bmp")));
     ASSERT_TRUE(QFile::link(Path("keep.bmp"), Path("keep-link.bmp")));
+    std::filesystem::create_hard_link(sheet.toStdString(), Path("hard.bmp").toStdString());
     Write("own.tsx",
           "<tileset tilewidth=\"16\" tileheight=\"16\" columns=\"1\"><image source=\"keep.bmp\" "
           "width=\"16\" height=\"16\"/></tileset>");
@@ -245,6 +247,7 @@ TEST_F(TilesetImportTest, RefusalsLeaveTheOutputAndTheInputsAsTheyWere) {
         {{"tileset", sheet, sheet, "--tile-size", "16"}, 2, "tileset would write its output over its input"},
         {{"tileset", sheet, Path("link.bmp"), "--tile-size", "16"}, 2, "tileset would write its output over its input"},
         {{"tileset", Path("own.tsx"), Path("keep-link.bmp")}, 2, "tileset would write its output over its input"},
+        {{"tileset", sheet, Path("hard.bmp"), "--tile-size", "16"}, 2, "tileset would write its output over its input"},
         {{"tileset", sheet, Path("keep.png"), "--tile-size", "16"}, 2, "tileset writes a .bmp tileset"},
         {{"tileset", sheet, Path("keep.bmp")}, 2, "tileset needs --tile-size for the image sheet"},
         {{"tileset", sheet, Path("keep.bmp"), "--tile-size", "0"}, 2, "--tile-size takes a whole number of pixels"},
