@@ -1159,21 +1159,15 @@ def main():
         except Abort:
             pass
 
-        tall_dir = os.path.join(work, "tall")
-        os.mkdir(tall_dir)
-        copy_built("quelt-editor", bin_dir, tall_dir)
-        try:
-            check_tall_tileset(display, a11y, report, tall_dir, log)
-        except Abort:
-            pass
-
-        bare_dir = os.path.join(work, "bare")
-        os.mkdir(bare_dir)
-        copy_built("quelt-editor", bin_dir, bare_dir)
-        try:
-            check_missing_tileset(display, a11y, report, bare_dir, log)
-        except Abort:
-            pass
+        # Editors in folders of their own: a tall tileset of their own, or none.
+        for folder, check in (("tall", check_tall_tileset), ("bare", check_missing_tileset)):
+            editor_dir = os.path.join(work, folder)
+            os.mkdir(editor_dir)
+            copy_built("quelt-editor", bin_dir, editor_dir)
+            try:
+                check(display, a11y, report, editor_dir, log)
+            except Abort:
+                pass
     except Abort:
         pass
     except Exception as error:  # anything unexpected still ends in the summary
