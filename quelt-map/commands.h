@@ -16,6 +16,7 @@ int RunImport(const Invocation& invocation);
 int RunDiff(const Invocation& invocation);
 int RunShow(const Invocation& invocation);
 int RunReplace(const Invocation& invocation);
+int RunTileset(const Invocation& invocation);
 
 // The command table: one row per command, and nothing else registers one.
 // The parser checks the file count and the options against the row, --help
@@ -37,7 +38,10 @@ inline const std::vector<Command> Commands = {
      "writes the map for Tiled (TMX or TMJ), with the tileset image\n"
      "referenced relative to the output's folder.",
      RunExport},
-    {"import", 2, 2, {}, "IN.tmx|IN.tmj OUT.map", "reads a map written by Tiled into a map file.", RunImport},
+    {"import", 2, 2, {"tiles", "pad", "crop"}, "IN.tmx|IN.tmj OUT.map [--tiles TILESET] [--pad] [--crop]",
+     "reads a map written by Tiled into a map file; every cell must be a\n"
+     "whole tile of the tileset. --pad takes a smaller map, --crop a larger one.",
+     RunImport},
     {"diff", 2, 2, {"png", "tiles"}, "A.map B.map [--png OUT.png] [--tiles TILESET]",
      "lists every cell that differs (column, row, old cell, new cell) and\n"
      "how many; --png draws B with the changed cells outlined. Exit status\n"
@@ -54,6 +58,12 @@ inline const std::vector<Command> Commands = {
      "'empty'; all pairs apply at once, so two can swap); writes only the\n"
      "maps that change, and none unless all can be read and written.",
      RunReplace},
+    {"tileset", 2, 2, {"tile-size", "margin", "spacing", "background"},
+     "IN.png|IN.bmp|IN.gif|IN.tsx|IN.tsj OUT.bmp [--tile-size N] [--margin M] [--spacing S] [--background COLOUR]",
+     "makes the editor's tileset (32 x 32 tiles) from a tileset sheet of 8,\n"
+     "16 or 32 pixel tiles, in the same columns and rows; an image sheet\n"
+     "needs --tile-size, a .tsx or .tsj gives its own.",
+     RunTileset},
 };
 // clang-format on
 
@@ -65,6 +75,12 @@ inline const std::vector<Option> Options = {
     {"png", "OUT.png", false, "diff: also draw the new map with the changed cells outlined."},
     {"tile", "FROM=TO", true, "replace: a tile X,Y and what it becomes, X,Y or 'empty'."},
     {"dry-run", nullptr, false, "replace: say what would change and write nothing."},
+    {"pad", nullptr, false, "import: a smaller map goes top-left, with empty cells around it."},
+    {"crop", nullptr, false, "import: a larger map keeps its top-left 93 x 65 cells."},
+    {"tile-size", "N", false, "tileset: the sheet's tile size, 8, 16 or 32 pixels."},
+    {"margin", "M", false, "tileset: pixels before the first tile (default 0)."},
+    {"spacing", "S", false, "tileset: pixels between tiles (default 0)."},
+    {"background", "COLOUR", false, "tileset: the colour of transparent pixels, #RRGGBB (default: the canvas grey)."},
 };
 
 // Prints the first few problem cells of `file`, then how many more there are.

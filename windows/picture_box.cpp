@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "platform/surface.h"
 
@@ -74,6 +75,14 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
 void PictureBox::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (resized_) resized_(size());
+}
+
+void PictureBox::wheelEvent(QWheelEvent* event) {
+    // Without a handler the wheel goes on to the parent, as before.
+    if (!wheel_) return QWidget::wheelEvent(event);
+    const QPoint angle = event->angleDelta();
+    wheel_(angle.x(), angle.y(), event->modifiers() & Qt::ShiftModifier);
+    event->accept();
 }
 
 }  // namespace quelt

@@ -17,6 +17,9 @@ class PictureBox : public QWidget {
 public:
     using MouseHandler = std::function<void(int button, float x, float y)>;
     using OverlayPainter = std::function<void(QPainter&)>;
+    // The wheel's angle in eighths of a degree (120 to a notch) across and
+    // down, and whether Shift was held.
+    using WheelHandler = std::function<void(int angleX, int angleY, bool shift)>;
 
     explicit PictureBox(QWidget* parent = nullptr);
 
@@ -27,6 +30,7 @@ public:
     void OnMouseDown(MouseHandler handler) { mouseDown_ = std::move(handler); }
     void OnMouseMove(MouseHandler handler) { mouseMove_ = std::move(handler); }
     void OnMouseUp(MouseHandler handler) { mouseUp_ = std::move(handler); }
+    void OnWheel(WheelHandler handler) { wheel_ = std::move(handler); }
     void OnResize(std::function<void(QSize)> handler) { resized_ = std::move(handler); }
 
     static int ButtonCode(Qt::MouseButton button);
@@ -38,6 +42,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     Surface* surface_ = nullptr;
@@ -45,6 +50,7 @@ private:
     MouseHandler mouseDown_;
     MouseHandler mouseMove_;
     MouseHandler mouseUp_;
+    WheelHandler wheel_;
     std::function<void(QSize)> resized_;
 };
 

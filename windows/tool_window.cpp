@@ -73,6 +73,7 @@ void ToolWindow::BuildControls() {
     picDisplay_->setGeometry(8, 16, palette_.Width(), palette_.Height());
     picDisplay_->SetSurface(&palette_);
     picDisplay_->OnMouseDown([this](int b, float x, float y) { picDisplay_MouseDown(b, x, y); });
+    picDisplay_->OnWheel([this](int angleX, int angleY, bool shift) { picDisplay_Wheel(angleX, angleY, shift); });
 
     QGroupBox* frame2 = Frame(this, "Frame2", "Selected Tile", {32, 130, 81, 57});
     picSelected_ = new PictureBox(frame2);
@@ -112,20 +113,38 @@ Status ToolWindow::Load(const std::string& tilesetPath) {
     selected_.Show();
     hScroll_->setValue(0);
     hScroll_->setMaximum(tile_palette::ScrollMaximum(storage_.Width()));
-    tile_palette::DrawPalette(palette_, storage_, hScroll_->value());
+    paletteRow_ = 0;
+    paletteRowMaximum_ = tile_palette::RowMaximum(storage_.Height());
+    tile_palette::DrawPalette(palette_, storage_, hScroll_->value(), paletteRow_);
     return Status::Ok();
 }
 
 void ToolWindow::picDisplay_MouseDown(int button, float x, float y) {
-    tile_palette::Pick(button, x, y, hScroll_->value(), palette_, selected_, state_);
+    tile_palette::Pick(button, x, y, hScroll_->value(), palette_, selected_, state_, paletteRow_);
+}
+
+void ToolWindow::picDisplay_Wheel(int angleX, int angleY, bool shift) {
+    const tile_palette::WheelSteps steps = tile_palette::WheelTurn(angleX, angleY, shift, wheelPending_);
+    const tile_palette::Position here{hScroll_->value(), paletteRow_};
+    ShowPaletteAt(tile_palette::Scrolled(here, steps.columns, steps.rows, {hScroll_->maximum(), paletteRowMaximum_}));
+}
+
+// Columns move through the scroll bar, whose change handler redraws; a
+// change of row alone redraws here.
+void ToolWindow::ShowPaletteAt(tile_palette::Position position) {
+    const bool rowChanged = position.row != paletteRow_;
+    paletteRow_ = position.row;
+    if (position.column != hScroll_->value()) hScroll_->setValue(position.column);
+    else if (rowChanged) tile_palette::DrawPalette(palette_, storage_, hScroll_->value(), paletteRow_);
 }
 
 void ToolWindow::SelectFromMap(const MapCell& cell) {
-    if (const auto column = tile_palette::PickFromMap(cell, storage_, selected_, state_))
-        hScroll_->setValue(tile_palette::FirstShowing(*column, hScroll_->value(), hScroll_->maximum()));
+    if (const auto tile = tile_palette::PickFromMap(cell, storage_, selected_, state_))
+        ShowPaletteAt({tile_palette::FirstShowing(tile->column, hScroll_->value(), hScroll_->maximum()),
+                       tile_palette::FirstRowShowing(tile->row, paletteRow_, paletteRowMaximum_)});
 }
 
-void ToolWindow::HScroll1_Change(int value) { tile_palette::DrawPalette(palette_, storage_, value); }
+void ToolWindow::HScroll1_Change(int value) { tile_palette::DrawPalette(palette_, storage_, value, paletteRow_); }
 
 void ToolWindow::MiniMap_MouseDown(int button, float x, float y) {
     minimap::Navigate(button, x, y, minimap::StandardGeometry, state_);

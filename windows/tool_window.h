@@ -10,6 +10,7 @@
 #include "platform/surface.h"
 #include "platform/tick_timer.h"
 #include "views/minimap.h"
+#include "views/tile_palette.h"
 
 class QGroupBox;
 class QLabel;
@@ -40,12 +41,14 @@ public:
     // Event handlers, public so that tests can drive them as the toolkit does.
     void picDisplay_MouseDown(int button, float x, float y);
     void HScroll1_Change(int value);
+    // The wheel over the palette: rows, or columns through the scroll bar.
+    void picDisplay_Wheel(int angleX, int angleY, bool shift);
     void MiniMap_MouseDown(int button, float x, float y);
     void MiniMap_MouseMove(int buttons, float x, float y);
     void GetInfo_Timer();
 
     // A tile picked from the map: selected and shown in the preview as a
-    // palette pick would be, and the palette scrolls to show its column.
+    // palette pick would be, and the palette scrolls to show it.
     void SelectFromMap(const MapCell& cell);
 
     const Surface& Storage() const { return storage_; }
@@ -56,6 +59,9 @@ public:
     PictureBox* picSelected() const { return picSelected_; }
     PictureBox* MiniMap() const { return miniMapBox_; }
     QScrollBar* HScroll1() const { return hScroll_; }
+    // The palette's first tile row, which only the wheel and a pick from the
+    // map move (the scroll bar moves its first column).
+    int PaletteRow() const { return paletteRow_; }
     QLabel* Label1() const { return label1_; }
     QLabel* Label2() const { return label2_; }
     QLabel* LabelSelectedTool() const { return labelSelectedTool_; }
@@ -70,6 +76,7 @@ protected:
 
 private:
     void BuildControls();
+    void ShowPaletteAt(tile_palette::Position position);
     QRect Shape1Bounds() const;
 
     Map& map_;
@@ -81,6 +88,9 @@ private:
     Surface selected_;
     Surface miniMap_;
     QPoint shape1_{0, 0};
+    int paletteRow_ = 0;
+    int paletteRowMaximum_ = 0;
+    tile_palette::WheelSteps wheelPending_;
 
     PictureBox* picDisplay_ = nullptr;
     PictureBox* picSelected_ = nullptr;

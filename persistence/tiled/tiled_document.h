@@ -23,6 +23,8 @@ struct TilesetFacts {
     Number margin, spacing;
     Number offsetX, offsetY;  // <tileoffset> / "tileoffset"
     bool hasImage = false;
+    std::string imageSource;        // the image's file name, relative to the file that names it
+    std::string transparentColour;  // the image's colour key, as written ("ff00ff"), empty for none
     Number imageWidth, imageHeight;
     bool animated = false;    // a tile has an animation
     bool tileImages = false;  // an image collection: tiles with images of their own

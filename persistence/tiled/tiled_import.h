@@ -23,4 +23,27 @@ using ReadTilesetFile = std::function<Status(const std::string& source, QByteArr
 // found; `map` is only replaced on success.
 Status ImportTiledMap(TiledFormat format, const QByteArray& bytes, const ReadTilesetFile& readTileset, Map& map);
 
+// What the import takes beyond that, and for which tileset.
+struct ImportOptions {
+    // The editor's tileset (Tiles.bmp) in pixels. When given, the map's
+    // tileset may have another tile size, margin or spacing, as long as the
+    // editor's tileset holds its grid: as many 32 x 32 tiles across and down.
+    int tilesetWidth = 0, tilesetHeight = 0;
+    bool pad = false;   // a smaller map lies at the top-left, with empty cells around it
+    bool crop = false;  // a larger map keeps its top-left 93 x 65 cells
+};
+
+// What the import found, filled in as far as it got, on failure too.
+struct ImportReport {
+    long long width = 0, height = 0;  // the map's size in tiles, 0 when it gives none
+    long long droppedCells = 0;       // used cells beyond 93 x 65 that --crop left out
+    bool sizeRefused = false;         // refused for its size alone, which --pad or --crop may allow
+};
+
+// The map's most cells, so that no layer data can fill the memory: 4,096 x 4,096.
+constexpr long long MaxImportCells = 1LL << 24;
+
+Status ImportTiledMap(TiledFormat format, const QByteArray& bytes, const ReadTilesetFile& readTileset,
+                      const ImportOptions& options, Map& map, ImportReport& report);
+
 }  // namespace quelt::tiled

@@ -84,6 +84,8 @@ void ReadTilesetObject(const QJsonObject& object, TilesetFacts& tileset) {
     tileset.margin = NumberOr(object, "margin", 0);
     tileset.spacing = NumberOr(object, "spacing", 0);
     tileset.hasImage = object.contains("image");
+    tileset.imageSource = Text(object, "image");
+    tileset.transparentColour = Text(object, "transparentcolor");
     tileset.imageWidth = WholeNumber(object.value("imagewidth"));
     tileset.imageHeight = WholeNumber(object.value("imageheight"));
     if (object.contains("tileoffset")) {

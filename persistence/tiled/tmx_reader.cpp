@@ -85,6 +85,8 @@ void ReadTilesetElement(XmlReader& xml, TilesetFacts& tileset) {
     while (xml.readNextStartElement()) {
         if (xml.name() == u"image") {
             tileset.hasImage = true;
+            tileset.imageSource = TextAttribute(xml, "source");
+            tileset.transparentColour = TextAttribute(xml, "trans");
             tileset.imageWidth = NumberAttribute(xml, "width");
             tileset.imageHeight = NumberAttribute(xml, "height");
             xml.skipCurrentElement();

@@ -1035,6 +1035,64 @@ def check_missing_tileset(display, a11y, report, program_dir, log):
         stop(ed.process)
 
 
+def check_tall_tileset(display, a11y, report, program_dir, log):
+    """A tileset of 8 x 40 tiles: the wheel over the palette moves it by rows,
+    Shift+wheel and the sideways wheel by columns, never past the last row
+    or column, and a pick takes the tile shown."""
+    columns, rows = 8, 40
+    width, height = columns * TILE, rows * TILE
+    # Every pixel tells its tile and its place in it.
+    pixels = bytearray()
+    for y in range(height):
+        for x in range(width):
+            pixels += bytes(((x // TILE) * 31 + x % TILE, (y // TILE) * 6 + y % TILE // 8, 64 + y % TILE * 4 + x % 4))
+    ppm = os.path.join(program_dir, "tall.ppm")
+    with open(ppm, "wb") as f:
+        f.write(b"P6 %d %d 255\n" % (width, height) + bytes(pixels))
+    report.require("a tall Tiles.bmp is written",
+                   display.tool("convert", ppm, "BMP3:" + os.path.join(program_dir, "Tiles.bmp")).returncode == 0)
+    tiles = Image(width, height, pixels)
+    ed = Editor(display, a11y, report, program_dir, tiles, log)
+    try:
+        ed.main = display.wait_window(MAIN_TITLE, ed.process.pid)
+        ed.tool = display.wait_window(TOOL_TITLE, ed.process.pid)
+        report.require("the editor starts with an 8 x 40 tileset", ed.main and ed.tool)
+
+        def shows(column, row):
+            area = ed.tool_area(display.screenshot(), PALETTE_X, PALETTE_Y, PALETTE_W, PALETTE_H)
+            return area.data == tiles.crop(column * TILE, row * TILE, PALETTE_W, PALETTE_H).data
+
+        report.check("the palette starts at column 0, row 0", wait_until(lambda: shows(0, 0)))
+        centre = ed.tool_point(PALETTE_X + 64, PALETTE_Y + 48)
+        steps = [
+            ("one notch down moves one row", [5], None, (0, 1)),
+            ("three notches down move three rows", [5, 5, 5], None, (0, 4)),
+            ("one notch up moves one row back", [4], None, (0, 3)),
+            ("Shift+wheel down moves one column right", [5], "shift", (1, 3)),
+            ("the sideways wheel moves one column right", [7], None, (2, 3)),
+            ("and back left", [6], None, (1, 3)),
+            ("fifty notches down stop at the last row", [5] * 50, None, (1, 37)),
+            ("ten Shift+notches stop at the last column", [5] * 10, "shift", (4, 37)),
+        ]
+        for name, buttons, modifier, (column, row) in steps:
+            display.xdotool("mousemove", *centre)
+            if modifier:
+                display.xdotool("keydown", modifier)
+            for button in buttons:
+                display.xdotool("click", button)
+            if modifier:
+                display.xdotool("keyup", modifier)
+            report.check(f"tall tileset: {name} (column {column}, row {row})",
+                         wait_until(lambda: shows(column, row)))
+        display.xdotool("mousemove", *ed.tool_point(PALETTE_X + TILE + 16, PALETTE_Y + 2 * TILE + 16), "click", 1)
+        report.check("a pick there shows tile (5, 39) in the preview", wait_until(lambda: ed.preview_shows((160, 1248))))
+        ed.focus_main()
+        display.xdotool("key", "ctrl+x")
+        ed.process.wait(WAIT)
+    finally:
+        stop(ed.process)
+
+
 # ---------------------------------------------------------------- main
 
 def main():
@@ -1101,13 +1159,15 @@ def main():
         except Abort:
             pass
 
-        bare_dir = os.path.join(work, "bare")
-        os.mkdir(bare_dir)
-        copy_built("quelt-editor", bin_dir, bare_dir)
-        try:
-            check_missing_tileset(display, a11y, report, bare_dir, log)
-        except Abort:
-            pass
+        # Editors in folders of their own: a tall tileset of their own, or none.
+        for folder, check in (("tall", check_tall_tileset), ("bare", check_missing_tileset)):
+            editor_dir = os.path.join(work, folder)
+            os.mkdir(editor_dir)
+            copy_built("quelt-editor", bin_dir, editor_dir)
+            try:
+                check(display, a11y, report, editor_dir, log)
+            except Abort:
+                pass
     except Abort:
         pass
     except Exception as error:  # anything unexpected still ends in the summary

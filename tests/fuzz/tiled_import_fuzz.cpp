@@ -81,6 +81,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bytes = source == "Tiles.tsx" ? QByteArray(Tsx) : rest;
         return Status::Ok();
     };
+    // With the editor's tileset given and both --pad and --crop, any size and
+    // tile grid may be taken: a refusal still leaves the map alone, and what
+    // is taken is 93 x 65 cells, each empty or a tile of the tileset's grid.
+    {
+        Map sized = StandardMap();
+        sized.Cell(0, 0) = MapCell{1, 2, 3};
+        ImportReport report;
+        const ImportOptions options{Widest.width, Widest.height, true, true};
+        if (ImportTiledMap(format, file, readTileset, options, sized, report).ok()) {
+            QUELT_FUZZ_CHECK(sized.Columns() == 93 && sized.Rows() == 65 && report.droppedCells >= 0);
+            QUELT_FUZZ_CHECK(CheckCells(sized, Widest.width, Widest.height).empty());
+        } else {
+            QUELT_FUZZ_CHECK((sized.Cell(0, 0) == MapCell{1, 2, 3}));
+        }
+    }
+
     Map map = StandardMap();
     map.Cell(0, 0) = MapCell{1, 2, 3};
     const Status status = ImportTiledMap(format, file, readTileset, map);

@@ -118,6 +118,7 @@ protected:
         ASSERT_EQ(run.exitCode, 0) << arguments.join(' ').toStdString() << "\n" << run.output;
     }
 
+public:
     // Both images pixel by pixel (a transparent pixel is transparent
     // whatever colour it carries). Returns the number compared.
     static long long ExpectSamePixels(const fs::path& ours, const fs::path& theirs) {
@@ -141,6 +142,7 @@ protected:
         return static_cast<long long>(a.width()) * a.height();
     }
 
+protected:
     testing::TempDir dir;
     fs::path tileset;
     int tileColumns = 0, tileRows = 0;
@@ -185,9 +187,114 @@ TEST_P(TiledPeer, MapsThatTiledConvertedImportToTheSameBytes) {
         ASSERT_EQ(run.exitCode, 0) << run.output;
         ASSERT_TRUE(fs::exists(converted)) << run.output;
         const fs::path back = dir / "quelt" / (std::string("from-") + c.to + ".map");
-        QueltMap({"import", Arg(converted), Arg(back)});
+        QueltMap({"import", Arg(converted), Arg(back), "--tiles", Arg(tileset)});
         EXPECT_EQ(Read(back), Read(map)) << c.from << " converted by Tiled to " << c.to;
     }
+}
+
+// A map made on a downloaded-style tileset: 16 px tiles with a margin and a
+// spacing. Tiled draws it at twice its size exactly as the editor draws the
+// imported map on the tileset that `quelt-map tileset` made from the sheet,
+// whether the map is our TMX or the TMJ that Tiled wrote from it.
+class TiledSheetPeer : public ::testing::Test {
+protected:
+    testing::TempDir dir;
+    const QString quelt = QCoreApplication::applicationDirPath() + "/quelt-map";
+    const QString rasterizer = Peer("tmxrasterizer");
+    const QString tiled = Peer("tiled");
+
+    void QueltMap(const QStringList& arguments) {
+        const Finished run = Execute(quelt, arguments, dir.path());
+        ASSERT_EQ(run.exitCode, 0) << arguments.join(' ').toStdString() << "\n" << run.output;
+    }
+};
+
+TEST_F(TiledSheetPeer, AMapOnASixteenPixelSheetWithSpacingRendersAsTiledDrawsItTwiceAsLarge) {
+    ASSERT_FALSE(rasterizer.isEmpty());
+    ASSERT_FALSE(tiled.isEmpty());
+    constexpr int Tile = 16, Margin = 1, Spacing = 2, SheetColumns = 8, SheetRows = 40;
+    // Every tile pixel its own colour; margin and spacing magenta, so that a
+    // wrong cut shows.
+    QImage sheet(Margin + SheetColumns * (Tile + Spacing) - Spacing + 3,
+                 Margin + SheetRows * (Tile + Spacing) - Spacing, QImage::Format_RGB32);
+    sheet.fill(qRgb(255, 0, 255));
+    for (int row = 0; row < SheetRows; ++row)
+        for (int column = 0; column < SheetColumns; ++column)
+            for (int v = 0; v < Tile; ++v)
+                for (int u = 0; u < Tile; ++u)
+                    sheet.setPixel(Margin + column * (Tile + Spacing) + u, Margin + row * (Tile + Spacing) + v,
+                                   qRgb(column * 30 + u, row * 6 + v / 4, 64 + v * 8 + u % 4));
+    ASSERT_TRUE(sheet.save(Arg(dir / "sheet.png"), "PNG"));
+
+    std::mt19937 random(2024);
+    std::string csv;
+    for (int cell = 0; cell < Columns * Rows; ++cell) {
+        const unsigned gid = random() % 5 == 0 ? 0 : 1 + random() % (SheetColumns * SheetRows);
+        csv += std::to_string(gid) + (cell + 1 < Columns * Rows ? "," : "");
+        if (cell % Columns == Columns - 1) csv += "\n";
+    }
+    std::ofstream(dir / "map.tmx")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<map version=\"1.8\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"93\" height=\"65\" "
+        << "tilewidth=\"16\" tileheight=\"16\" infinite=\"0\" nextlayerid=\"2\" nextobjectid=\"1\">\n"
+        << " <tileset firstgid=\"1\" name=\"sheet\" tilewidth=\"16\" tileheight=\"16\" spacing=\"2\" margin=\"1\" "
+        << "tilecount=\"320\" columns=\"8\">\n"
+        << "  <image source=\"sheet.png\" width=\"" << sheet.width() << "\" height=\"" << sheet.height() << "\"/>\n"
+        << " </tileset>\n"
+        << " <layer id=\"1\" name=\"Ground\" width=\"93\" height=\"65\">\n  <data encoding=\"csv\">\n"
+        << csv << "</data>\n </layer>\n</map>\n";
+
+    const fs::path theirs = dir / "theirs.png";
+    const QStringList options = {"--ignore-visibility", "--no-smoothing", "--scale", "2"};
+    const Finished drawn = Execute(rasterizer, options + QStringList{Arg(dir / "map.tmx"), Arg(theirs)}, dir.path());
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.output;
+    const Finished converted = Execute(tiled, {"--export-map", Arg(dir / "map.tmx"), Arg(dir / "map.tmj")}, dir.path());
+    ASSERT_EQ(converted.exitCode, 0) << converted.output;
+
+    QueltMap({"tileset", Arg(dir / "sheet.png"), Arg(dir / "Tiles.bmp"), "--tile-size", "16", "--margin", "1",
+              "--spacing", "2"});
+    long long pixels = 0;
+    for (const char* format : {"tmx", "tmj"}) {
+        const fs::path map = dir / (std::string(format) + ".map"), ours = dir / (std::string(format) + ".png");
+        QueltMap({"import", Arg(dir / (std::string("map.") + format)), Arg(map), "--tiles", Arg(dir / "Tiles.bmp")});
+        QueltMap({"render", Arg(map), Arg(ours), "--tiles", Arg(dir / "Tiles.bmp")});
+        pixels += TiledPeer::ExpectSamePixels(ours, theirs);
+    }
+    std::cout << "16 px sheet, margin 1, spacing 2 (8 x 40 tiles): " << pixels
+              << " pixels compared with tmxrasterizer --scale 2, our TMX and Tiled's TMJ\n";
+}
+
+// Tiled's own sample map, a 40 x 40 desert on its tileset with a margin and
+// a spacing of 1 (an external .tsx, zlib layer data): converted and padded,
+// it draws exactly as Tiled draws it, with nothing around it.
+TEST_F(TiledSheetPeer, TiledsDesertSampleImportsPaddedAndDrawsAsTiledDrawsIt) {
+    const fs::path examples = "/usr/share/doc/tiled/examples";
+    if (!fs::exists(examples / "desert.tmx")) GTEST_SKIP() << "Tiled's examples are not installed in " << examples;
+    ASSERT_FALSE(rasterizer.isEmpty());
+    for (const char* name : {"desert.tmx", "desert.tsx", "tmw_desert_spacing.png"})
+        fs::copy_file(examples / name, dir / name);
+    QueltMap({"tileset", Arg(dir / "desert.tsx"), Arg(dir / "Tiles.bmp")});
+    QueltMap({"import", Arg(dir / "desert.tmx"), Arg(dir / "desert.map"), "--tiles", Arg(dir / "Tiles.bmp"), "--pad"});
+    QueltMap({"render", Arg(dir / "desert.map"), Arg(dir / "ours.png"), "--tiles", Arg(dir / "Tiles.bmp")});
+    const QStringList options = {"--ignore-visibility", "--no-smoothing"};
+    const Finished drawn =
+        Execute(rasterizer, options + QStringList{Arg(dir / "desert.tmx"), Arg(dir / "theirs.png")}, dir.path());
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.output;
+
+    const QImage ours = QImage(Arg(dir / "ours.png")).convertToFormat(QImage::Format_ARGB32);
+    const QImage theirs = QImage(Arg(dir / "theirs.png")).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(theirs.size(), QSize(40 * 32, 40 * 32));
+    long long differing = 0;
+    for (int y = 0; y < ours.height(); ++y)
+        for (int x = 0; x < ours.width(); ++x) {
+            const bool inside = x < theirs.width() && y < theirs.height();
+            const QRgb expected = inside ? theirs.pixel(x, y) : qRgba(0, 0, 0, 0);
+            const QRgb found = ours.pixel(x, y);
+            if (found != expected && (qAlpha(found) != 0 || qAlpha(expected) != 0) && differing++ < 5)
+                ADD_FAILURE() << "differs at (" << x << ", " << y << "): ours " << std::hex << found << ", Tiled's "
+                              << expected << std::dec;
+        }
+    EXPECT_EQ(differing, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tilesets, TiledPeer,

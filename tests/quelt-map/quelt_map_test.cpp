@@ -13,29 +13,16 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include "tests/quelt-map/map_bytes.h"
+#include "tests/quelt-map/quelt_map_support.h"
 #include "tests/support/sanitizers.h"
 
 namespace {
 
 using quelt::testing::Cell;
 using quelt::testing::MapBytes;
-
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-// Runs the program with no display, no X and no platform plugin chosen.
-Outcome RunProgram(const QStringList& arguments, const QString& program = QUELT_MAP_BINARY) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(60000)) << arguments.join(' ').toStdString();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
-}
+using quelt::testing::cli::Contains;
+using quelt::testing::cli::Outcome;
+using quelt::testing::cli::RunProgram;
 
 std::vector<Cell> RandomCells(unsigned seed, int columns, int rows) {
     std::mt19937 random(seed);
@@ -46,31 +33,7 @@ std::vector<Cell> RandomCells(unsigned seed, int columns, int rows) {
     return cells;
 }
 
-class QueltMapTest : public testing::Test {
-protected:
-    QString Path(const QString& name) const { return folder_.filePath(name); }
-
-    QString Write(const QString& name, const QByteArray& bytes) const {
-        QFile file(Path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return Path(name);
-    }
-    QByteArray Read(const QString& name) const {
-        QFile file(Path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
-    QString Tileset(const QString& name, int columns, int rows) const {
-        QImage image(columns * 32, rows * 32, QImage::Format_RGB32);
-        image.fill(Qt::darkGreen);
-        EXPECT_TRUE(image.save(Path(name), "BMP"));
-        return Path(name);
-    }
-
-    QTemporaryDir folder_;
-};
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+class QueltMapTest : public quelt::testing::cli::ScratchFolderTest {};
 
 TEST_F(QueltMapTest, ExitStatusesAndMessages) {
     const QString tiles = Tileset("tiles.bmp", 10, 3);
@@ -94,7 +57,9 @@ TEST_F(QueltMapTest, ExitStatusesAndMessages) {
         {{"check", clean, clean}, 2, "check takes one file, not 2"},
         {{"--bogus", "check", clean}, 2, "Unknown option 'bogus'"},
         {{"check", clean, "--lossy"}, 2, "check takes no --lossy"},
-        {{"import", broken, out + ".map", "--tiles", tiles}, 2, "import takes no --tiles"},
+        {{"import", broken, out + ".map", "--lossy"}, 2, "import takes no --lossy"},
+        {{"check", clean, "--pad"}, 2, "check takes no --pad"},
+        {{"render", clean, out + ".png", "--tile-size", "16"}, 2, "render takes no --tile-size"},
         {{"render", clean, out + ".gif", "--tiles", tiles}, 2, "render writes .png or .bmp"},
         {{"export", clean, out + ".xml", "--tiles", tiles}, 2, "export writes .tmx or .tmj"},
         {{"import", clean, out + ".map"}, 2, "import reads .tmx or .tmj"},
@@ -222,7 +187,7 @@ TEST_F(QueltMapTest, ExportThenImportIsByteIdenticalForSeveralTilesets) {
             ASSERT_EQ(done.status, 0) << done.err;
             // The tileset is named relative to the output's folder.
             EXPECT_TRUE(Read(QString("tiled/out.") + format).contains("../tiles.bmp")) << format;
-            ASSERT_EQ(RunProgram({"import", exported, Path("back.map")}).status, 0);
+            ASSERT_EQ(RunProgram({"import", exported, Path("back.map"), "--tiles", tiles}).status, 0);
             EXPECT_EQ(Read("back.map"), map) << format << " " << columns << " x " << rows;
         }
     }

@@ -76,24 +76,82 @@ TEST(TilePalette, PickSelectsTheTileAsShown) {
     EXPECT_EQ(state.SelTileX, 96);
 }
 
-TEST(TilePalette, PickFromMapTakesOnlyWholeTilesOfThePalettesThreeRows) {
-    // Three tile columns, four tile rows: the fourth row is never in the palette.
+TEST(TilePalette, PickFromMapTakesEveryWholeAlignedTileOfTheTileset) {
+    // Three tile columns, four tile rows: the fourth row is picked too.
     const Surface storage = FixtureSurface(96, 128);
     Surface preview(32, 32, QColor(Grey));
     EditorState state;
-    for (const MapCell& cell : {MapCell{64, 64, 1}, MapCell{0, 32, 2}}) {
-        EXPECT_EQ(tile_palette::PickFromMap(cell, storage, preview, state), cell.TileX / 32);
+    for (const MapCell& cell : {MapCell{64, 64, 1}, MapCell{0, 96, 1}, MapCell{0, 32, 2}}) {
+        const auto picked = tile_palette::PickFromMap(cell, storage, preview, state);
+        EXPECT_EQ(picked, (tile_palette::Position{cell.TileX / 32, cell.TileY / 32}));
         EXPECT_EQ(state.SelTileX, cell.TileX);
         EXPECT_EQ(state.SelTileY, cell.TileY);
         EXPECT_EQ(preview.Pixel(31, 31), FixtureColour(cell.TileX + 31, cell.TileY + 31));
     }
-    for (const MapCell& cell : {MapCell{0, 96, 1}, MapCell{96, 0, 1}, MapCell{64, 0, 0}, MapCell{-32, 0, 1},
-                                MapCell{16, 0, 1}, MapCell{0, 8, 1}}) {
+    for (const MapCell& cell : {MapCell{0, 128, 1}, MapCell{96, 0, 1}, MapCell{64, 0, 0}, MapCell{-32, 0, 1},
+                                MapCell{16, 0, 1}, MapCell{0, 8, 1}, MapCell{0, 112, 1}}) {
         EXPECT_FALSE(tile_palette::PickFromMap(cell, storage, preview, state)) << cell.TileX << "," << cell.TileY;
         EXPECT_EQ(state.SelTileX, 0);
         EXPECT_EQ(state.SelTileY, 32);
         EXPECT_EQ(preview.Pixel(0, 0), FixtureColour(0, 32));
     }
+}
+
+TEST(TilePalette, RowsScrollWithinTheTilesetAndPickFromTheRowShown) {
+    // Row maximum: tile rows minus the three in sight, never below 0, and
+    // short of rows whose pixel y leaves 16 bits.
+    for (const auto& [height, maximum] : {std::pair{96, 0}, {64, 0}, {1, 0}, {128, 1}, {1280, 37}, {1 << 20, 1021}})
+        EXPECT_EQ(tile_palette::RowMaximum(height), maximum) << height;
+
+    const Surface storage = FixtureSurface(256, 1280);  // 8 x 40 tiles
+    Surface palette(128, 96, QColor(Grey)), preview(32, 32, QColor(Grey));
+    tile_palette::DrawPalette(palette, storage, 2, 37);
+    EXPECT_EQ(palette.Pixel(0, 0), FixtureColour(64, 37 * 32));
+    EXPECT_EQ(palette.Pixel(127, 95), FixtureColour(64 + 127, 1279));
+    EditorState state;
+    EXPECT_TRUE(tile_palette::Pick(1, 40, 70, 2, palette, preview, state, 37));
+    EXPECT_EQ(state.SelTileX, 96);
+    EXPECT_EQ(state.SelTileY, 39 * 32);
+    EXPECT_EQ(preview.Pixel(31, 31), FixtureColour(127, 1279));
+
+    // Moves stop at both ends, whatever the number of steps.
+    const tile_palette::Position maximum{4, 37};
+    struct Case {
+        tile_palette::Position from;
+        int columns, rows;
+        tile_palette::Position to;
+    };
+    for (const Case& c : {Case{{0, 0}, 0, 1, {0, 1}}, Case{{0, 0}, 0, -1, {0, 0}}, Case{{3, 37}, 1, 1, {4, 37}},
+                          Case{{2, 5}, -1, 0, {1, 5}}, Case{{1, 1}, -2147483647 - 1, 2147483647, {0, 37}}})
+        EXPECT_EQ(tile_palette::Scrolled(c.from, c.columns, c.rows, maximum), c.to)
+            << c.from.column << "," << c.from.row << " by " << c.columns << "," << c.rows;
+    EXPECT_EQ(tile_palette::Scrolled({0, 0}, 1, 1, {0, 0}), (tile_palette::Position{0, 0}));
+    EXPECT_EQ(tile_palette::FirstRowShowing(5, 0, 37), 3);
+    EXPECT_EQ(tile_palette::FirstRowShowing(1, 4, 37), 1);
+    EXPECT_EQ(tile_palette::FirstRowShowing(39, 0, 37), 37);
+}
+
+TEST(TilePalette, TheWheelMovesRowsAndWithShiftOrSidewaysColumns) {
+    struct Case {
+        int angleX, angleY;
+        bool shift;
+        int columns, rows;
+    };
+    for (const Case& c :
+         {Case{0, -120, false, 0, 1}, Case{0, 120, false, 0, -1}, Case{0, -240, false, 0, 2}, Case{0, -120, true, 1, 0},
+          Case{0, 120, true, -1, 0}, Case{-120, 0, false, 1, 0}, Case{120, 0, false, -1, 0}, Case{0, 0, false, 0, 0}}) {
+        tile_palette::WheelSteps pending;
+        const tile_palette::WheelSteps steps = tile_palette::WheelTurn(c.angleX, c.angleY, c.shift, pending);
+        EXPECT_EQ(steps.columns, c.columns) << c.angleX << "," << c.angleY << (c.shift ? " shift" : "");
+        EXPECT_EQ(steps.rows, c.rows) << c.angleX << "," << c.angleY << (c.shift ? " shift" : "");
+    }
+    // A fine wheel: four turns of 30 make one notch; a turn back cancels.
+    tile_palette::WheelSteps pending;
+    int rows = 0;
+    for (const int angle : {-30, -30, -30, 30, -30, -30})
+        rows += tile_palette::WheelTurn(0, angle, false, pending).rows;
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(pending.rows, 0);
 }
 
 TEST(TilePalette, FirstShowingMovesThePaletteAsLittleAsItCan) {

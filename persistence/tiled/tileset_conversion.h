@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+
+#include <QImage>
+
+#include "core/status.h"
+#include "tiled_document.h"
+
+namespace quelt::tiled {
+
+// How a tileset image is cut into tiles, as Tiled cuts it: square tiles of
+// `tileSize` pixels, the first one `margin` pixels in from the top-left
+// corner, `spacing` pixels between neighbours.
+struct SheetLayout {
+    int tileSize = 0;
+    int margin = 0;
+    int spacing = 0;
+};
+
+// The whole tiles along one edge of `length` pixels. As in Tiled, the margin
+// counts at the start only, so a last tile may end at the very edge.
+long long TilesAlong(long long length, long long tileSize, long long margin, long long spacing);
+
+// The most tile columns or rows of the editor's tileset: the last tile's
+// pixel position must fit a map cell's 16 bits (1,023 x 32 = 32,736).
+constexpr int MaxTilesetTiles = 1024;
+
+// The layout that a TSX or TSJ gives: square tiles, a margin and a spacing
+// that are not negative, and one image for the whole tileset.
+Status LayoutOfTileset(const TilesetFacts& tileset, SheetLayout& layout);
+
+struct ConvertedTileset {
+    QImage image;  // RGB32, columns x 32 by rows x 32 pixels
+    int columns = 0, rows = 0;
+    int factor = 1;               // how many times each tile was enlarged
+    long long changedPixels = 0;  // pixels of the sheet's tiles that were not opaque
+};
+
+// The editor's tileset made from `sheet`: its whole tiles under `layout`, in
+// the same columns and rows, as 32 x 32 tiles packed from the top-left corner
+// without margin or spacing. Tiles of 8 or 16 pixels are enlarged 4 or 2
+// times, nearest neighbour; any other size but 32 is refused. Pixels that are
+// not opaque, and those of the colour key `transparent` when there is one,
+// are drawn over `background`.
+Status ConvertSheet(const QImage& sheet, const SheetLayout& layout, QRgb background, ConvertedTileset& converted,
+                    std::optional<QRgb> transparent = std::nullopt);
+
+}  // namespace quelt::tiled

@@ -1,0 +1,155 @@
+// quelt-map tileset: the editor's tileset, 32 x 32 tiles packed from the
+// top-left corner, made from a tileset sheet as people download them.
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include "cli_files.h"
+#include "commands.h"
+#include "persistence/tiled/count_text.h"
+#include "persistence/tiled/tiled_readers.h"
+#include "persistence/tiled/tileset_conversion.h"
+#include "platform/image_encoding.h"
+#include "views/whole_map.h"
+
+namespace quelt::cli {
+namespace {
+
+std::string Count(long long count) { return tiled::CountText(static_cast<unsigned long long>(count)); }
+
+// Whether both names lead to one file, through symbolic or hard links.
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
+}
+
+// A whole number of pixels from an option, or a usage error.
+bool PixelOption(const std::string& text, const char* option, int lowest, int& value) {
+    bool ok = false;
+    const int number = QString::fromStdString(text).toInt(&ok);
+    if (!ok || number < lowest || number > 4096) {
+        Usage(std::string("--") + option + " takes a whole number of pixels from " + std::to_string(lowest) +
+              " to 4096, not '" + text + "'");
+        return false;
+    }
+    value = number;
+    return true;
+}
+
+Status ReadSheet(const std::string& path, QImage& sheet) {
+    const QFileInfo info(QString::fromStdString(path));
+    if (!info.exists()) return Status::Error("no such file");
+    if (!info.isFile()) return Status::Error(info.isDir() ? "it is a folder" : "it is not a regular file");
+    QFile file(info.filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return Status::Error("it cannot be opened: " + file.errorString().toStdString());
+    QImageReader reader(&file);
+    if (!reader.read(&sheet)) return Status::Error("it is not a readable image");
+    return Status::Ok();
+}
+
+std::string ColourText(QRgb colour) { return QColor(colour).name().toStdString(); }
+
+}  // namespace
+
+int RunTileset(const Invocation& invocation) {
+    const std::string& input = invocation.files[0];
+    const std::string& output = invocation.files[1];
+    if (Extension(output) != "bmp") return Usage("tileset writes a .bmp tileset, not '" + output + "'");
+    const std::string format = Extension(input);
+    const bool tiledFile = format == "tsx" || format == "tsj";
+    if (!tiledFile && format != "png" && format != "bmp" && format != "gif")
+        return Usage("tileset reads a .png, .bmp or .gif sheet or a Tiled .tsx or .tsj, not '" + input + "'");
+    if (SameFile(input, output)) return Usage("tileset would write its output over its input '" + input + "'");
+
+    tiled::SheetLayout layout;
+    if (tiledFile) {
+        if (invocation.Has("tile-size") || invocation.Has("margin") || invocation.Has("spacing"))
+            return Usage(input +
+                         " gives its own tile size, margin and spacing; --tile-size, --margin and "
+                         "--spacing are for an image sheet");
+    } else {
+        if (invocation.Value("tile-size").empty()) return Usage("tileset needs --tile-size for the image sheet '" + input + "'");
+        if (!PixelOption(invocation.Value("tile-size"), "tile-size", 1, layout.tileSize)) return UsageError;
+        if (!invocation.Value("margin").empty() && !PixelOption(invocation.Value("margin"), "margin", 0, layout.margin))
+            return UsageError;
+        if (!invocation.Value("spacing").empty() && !PixelOption(invocation.Value("spacing"), "spacing", 0, layout.spacing))
+            return UsageError;
+    }
+    QRgb background = CanvasGrey;
+    if (!invocation.Value("background").empty()) {
+        const QColor colour = QColor::fromString(QString::fromStdString(invocation.Value("background")));
+        if (!colour.isValid())
+            return Usage("--background takes a colour such as #c0c0c0, not '" + invocation.Value("background") + "'");
+        background = colour.rgb();
+    }
+
+    // A Tiled tileset names its image relative to its own folder.
+    std::string sheetPath = input;
+    tiled::TilesetFacts facts;
+    std::optional<QRgb> colourKey;
+    if (tiledFile) {
+        QByteArray bytes;
+        if (Status status = ReadTiledFile(input, bytes); !status)
+            return Problem(input, "cannot be read: " + status.message());
+        const Status read = format == "tsj" ? tiled::ReadTsj(bytes, facts) : tiled::ReadTsx(bytes, facts);
+        if (!read) return Problem(input, "not converted: " + read.message());
+        if (Status status = tiled::LayoutOfTileset(facts, layout); !status)
+            return Problem(input, "not converted: " + status.message());
+        const QDir folder = QFileInfo(QString::fromStdString(input)).absoluteDir();
+        sheetPath = folder.filePath(QString::fromStdString(facts.imageSource)).toStdString();
+        if (!facts.transparentColour.empty()) {
+            QString key = QString::fromStdString(facts.transparentColour);
+            if (!key.startsWith('#')) key.prepend('#');
+            const QColor colour = QColor::fromString(key);
+            if (!colour.isValid() || key.size() != 7)
+                return Problem(input,
+                               "not converted: its transparent colour '" + facts.transparentColour + "' is no colour");
+            colourKey = colour.rgb();
+        }
+        if (SameFile(sheetPath, output))
+            return Usage("tileset would write its output over its input '" + sheetPath + "'");
+    }
+
+    QImage sheet;
+    if (Status status = ReadSheet(sheetPath, sheet); !status)
+        return Problem(sheetPath, "cannot be read: " + status.message());
+    tiled::ConvertedTileset converted;
+    if (Status status = tiled::ConvertSheet(sheet, layout, background, converted, colourKey); !status)
+        return Problem(input, "not converted: " + status.message());
+    // Gids count tiles in the tileset's own columns: a Tiled tileset that
+    // says otherwise would have its maps' tiles land elsewhere.
+    if (tiledFile && facts.columns && *facts.columns != converted.columns)
+        return Problem(input, "not converted: it says " + Count(*facts.columns) + " columns, but its image holds " +
+                                  Count(converted.columns));
+
+    std::vector<uint8_t> bytes;
+    if (Status status = EncodeImage(converted.image, "bmp", bytes); !status)
+        return Problem(output, "cannot be encoded: " + status.message());
+    if (const int status = WriteOutput(output, bytes); status != Done) return status;
+
+    const std::string tile = std::to_string(layout.tileSize);
+    std::printf("%s: read %s x %s tiles of %s x %s pixels (margin %d, spacing %d) from a %s x %s pixel image\n",
+                input.c_str(), Count(converted.columns).c_str(), Count(converted.rows).c_str(), tile.c_str(),
+                tile.c_str(), layout.margin, layout.spacing, Count(sheet.width()).c_str(),
+                Count(sheet.height()).c_str());
+    std::printf(
+        "%s: wrote %s x %s tiles of 32 x 32 pixels (%s), a %s x %s pixel 24-bit BMP\n", output.c_str(),
+        Count(converted.columns).c_str(), Count(converted.rows).c_str(),
+        converted.factor == 1 ? "as they were" : ("enlarged " + std::to_string(converted.factor) + " times").c_str(),
+        Count(converted.image.width()).c_str(), Count(converted.image.height()).c_str());
+    const bool one = converted.changedPixels == 1;
+    std::printf("%s: %s %s drawn over the background %s\n", input.c_str(), Count(converted.changedPixels).c_str(),
+                one ? "pixel that was not opaque was" : "pixels that were not opaque were",
+                ColourText(background).c_str());
+    return Done;
+}
+
+}  // namespace quelt::cli
