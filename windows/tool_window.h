@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <string>
 
 #include "core/editor_state.h"
@@ -47,6 +48,8 @@ public:
     // A tile picked from the map: selected and shown in the preview as a
     // palette pick would be, and the palette scrolls to show its column.
     void SelectFromMap(const MapCell& cell);
+    // Called after each pick from the palette.
+    void OnPalettePick(std::function<void()> handler) { palettePicked_ = std::move(handler); }
 
     const Surface& Storage() const { return storage_; }
     const Surface& Palette() const { return palette_; }
@@ -92,6 +95,7 @@ private:
     TickTimer getInfo_;
     bool closeAllowed_ = false;
     int miniMapRedraws_ = 0;
+    std::function<void()> palettePicked_;
 };
 
 }  // namespace quelt
