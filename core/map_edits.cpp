@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace quelt {
 
@@ -57,32 +58,64 @@ std::vector<CellPlace> RectangleCells(CellPlace a, CellPlace b) {
     return cells;
 }
 
-std::vector<int> FloodRegion(const Map& map, CellPlace start) {
-    if (!map.Contains(start.column, start.row)) return {};
+namespace {
+
+// The region of matching cells around `start`, found as spans of a row:
+// calls onSpan(first, last) with the storage indices of each span's ends,
+// every cell of the region in exactly one span. The cells that match are
+// marked first, in one pass; a span fill then grows each seed along its row
+// as far as they reach and seeds the runs of matching cells in the rows
+// above and below.
+template <typename OnSpan>
+void ForEachRegionSpan(const Map& map, CellPlace start, OnSpan onSpan) {
     const int columns = map.Columns();
     const int rows = map.Rows();
     const std::vector<MapCell>& cells = map.Cells();
     const MapCell seed = map.Cell(start.column, start.row);
-    std::vector<char> seen(cells.size(), 0);
-    std::vector<int> region;
-    std::vector<int> pending{start.column + start.row * columns};
-    seen[static_cast<std::size_t>(pending.front())] = 1;
-    const auto visit = [&](int index) {
-        if (seen[static_cast<std::size_t>(index)] || !CellsMatch(cells[static_cast<std::size_t>(index)], seed)) return;
-        seen[static_cast<std::size_t>(index)] = 1;
-        pending.push_back(index);
-    };
-    while (!pending.empty()) {
-        const int index = pending.back();
-        pending.pop_back();
-        region.push_back(index);
-        const int column = index % columns;
-        const int row = index / columns;
-        if (column > 0) visit(index - 1);
-        if (column + 1 < columns) visit(index + 1);
-        if (row > 0) visit(index - columns);
-        if (row + 1 < rows) visit(index + columns);
+    // 0: does not match; 1: matches, not reached yet; 2: in the region.
+    std::vector<char> state(cells.size());
+    // CellsMatch, split by the seed's kind so that each loop stays simple.
+    if (seed.Used <= 0)
+        for (std::size_t i = 0; i < cells.size(); ++i) state[i] = cells[i].Used <= 0;
+    else
+        for (std::size_t i = 0; i < cells.size(); ++i) state[i] = cells[i] == seed;
+    std::vector<int> seeds{start.column + start.row * columns};
+    while (!seeds.empty()) {
+        const int at = seeds.back();
+        seeds.pop_back();
+        if (state[static_cast<std::size_t>(at)] != 1) continue;
+        const int row = at / columns;
+        const int rowStart = row * columns;
+        int left = at;
+        int right = at;
+        while (left > rowStart && state[static_cast<std::size_t>(left - 1)] == 1) --left;
+        while (right + 1 < rowStart + columns && state[static_cast<std::size_t>(right + 1)] == 1) ++right;
+        std::fill(state.begin() + left, state.begin() + right + 1, 2);
+        onSpan(left, right);
+        for (const int next : {row - 1, row + 1}) {
+            if (next < 0 || next >= rows) continue;
+            // Each run of unreached matching cells under the span gets one
+            // seed; memchr skips what is reached or does not match.
+            const char* const first = state.data() + left + (next - row) * columns;
+            const char* const end = first + (right - left + 1);
+            for (const char* p = first; p < end;) {
+                p = static_cast<const char*>(std::memchr(p, 1, static_cast<std::size_t>(end - p)));
+                if (!p) break;
+                seeds.push_back(static_cast<int>(p - state.data()));
+                while (p < end && *p == 1) ++p;
+            }
+        }
     }
+}
+
+}  // namespace
+
+std::vector<int> FloodRegion(const Map& map, CellPlace start) {
+    if (!map.Contains(start.column, start.row)) return {};
+    std::vector<int> region;
+    ForEachRegionSpan(map, start, [&](int first, int last) {
+        for (int i = first; i <= last; ++i) region.push_back(i);
+    });
     std::sort(region.begin(), region.end());
     return region;
 }
@@ -99,12 +132,16 @@ int PaintCells(Map& map, const std::vector<CellPlace>& places, const MapCell& ce
 }
 
 int FloodFill(Map& map, CellPlace start, const MapCell& cell) {
+    if (!map.Contains(start.column, start.row) || CellsMatch(map.Cell(start.column, start.row), cell)) return 0;
+    // Every cell of the region matches the seed, which `cell` does not: each
+    // one changes. Spans are written as they are found; the marks of the
+    // fill come from the map as it was.
     int changed = 0;
-    for (const int index : FloodRegion(map, start)) {
-        MapCell& target = map.Cells()[static_cast<std::size_t>(index)];
-        changed += target != cell;
-        target = cell;
-    }
+    MapCell* cells = map.Cells().data();
+    ForEachRegionSpan(map, start, [&](int first, int last) {
+        std::fill(cells + first, cells + last + 1, cell);
+        changed += last - first + 1;
+    });
     return changed;
 }
 
