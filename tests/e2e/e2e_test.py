@@ -917,6 +917,93 @@ def check_undo(ed, report):
     save_and_check_file(ed, report, "redone.map", f"after Ctrl+Y the saved file has tile {tile} in cell (12,9)")
 
 
+# ---------------------------------------------------------------- gestures
+
+def line_cells(a, b):
+    """The 8-connected straight line of cells from a to b, both included."""
+    (x0, y0), (x1, y1) = a, b
+    dx, dy = abs(x1 - x0), -abs(y1 - y0)
+    sx, sy = (1 if x0 < x1 else -1), (1 if y0 < y1 else -1)
+    error, cells = dx + dy, []
+    while True:
+        cells.append((x0, y0))
+        if (x0, y0) == (x1, y1):
+            return cells
+        twice = 2 * error
+        if twice >= dy:
+            error, x0 = error + dy, x0 + sx
+        if twice <= dx:
+            error, y0 = error + dx, y0 + sy
+
+
+def rectangle_cells(a, b):
+    return [(c, r) for r in range(min(a[1], b[1]), max(a[1], b[1]) + 1)
+            for c in range(min(a[0], b[0]), max(a[0], b[0]) + 1)]
+
+
+def flood_cells(painted, start):
+    """The 4-connected cells around start that hold what start holds."""
+    seed, region, pending = painted.get(start), {start}, [start]
+    while pending:
+        c, r = pending.pop()
+        for n in ((c - 1, r), (c + 1, r), (c, r - 1), (c, r + 1)):
+            if 0 <= n[0] < MAP_COLS and 0 <= n[1] < MAP_ROWS and n not in region and painted.get(n) == seed:
+                region.add(n)
+                pending.append(n)
+    return region
+
+
+def gesture(ed, button, keys, cells, wait_each=None):
+    """Presses `button` with `keys` held on the first view cell, moves through
+    the others and lets go at the last one. wait_each(cell) waits for a
+    move's effect: the X client folds motion events that queue up."""
+    x = ed.x
+    if keys:
+        x.xdotool("keydown", keys)
+    try:
+        x.xdotool("mousemove", *ed.cell_point(*cells[0]), "mousedown", button)
+        for cell in cells[1:]:
+            x.xdotool("mousemove", *ed.cell_point(*cell))
+            if wait_each:
+                wait_each(cell)
+        x.xdotool("mouseup", button)
+    finally:
+        if keys:
+            x.xdotool("keyup", keys)
+
+
+def in_map(ed, cells):
+    """View cells as map cells."""
+    return [(c + ed.scroll[0], r + ed.scroll[1]) for c, r in cells]
+
+
+def check_gestures(ed, report):
+    """A Shift-drag draws a straight line whatever path the pointer takes;
+    a Ctrl-click floods the whole region, beyond the view too."""
+    x = ed.x
+    start, end = (2, 12), (9, 14)
+    crooked = [start, (5, 2), (15, 6), (3, 8), (12, 15), end]
+    gesture(ed, 1, "shift", crooked, lambda cell: wait_until(lambda: ed.paint_done(*cell)))
+    line = in_map(ed, line_cells(start, end))
+    for cell in line:
+        ed.painted[cell] = ed.selected
+    ed.wait_view("a Shift-drag along a crooked path leaves the straight line from its press to its release")
+    save_and_check_file(ed, report, "line.map", "the saved file holds the line and no cell of the crooked path")
+
+    empty = next((c, r) for r in range(VIEW_ROWS) for c in range(VIEW_COLS)
+                 if (c + ed.scroll[0], r + ed.scroll[1]) not in ed.painted)
+    region = flood_cells(ed.painted, in_map(ed, [empty])[0])
+    outside = [c for c in region if not (0 <= c[0] - ed.scroll[0] < VIEW_COLS and 0 <= c[1] - ed.scroll[1] < VIEW_ROWS)]
+    report.require("the empty region around the clicked cell reaches beyond the view", outside)
+    gesture(ed, 1, "ctrl", [empty])
+    for cell in region:
+        ed.painted[cell] = ed.selected
+    ed.wait_view("a Ctrl-click floods the empty region in view")
+    ed.wait_minimap("the minimap shows the flood over the whole map")
+    save_and_check_file(ed, report, "flood.map", f"the saved file holds the flood's {len(region)} cells, "
+                        f"{len(outside)} of them outside the view")
+
+
 def model_canvas(ed):
     """The canvas image the map should give at the current scroll position."""
     image = blank(CANVAS_W, CANVAS_H, ed.background)
@@ -1095,6 +1182,7 @@ def main():
             check_corner_and_scroll_keys(ed, report)
             check_files(ed, report)
             check_undo(ed, report)
+            check_gestures(ed, report)
             if args.screenshot:
                 paint_scene(ed, report, args.screenshot)
             check_exit(ed, report)
