@@ -193,7 +193,7 @@ void PaintGestures::ReleaseLeft(const CanvasPoint& at) {
 }
 
 void PaintGestures::Escape() {
-    if (left_) left_->Cancel();
+    CancelLeft();
     capture.Cancel();
     stamp.Drop();
 }

@@ -202,8 +202,11 @@ public:
     bool MoveLeft(const CanvasPoint& at);
     // The release goes to the gesture the press began, or to plain painting.
     void ReleaseLeft(const CanvasPoint& at);
-    // Escape: cancels the left gesture (which keeps the moves until the
-    // release) and a capture, and drops the stamp.
+    // Cancels the left gesture, which keeps the moves until the release.
+    void CancelLeft() {
+        if (left_) left_->Cancel();
+    }
+    // Escape: cancels the left gesture and a capture, and drops the stamp.
     void Escape();
     // The release will not come: every gesture ends where it is.
     void EndAll();

@@ -104,16 +104,16 @@ void MainWindow::BuildMenus() {
         action->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
         // Ctrl+X and Ctrl+C are Exit and Cascade here, not cut and copy.
         action->setShortcutContext(Qt::WindowShortcut);
-        // A command may open a prompt or a message box, which takes the mouse.
-        connect(action, &QAction::triggered, this, [this, run] { EndGestures(), run(); });
+        connect(action, &QAction::triggered, this, run);
         return action;
     };
 
     QMenu* mfile = menuBar()->addMenu("&File");
     mfile->setObjectName("mfile");
-    add(mfile, "save", "&Save", "Ctrl+S", [this] { commands_.SaveMap(); });
-    add(mfile, "load", "&Load", "Ctrl+L", [this] { commands_.LoadMap(); });
-    add(mfile, "export", "&Export to BMP", "Ctrl+E", [this] { commands_.ExportView(); });
+    // The file commands' prompts and message boxes take the mouse.
+    add(mfile, "save", "&Save", "Ctrl+S", [this] { EndGestures(), commands_.SaveMap(); });
+    add(mfile, "load", "&Load", "Ctrl+L", [this] { EndGestures(), commands_.LoadMap(); });
+    add(mfile, "export", "&Export to BMP", "Ctrl+E", [this] { EndGestures(), commands_.ExportView(); });
     mfile->addSeparator()->setObjectName("mline1");
     add(mfile, "mexit", "E&xit", "Ctrl+X", [this] { commands_.QuitProgram(); });
 
@@ -155,23 +155,27 @@ void MainWindow::BuildShortcuts() {
 
 // The Map menu acts on the whole map, not only on the cells in view.
 void MainWindow::clear_Click() {
+    gestures_.CancelLeft();
     history_.RecordCommand(map_, [this] { map_.Clear(); });
     DrawMap();
 }
 
 void MainWindow::fillscreen_Click() {
+    gestures_.CancelLeft();
     history_.RecordCommand(map_, [this] { map_.Fill(state_.SelTileX, state_.SelTileY); });
     DrawMap();
 }
 
-// The view stays where it is; the minimap follows through DrawMap.
+// The view stays where it is; the minimap follows through DrawMap. A line or
+// rectangle in progress is cancelled first; these keys leave the mouse with
+// the canvas, so its release still comes.
 void MainWindow::undo_Activated() {
-    EndGestures();
+    gestures_.CancelLeft();
     if (history_.Undo(map_)) DrawMap();
 }
 
 void MainWindow::redo_Activated() {
-    EndGestures();
+    gestures_.CancelLeft();
     if (history_.Redo(map_)) DrawMap();
 }
 

@@ -137,15 +137,17 @@ TEST_F(PaintGesturesTest, TheGestureIsTheOnePressedWhateverTheModifiersDoAfterwa
     EXPECT_EQ(CellsHolding(Selected), (std::set<std::pair<int, int>>{{1, 1}, {5, 5}}));
 }
 
-TEST_F(PaintGesturesTest, EscapeCancelsALineOrRectangleAndTheRestOfTheDragDoesNothing) {
+// Escape, and Ctrl+Z (which must not leave a preview over the undone map).
+TEST_F(PaintGesturesTest, EscapeOrUndoCancelsALineOrRectangleAndTheRestOfTheDragDoesNothing) {
     GetMap().Cell(2, 2) = Other;
     Main().DrawMap();
     const QImage before = Main().Canvas().Image();
-    for (Qt::KeyboardModifiers keys : {Shift, CtrlShift}) {
+    for (auto [keys, cancel] : {std::pair{Shift, 0}, {CtrlShift, 0}, {Shift, 1}, {CtrlShift, 1}}) {
         const std::size_t steps = History().UndoSteps();
         Drag(Qt::LeftButton, keys, {At(0, 0), At(4, 4)}, false);
         EXPECT_TRUE(Shows(2, 2, Selected));
-        Escape();
+        if (cancel == 0) Escape();
+        else Undo();
         EXPECT_EQ(Main().Canvas().Image(), before) << "the preview is gone";
         Mouse(QEvent::MouseMove, At(6, 6), Qt::NoButton, Qt::LeftButton, keys);
         Mouse(QEvent::MouseButtonRelease, At(6, 6), Qt::LeftButton, Qt::NoButton, keys);
