@@ -27,6 +27,10 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
+            // With --benchmark_repetitions, the median of the repetitions
+            // stands for the benchmark (and is not overwritten by a later one).
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
+                medians_[run.run_name.str()] = run.GetAdjustedRealTime() * Scale(run.time_unit);
             if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
             nanoseconds_[run.benchmark_name()] = run.GetAdjustedRealTime() * Scale(run.time_unit);
             for (const auto& [name, counter] : run.counters) counters_[run.benchmark_name() + "." + name] = counter;
@@ -37,6 +41,7 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\nRatios against the floor measured in this run:\n");
+        for (const auto& [name, median] : medians_) nanoseconds_[name] = median;
         for (const auto& [measured, floor] : pairs_) {
             const auto m = nanoseconds_.find(measured);
             const auto f = nanoseconds_.find(floor);
@@ -65,6 +70,7 @@ private:
     std::vector<std::pair<std::string, std::string>> pairs_;
     std::vector<CounterLimit> limits_;
     std::map<std::string, double> nanoseconds_;
+    std::map<std::string, double> medians_;
     std::map<std::string, double> counters_;
 };
 

@@ -1,5 +1,9 @@
 #include "map_edits.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
 namespace quelt {
 
 int RemapCells(Map& map, const std::vector<CellRemap>& pairs) {
@@ -12,6 +16,160 @@ int RemapCells(Map& map, const std::vector<CellRemap>& pairs) {
                 ++changed;
             }
             break;
+        }
+    }
+    return changed;
+}
+
+std::vector<CellPlace> LineCells(CellPlace from, CellPlace to) {
+    // The integer Bresenham that steps along both axes at once where the
+    // error allows, so the line is 8-connected in every octant.
+    const int dx = std::abs(to.column - from.column);
+    const int dy = -std::abs(to.row - from.row);
+    const int sx = from.column < to.column ? 1 : -1;
+    const int sy = from.row < to.row ? 1 : -1;
+    std::vector<CellPlace> cells;
+    cells.reserve(static_cast<std::size_t>(std::max(dx, -dy)) + 1);
+    int error = dx + dy;
+    CellPlace at = from;
+    for (;;) {
+        cells.push_back(at);
+        if (at == to) break;
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            at.column += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            at.row += sy;
+        }
+    }
+    return cells;
+}
+
+std::vector<CellPlace> RectangleCells(CellPlace a, CellPlace b) {
+    const int left = std::min(a.column, b.column), right = std::max(a.column, b.column);
+    const int top = std::min(a.row, b.row), bottom = std::max(a.row, b.row);
+    std::vector<CellPlace> cells;
+    cells.reserve(static_cast<std::size_t>(right - left + 1) * static_cast<std::size_t>(bottom - top + 1));
+    for (int row = top; row <= bottom; ++row)
+        for (int column = left; column <= right; ++column) cells.push_back({column, row});
+    return cells;
+}
+
+namespace {
+
+// The region of matching cells around `start`, found as spans of a row:
+// calls onSpan(first, last) with the storage indices of each span's ends,
+// every cell of the region in exactly one span. The cells that match are
+// marked first, in one pass; a span fill then grows each seed along its row
+// as far as they reach and seeds the runs of matching cells in the rows
+// above and below.
+template <typename OnSpan>
+void ForEachRegionSpan(const Map& map, CellPlace start, OnSpan onSpan) {
+    const int columns = map.Columns();
+    const int rows = map.Rows();
+    const std::vector<MapCell>& cells = map.Cells();
+    const MapCell seed = map.Cell(start.column, start.row);
+    // 0: does not match; 1: matches, not reached yet; 2: in the region.
+    std::vector<char> state(cells.size());
+    // CellsMatch, split by the seed's kind so that each loop stays simple.
+    if (seed.Used <= 0)
+        for (std::size_t i = 0; i < cells.size(); ++i) state[i] = cells[i].Used <= 0;
+    else
+        for (std::size_t i = 0; i < cells.size(); ++i) state[i] = cells[i] == seed;
+    std::vector<int> seeds{start.column + start.row * columns};
+    while (!seeds.empty()) {
+        const int at = seeds.back();
+        seeds.pop_back();
+        if (state[static_cast<std::size_t>(at)] != 1) continue;
+        const int row = at / columns;
+        const int rowStart = row * columns;
+        int left = at;
+        int right = at;
+        while (left > rowStart && state[static_cast<std::size_t>(left - 1)] == 1) --left;
+        while (right + 1 < rowStart + columns && state[static_cast<std::size_t>(right + 1)] == 1) ++right;
+        std::fill(state.begin() + left, state.begin() + right + 1, 2);
+        onSpan(left, right);
+        for (const int next : {row - 1, row + 1}) {
+            if (next < 0 || next >= rows) continue;
+            // Each run of unreached matching cells under the span gets one
+            // seed; memchr skips what is reached or does not match.
+            const char* const first = state.data() + left + (next - row) * columns;
+            const char* const end = first + (right - left + 1);
+            for (const char* p = first; p < end;) {
+                p = static_cast<const char*>(std::memchr(p, 1, static_cast<std::size_t>(end - p)));
+                if (!p) break;
+                seeds.push_back(static_cast<int>(p - state.data()));
+                while (p < end && *p == 1) ++p;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<int> FloodRegion(const Map& map, CellPlace start) {
+    if (!map.Contains(start.column, start.row)) return {};
+    std::vector<int> region;
+    ForEachRegionSpan(map, start, [&](int first, int last) {
+        for (int i = first; i <= last; ++i) region.push_back(i);
+    });
+    std::sort(region.begin(), region.end());
+    return region;
+}
+
+int PaintCells(Map& map, const std::vector<CellPlace>& places, const MapCell& cell) {
+    int changed = 0;
+    for (const CellPlace& place : places) {
+        if (!map.Contains(place.column, place.row)) continue;
+        MapCell& target = map.Cell(place.column, place.row);
+        changed += target != cell;
+        target = cell;
+    }
+    return changed;
+}
+
+int FloodFill(Map& map, CellPlace start, const MapCell& cell) {
+    if (!map.Contains(start.column, start.row) || CellsMatch(map.Cell(start.column, start.row), cell)) return 0;
+    // Every cell of the region matches the seed, which `cell` does not: each
+    // one changes. Spans are written as they are found; the marks of the
+    // fill come from the map as it was.
+    int changed = 0;
+    MapCell* cells = map.Cells().data();
+    ForEachRegionSpan(map, start, [&](int first, int last) {
+        std::fill(cells + first, cells + last + 1, cell);
+        changed += last - first + 1;
+    });
+    return changed;
+}
+
+Stamp Stamp::Capture(const Map& map, CellPlace a, CellPlace b) {
+    const int left = std::max(std::min(a.column, b.column), 0);
+    const int right = std::min(std::max(a.column, b.column), map.UpperBoundColumn());
+    const int top = std::max(std::min(a.row, b.row), 0);
+    const int bottom = std::min(std::max(a.row, b.row), map.UpperBoundRow());
+    Stamp stamp;
+    if (left > right || top > bottom) return stamp;
+    stamp.columns_ = right - left + 1;
+    stamp.rows_ = bottom - top + 1;
+    for (int row = top; row <= bottom; ++row)
+        for (int column = left; column <= right; ++column) stamp.cells_.push_back(map.Cell(column, row));
+    return stamp;
+}
+
+int PaintStamp(Map& map, const Stamp& stamp, CellPlace topLeft) {
+    int changed = 0;
+    for (int row = 0; row < stamp.Rows(); ++row) {
+        for (int column = 0; column < stamp.Columns(); ++column) {
+            const MapCell& cell = stamp.At(column, row);
+            const long long c = static_cast<long long>(topLeft.column) + column;
+            const long long r = static_cast<long long>(topLeft.row) + row;
+            if (cell.Used <= 0 || !map.Contains(c, r)) continue;
+            MapCell& target = map.Cell(c, r);
+            changed += target != cell;
+            target = cell;
         }
     }
     return changed;

@@ -26,4 +26,58 @@ struct CellRemap {
 // swaps two tiles. Returns how many cells changed their value.
 int RemapCells(Map& map, const std::vector<CellRemap>& pairs);
 
+// A map cell's place: column and row. Positions off the map are allowed in
+// the shapes below; the edits that write cells skip them.
+struct CellPlace {
+    int column = 0;
+    int row = 0;
+    friend bool operator==(CellPlace a, CellPlace b) { return a.column == b.column && a.row == b.row; }
+    friend bool operator!=(CellPlace a, CellPlace b) { return !(a == b); }
+};
+
+// The cells of the straight line from `from` to `to`, both ends included,
+// 8-connected (Bresenham), in order from `from`.
+std::vector<CellPlace> LineCells(CellPlace from, CellPlace to);
+
+// The cells of the filled rectangle whose opposite corners are `a` and `b`,
+// in either order, row by row.
+std::vector<CellPlace> RectangleCells(CellPlace a, CellPlace b);
+
+// The 4-connected region of cells that match the cell at `start`, over the
+// whole map, in storage order (c + r * columns). Empty when `start` is off
+// the map.
+std::vector<int> FloodRegion(const Map& map, CellPlace start);
+
+// Writes `cell` into each place that lies on the map. Returns how many cells
+// changed their value.
+int PaintCells(Map& map, const std::vector<CellPlace>& places, const MapCell& cell);
+
+// Fills the region of FloodRegion with `cell`; a region that already holds
+// `cell` stays as it is. Returns how many cells changed.
+int FloodFill(Map& map, CellPlace start, const MapCell& cell);
+
+// A rectangle of cells copied from the map, to be painted elsewhere.
+class Stamp {
+public:
+    Stamp() = default;
+    // The cells of the rectangle between `a` and `b` (either order), cut to
+    // the map. A rectangle wholly off the map gives an empty stamp.
+    static Stamp Capture(const Map& map, CellPlace a, CellPlace b);
+
+    int Columns() const { return columns_; }
+    int Rows() const { return rows_; }
+    bool IsEmpty() const { return cells_.empty(); }
+    const MapCell& At(int column, int row) const { return cells_[static_cast<std::size_t>(column + row * columns_)]; }
+
+private:
+    int columns_ = 0;
+    int rows_ = 0;
+    std::vector<MapCell> cells_;
+};
+
+// Paints the stamp with its top-left cell at `topLeft`. Empty cells of the
+// stamp (Used <= 0) leave the map as it is, and the parts that fall off the
+// map are cut off. Returns how many cells changed.
+int PaintStamp(Map& map, const Stamp& stamp, CellPlace topLeft);
+
 }  // namespace quelt

@@ -1,5 +1,7 @@
 #include "cursor_square.h"
 
+#include <QPainter>
+
 #include "core/geometry.h"
 #include "core/grid_math.h"
 
@@ -18,6 +20,14 @@ bool CursorSquare::SetColour(QColor colour) {
     if (colour == colour_) return false;
     colour_ = colour;
     return true;
+}
+
+void DrawOutline(QPainter& painter, const QRect& square, int width, QColor colour) {
+    const int b = width;
+    painter.fillRect(QRect(square.left(), square.top(), square.width(), b), colour);
+    painter.fillRect(QRect(square.left(), square.bottom() - b + 1, square.width(), b), colour);
+    painter.fillRect(QRect(square.left(), square.top() + b, b, square.height() - 2 * b), colour);
+    painter.fillRect(QRect(square.right() - b + 1, square.top() + b, b, square.height() - 2 * b), colour);
 }
 
 }  // namespace quelt

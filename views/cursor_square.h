@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QRect>
 
+class QPainter;
+
 #include "core/geometry.h"
 
 namespace quelt {
@@ -29,5 +31,9 @@ private:
     int y_ = 8;
     QColor colour_ = RestColour;
 };
+
+// Draws the border of `square`, `width` pixels wide, inside its bounds: the
+// cursor square and the outlines of a stamp and of its capture.
+void DrawOutline(QPainter& painter, const QRect& square, int width, QColor colour);
 
 }  // namespace quelt

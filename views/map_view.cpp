@@ -72,4 +72,30 @@ QRect MapView::PaintTile(float x, float y, int firstColumn, int firstRow) {
     return QRect(cell->x, cell->y, TileSize, TileSize);
 }
 
+void MapView::FitCanvasTo(QSize size) {
+    // The persistent image only grows, so nothing drawn is lost when the
+    // window shrinks; nothing can be drawn past the whole map's pixels. If
+    // the larger image cannot be allocated, the old one stays and bounds the
+    // drawable area. Nothing is redrawn.
+    const QSize mapPixels(StandardColumns * TileSize, StandardRows * TileSize);
+    const QSize wanted = size.boundedTo(mapPixels).expandedTo(QSize(canvas_.Width(), canvas_.Height()));
+    canvas_.Resize(wanted.width(), wanted.height());
+    drawable_ = size.boundedTo(QSize(canvas_.Width(), canvas_.Height()));
+}
+
+Surface MapView::Shown() const {
+    Surface shown(drawable_.width(), drawable_.height(), canvas_.Background());
+    shown.Image() = canvas_.Image().copy(QRect(QPoint(0, 0), drawable_));
+    return shown;
+}
+
+QRect MapView::ShowCell(int column, int row, const MapCell& shown, int firstColumn, int firstRow) {
+    const int viewColumn = column - firstColumn;
+    const int viewRow = row - firstRow;
+    if (viewColumn < 0 || viewRow < 0 || viewColumn >= DrawnColumns || viewRow >= DrawnRows) return {};
+    const QRect area(viewColumn * TileSize, viewRow * TileSize, TileSize, TileSize);
+    DrawCell(canvas_.Image(), area.x(), area.y(), shown, tiles_.Image(), canvas_.Background().rgb());
+    return area;
+}
+
 }  // namespace quelt

@@ -27,6 +27,11 @@ public:
     // window made smaller and larger again loses nothing of its picture).
     void SetDrawableSize(QSize size) { drawable_ = size; }
     QSize DrawableSize() const { return drawable_; }
+    // The canvas widget now has `size`: the drawable area follows it, and
+    // the canvas image grows with it, never past the whole map's pixels.
+    void FitCanvasTo(QSize size);
+    // The canvas image as far as it is in the window: what Export writes.
+    Surface Shown() const;
 
     // Redraws the whole canvas: 24 x 17 cells from (firstColumn, firstRow),
     // one column and row more than fit in sight. Marks the minimap dirty.
@@ -50,6 +55,12 @@ public:
     // inclusive), non-finite ones, and positions whose cell lies outside the
     // map change nothing. Returns the canvas area drawn; the caller shows it.
     QRect PaintTile(float x, float y, int firstColumn, int firstRow);
+
+    // Draws `shown` where map cell (column, row) lies on the canvas with the
+    // view at (firstColumn, firstRow), as a redraw draws a cell; the map
+    // stays as it is. Returns the canvas area drawn, empty for a cell outside
+    // the 24 x 17 cells that DrawMap draws. The caller shows it.
+    QRect ShowCell(int column, int row, const MapCell& shown, int firstColumn, int firstRow);
 
     static constexpr int DrawnColumns = 24;
     static constexpr int DrawnRows = 17;

@@ -19,10 +19,7 @@ constexpr int ScrollBarThickness = 17;
 constexpr int VScrollX = 624;
 constexpr int HScrollY = 512;
 const QColor LightGrey(192, 192, 192);
-
-// Nothing can be drawn or painted beyond the whole map's pixels, so the
-// canvas image never needs to be larger than this, however large the window.
-const QSize MapPixels(StandardColumns * TileSize, StandardRows * TileSize);
+const QColor StampOutlineColour(255, 255, 0);
 
 QColor WindowFaceColour() { return QApplication::palette().color(QPalette::Window); }
 
@@ -36,6 +33,7 @@ MainWindow::MainWindow(Map& map, EditorState& state, EditHistory& history, MainW
       canvas_(CanvasWidth, CanvasHeight, WindowFaceColour()),
       tiles_(1, 1, Qt::black),
       view_(map_, state_, canvas_, tiles_),
+      gestures_({map_, state_, history_, view_, canvas_, [this] { DrawMap(); }}),
       changeValue_([this] { ChangeValue_Timer(); }) {
     setObjectName("Start");
     setWindowTitle(Caption);
@@ -59,26 +57,13 @@ void MainWindow::BuildCanvas() {
     setCentralWidget(canvasWidget_);
 
     canvasWidget_->SetOverlay([this](QPainter& painter) {
-        const QRect square = cursor_.Bounds();
-        const int b = CursorSquare::BorderWidth;
-        const QColor colour = cursor_.Colour();
-        painter.fillRect(QRect(square.left(), square.top(), square.width(), b), colour);
-        painter.fillRect(QRect(square.left(), square.bottom() - b + 1, square.width(), b), colour);
-        painter.fillRect(QRect(square.left(), square.top() + b, b, square.height() - 2 * b), colour);
-        painter.fillRect(QRect(square.right() - b + 1, square.top() + b, b, square.height() - 2 * b), colour);
+        if (!outline_.isEmpty()) DrawOutline(painter, outline_, 1, StampOutlineColour);
+        DrawOutline(painter, cursor_.Bounds(), CursorSquare::BorderWidth, cursor_.Colour());
     });
-    canvasWidget_->OnMouseDown([this](int b, float x, float y) { Canvas_MouseDown(b, x, y); });
+    canvasWidget_->OnMouseDown([this](int b, float x, float y) { Canvas_MouseDown(b, x, y, canvasWidget_->Keys()); });
     canvasWidget_->OnMouseMove([this](int b, float x, float y) { Canvas_MouseMove(b, x, y); });
     canvasWidget_->OnMouseUp([this](int b, float x, float y) { Canvas_MouseUp(b, x, y); });
-    // Painting follows the drawable area; the persistent image only grows,
-    // so nothing drawn is lost when the window shrinks, and never past the
-    // map's pixels. If the larger image cannot be allocated, the old one
-    // stays and bounds the drawable area. Nothing is redrawn.
-    canvasWidget_->OnResize([this](QSize size) {
-        const QSize wanted = size.boundedTo(MapPixels).expandedTo(QSize(canvas_.Width(), canvas_.Height()));
-        canvas_.Resize(wanted.width(), wanted.height());
-        view_.SetDrawableSize(size.boundedTo(QSize(canvas_.Width(), canvas_.Height())));
-    });
+    canvasWidget_->OnResize([this](QSize size) { view_.FitCanvasTo(size); });
 
     vScroll_ = new ScrollBar(Qt::Vertical, canvasWidget_);
     vScroll_->setObjectName("VScroll1");
@@ -125,9 +110,10 @@ void MainWindow::BuildMenus() {
 
     QMenu* mfile = menuBar()->addMenu("&File");
     mfile->setObjectName("mfile");
-    add(mfile, "save", "&Save", "Ctrl+S", [this] { commands_.SaveMap(); });
-    add(mfile, "load", "&Load", "Ctrl+L", [this] { commands_.LoadMap(); });
-    add(mfile, "export", "&Export to BMP", "Ctrl+E", [this] { commands_.ExportView(); });
+    // The file commands' prompts and message boxes take the mouse.
+    add(mfile, "save", "&Save", "Ctrl+S", [this] { EndGestures(), commands_.SaveMap(); });
+    add(mfile, "load", "&Load", "Ctrl+L", [this] { EndGestures(), commands_.LoadMap(); });
+    add(mfile, "export", "&Export to BMP", "Ctrl+E", [this] { EndGestures(), commands_.ExportView(); });
     mfile->addSeparator()->setObjectName("mline1");
     add(mfile, "mexit", "E&xit", "Ctrl+X", [this] { commands_.QuitProgram(); });
 
@@ -147,6 +133,9 @@ void MainWindow::BuildMenus() {
     QMenu* mwindows = menuBar()->addMenu("&Windows");
     mwindows->setObjectName("mwindows");
     add(mwindows, "mcascade", "&Cascade", "Ctrl+C", [this] { commands_.ArrangeWindows(); });
+    // An open menu takes the mouse too: no release reaches the canvas.
+    for (QMenu* menu : {mfile, mmap_, mtools, mwindows})
+        connect(menu, &QMenu::aboutToShow, this, [this] { EndGestures(); });
 }
 
 // Undo and redo have no menu item. Like the menus' shortcuts they belong to
@@ -161,25 +150,32 @@ void MainWindow::BuildShortcuts() {
     };
     add("undo", {QKeySequence("Ctrl+Z")}, [this] { undo_Activated(); });
     add("redo", {QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}, [this] { redo_Activated(); });
+    add("escape", {QKeySequence(Qt::Key_Escape)}, [this] { escape_Activated(); });
 }
 
 // The Map menu acts on the whole map, not only on the cells in view.
 void MainWindow::clear_Click() {
+    gestures_.CancelLeft();
     history_.RecordCommand(map_, [this] { map_.Clear(); });
     DrawMap();
 }
 
 void MainWindow::fillscreen_Click() {
+    gestures_.CancelLeft();
     history_.RecordCommand(map_, [this] { map_.Fill(state_.SelTileX, state_.SelTileY); });
     DrawMap();
 }
 
-// The view stays where it is; the minimap follows through DrawMap.
+// The view stays where it is; the minimap follows through DrawMap. A line or
+// rectangle in progress is cancelled first; these keys leave the mouse with
+// the canvas, so its release still comes.
 void MainWindow::undo_Activated() {
+    gestures_.CancelLeft();
     if (history_.Undo(map_)) DrawMap();
 }
 
 void MainWindow::redo_Activated() {
+    gestures_.CancelLeft();
     if (history_.Redo(map_)) DrawMap();
 }
 
@@ -187,24 +183,11 @@ void MainWindow::normal_Click() { state_.CurrentTool = NormalPaintTool; }
 
 Status MainWindow::LoadTileset(const std::string& path) { return tiles_.Load(path); }
 
-void MainWindow::SetScrollMaxima(int horizontal, int vertical) {
-    hScroll_->setMaximum(horizontal);
-    vScroll_->setMaximum(vertical);
-}
+Surface MainWindow::CanvasAsShown() const { return view_.Shown(); }
 
-Surface MainWindow::CanvasAsShown() const {
-    const QSize size = view_.DrawableSize();
-    Surface shown(size.width(), size.height(), canvas_.Background());
-    shown.Image() = canvas_.Image().copy(QRect(QPoint(0, 0), size));
-    return shown;
-}
-
-void MainWindow::DrawMap() { view_.DrawMap(hScroll_->value(), vScroll_->value()); }
-
-void MainWindow::Paint(float x, float y) {
-    // A drag that goes on after an undo ended its stroke starts a new one.
-    history_.BeginStroke(map_);
-    canvas_.Show(view_.PaintTile(x, y, hScroll_->value(), vScroll_->value()));
+void MainWindow::DrawMap() {
+    view_.DrawMap(hScroll_->value(), vScroll_->value());
+    gestures_.Redraw(hScroll_->value(), vScroll_->value());
 }
 
 void MainWindow::SetCursorColour(QColor colour) {
@@ -219,35 +202,67 @@ void MainWindow::MoveCursor(float x, float y) {
     }
 }
 
-void MainWindow::Canvas_MouseDown(int button, float x, float y) {
+// The left button's gesture is chosen at the press; modifiers pressed or
+// released during the drag do not change it.
+PaintGesture& MainWindow::LeftGesture(Qt::KeyboardModifiers keys) {
+    const bool shift = keys & Qt::ShiftModifier;
+    if (keys & Qt::ControlModifier) return shift ? static_cast<PaintGesture&>(gestures_.rectangle) : gestures_.flood;
+    return shift ? static_cast<PaintGesture&>(gestures_.line) : gestures_.Plain();
+}
+
+void MainWindow::Canvas_MouseDown(int button, float x, float y, Qt::KeyboardModifiers keys) {
     if (button == 2) {
+        EndGestures();
         // Runs the chosen command before returning, like the menu bar would.
         mmap_->exec(canvasWidget_->mapToGlobal(QPointF(x, y)).toPoint());
     }
-    if (button == 4) {  // the middle button picks the tile under the cursor
+    if (button == 4 && (keys & Qt::ControlModifier)) gestures_.replace.Press(At(x, y));
+    if (button == 4 && !(keys & Qt::ControlModifier)) {  // the middle button picks the tile under the cursor
         if (const auto cell = view_.CellAt(x, y, hScroll_->value(), vScroll_->value()))
             commands_.PickTile(map_.Cell(cell->column, cell->row));
+        gestures_.stamp.Drop();
+        gestures_.capture.Press(At(x, y));  // a drag to another cell captures a stamp
     }
     if (state_.CurrentTool == NormalPaintTool && button == 1) {
-        Paint(x, y);
+        gestures_.PressLeft(LeftGesture(keys), At(x, y));
         SetCursorColour(CursorSquare::PaintingColour);
     }
+    UpdateOutline();
 }
 
 void MainWindow::Canvas_MouseMove(int buttons, float x, float y) {
     state_.MouseX = x;
     state_.MouseY = y;
     MoveCursor(x, y);
-    if (state_.CurrentTool == NormalPaintTool && buttons == 1) {
-        Paint(x, y);
+    gestures_.capture.Move(At(x, y));
+    if (!gestures_.MoveLeft(At(x, y)) && state_.CurrentTool == NormalPaintTool && buttons == 1) {
+        gestures_.Plain().Move(At(x, y));
         SetCursorColour(CursorSquare::PaintingColour);
     }
+    UpdateOutline();
 }
 
-void MainWindow::Canvas_MouseUp(int button, float, float) {
-    if (button != 1) return;
+void MainWindow::Canvas_MouseUp(int button, float x, float y) {
+    if (button == 4) gestures_.capture.Release(At(x, y));
+    if (button == 1) {
+        SetCursorColour(CursorSquare::RestColour);
+        gestures_.ReleaseLeft(At(x, y));
+    }
+    UpdateOutline();
+}
+
+void MainWindow::EndGestures() {
+    gestures_.EndAll();
     SetCursorColour(CursorSquare::RestColour);
-    history_.EndStroke(map_);
+    UpdateOutline();
+}
+
+void MainWindow::UpdateOutline() {
+    const QRect outline = gestures_.Outline(cursor_.Bounds().topLeft(), hScroll_->value(), vScroll_->value());
+    if (outline == outline_) return;
+    canvasWidget_->update(outline_);
+    outline_ = outline;
+    canvasWidget_->update(outline_);
 }
 
 void MainWindow::HScroll1_Change(int value) {
@@ -267,6 +282,11 @@ void MainWindow::ChangeValue_Timer() {
         hScroll_->setValue(state_.ScrollX);
         vScroll_->setValue(state_.ScrollY);
     }
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) EndGestures();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QScrollBar>
 
 #include <memory>
 #include <string>
@@ -13,10 +14,10 @@
 #include "platform/tick_timer.h"
 #include "views/cursor_square.h"
 #include "views/map_view.h"
+#include "views/paint_gestures.h"
 
 class QAction;
 class QMenu;
-class QScrollBar;
 
 namespace quelt {
 
@@ -40,6 +41,9 @@ public:
 // and the ChangeValue timer that brings ScrollX/ScrollY into the scroll bars.
 // It tells the edit history where paint strokes begin and end and which
 // commands changed the map; Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo.
+// A button and its modifiers at the press choose the canvas gesture
+// (views/paint_gestures.h); the window routes the events to it and draws the
+// outlines of a held stamp and of a capture above the canvas.
 class MainWindow : public QMainWindow {
 public:
     static constexpr int CanvasWidth = 640;
@@ -53,14 +57,17 @@ public:
 
     // The load's first step: the tileset into the hidden surface Tiles.
     Status LoadTileset(const std::string& path);
-    void SetScrollMaxima(int horizontal, int vertical);
+    void SetScrollMaxima(int horizontal, int vertical) {
+        hScroll_->setMaximum(horizontal);
+        vScroll_->setMaximum(vertical);
+    }
 
     // Redraws the canvas from the map at the scroll bars' position.
     void DrawMap();
 
     // Event handlers, public so that tests and benchmarks can drive them
-    // exactly as the toolkit does.
-    void Canvas_MouseDown(int button, float x, float y);
+    // exactly as the toolkit does; `keys` are the modifiers held at a press.
+    void Canvas_MouseDown(int button, float x, float y, Qt::KeyboardModifiers keys = Qt::NoModifier);
     void Canvas_MouseMove(int buttons, float x, float y);
     void Canvas_MouseUp(int button, float x, float y);
     void HScroll1_Change(int value);
@@ -71,6 +78,12 @@ public:
     void normal_Click();
     void undo_Activated();
     void redo_Activated();
+    // Escape: cancels a line or rectangle in progress, ends a stroke and a
+    // capture and goes back to painting the selected tile.
+    void escape_Activated() { gestures_.Escape(), UpdateOutline(); }
+    // Painting goes back to the selected tile (a pick from the palette).
+    void DropStamp() { gestures_.stamp.Drop(), UpdateOutline(); }
+    const Stamp* HeldStamp() const { return gestures_.stamp.Held(); }
 
     Surface& Canvas() { return canvas_; }
     // The canvas image as far as it is in the window: what Export writes.
@@ -86,6 +99,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void BuildMenus();
@@ -93,7 +107,12 @@ private:
     void BuildCanvas();
     void SetCursorColour(QColor colour);
     void MoveCursor(float x, float y);
-    void Paint(float x, float y);
+    CanvasPoint At(float x, float y) const { return {x, y, hScroll_->value(), vScroll_->value()}; }
+    PaintGesture& LeftGesture(Qt::KeyboardModifiers keys);
+    // A pop-up, prompt or message box takes the mouse, or the window loses
+    // the focus: the release will not come, so every gesture ends here.
+    void EndGestures();
+    void UpdateOutline();
 
     Map& map_;
     EditorState& state_;
@@ -104,6 +123,8 @@ private:
     Surface tiles_;
     MapView view_;
     CursorSquare cursor_;
+    PaintGestures gestures_;
+    QRect outline_;  // the stamp's or the capture's outline on the canvas
 
     PictureBox* canvasWidget_ = nullptr;
     QScrollBar* hScroll_ = nullptr;

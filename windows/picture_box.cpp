@@ -52,6 +52,7 @@ int PictureBox::ButtonsCode(Qt::MouseButtons buttons) {
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
+    keys_ = event->modifiers();
     if (mouseDown_) {
         const QPointF p = event->position();
         mouseDown_(ButtonCode(event->button()), static_cast<float>(p.x()), static_cast<float>(p.y()));
@@ -59,6 +60,7 @@ void PictureBox::mousePressEvent(QMouseEvent* event) {
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event) {
+    keys_ = event->modifiers();
     if (mouseMove_) {
         const QPointF p = event->position();
         mouseMove_(ButtonsCode(event->buttons()), static_cast<float>(p.x()), static_cast<float>(p.y()));
@@ -66,6 +68,7 @@ void PictureBox::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
+    keys_ = event->modifiers();
     if (mouseUp_) {
         const QPointF p = event->position();
         mouseUp_(ButtonCode(event->button()), static_cast<float>(p.x()), static_cast<float>(p.y()));

@@ -33,6 +33,9 @@ public:
     void OnWheel(WheelHandler handler) { wheel_ = std::move(handler); }
     void OnResize(std::function<void(QSize)> handler) { resized_ = std::move(handler); }
 
+    // The modifier keys held at the last mouse event.
+    Qt::KeyboardModifiers Keys() const { return keys_; }
+
     static int ButtonCode(Qt::MouseButton button);
     static int ButtonsCode(Qt::MouseButtons buttons);
 
@@ -46,6 +49,7 @@ protected:
 
 private:
     Surface* surface_ = nullptr;
+    Qt::KeyboardModifiers keys_;
     OverlayPainter overlay_;
     MouseHandler mouseDown_;
     MouseHandler mouseMove_;

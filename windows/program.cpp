@@ -60,6 +60,8 @@ bool Program::InitMap() {
 bool Program::ShowTools() {
     if (!tools_) {
         tools_ = std::make_unique<ToolWindow>(map_, state_, main_.get());
+        // A tile picked from the palette is what painting uses next, not a stamp.
+        tools_->OnPalettePick([this] { main_->DropStamp(); });
         const std::string tileset = TilesetPath();
         if (const Status loaded = tools_->Load(tileset); !loaded) {
             Fail(tileset, loaded);

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <string>
 
 #include "core/editor_state.h"
@@ -50,6 +51,8 @@ public:
     // A tile picked from the map: selected and shown in the preview as a
     // palette pick would be, and the palette scrolls to show it.
     void SelectFromMap(const MapCell& cell);
+    // Called after each pick from the palette.
+    void OnPalettePick(std::function<void()> handler) { palettePicked_ = std::move(handler); }
 
     const Surface& Storage() const { return storage_; }
     const Surface& Palette() const { return palette_; }
@@ -102,6 +105,7 @@ private:
     TickTimer getInfo_;
     bool closeAllowed_ = false;
     int miniMapRedraws_ = 0;
+    std::function<void()> palettePicked_;
 };
 
 }  // namespace quelt

@@ -917,6 +917,93 @@ def check_undo(ed, report):
     save_and_check_file(ed, report, "redone.map", f"after Ctrl+Y the saved file has tile {tile} in cell (12,9)")
 
 
+# ---------------------------------------------------------------- gestures
+
+def line_cells(a, b):
+    """The 8-connected straight line of cells from a to b, both included."""
+    (x0, y0), (x1, y1) = a, b
+    dx, dy = abs(x1 - x0), -abs(y1 - y0)
+    sx, sy = (1 if x0 < x1 else -1), (1 if y0 < y1 else -1)
+    error, cells = dx + dy, []
+    while True:
+        cells.append((x0, y0))
+        if (x0, y0) == (x1, y1):
+            return cells
+        twice = 2 * error
+        if twice >= dy:
+            error, x0 = error + dy, x0 + sx
+        if twice <= dx:
+            error, y0 = error + dx, y0 + sy
+
+
+def rectangle_cells(a, b):
+    return [(c, r) for r in range(min(a[1], b[1]), max(a[1], b[1]) + 1)
+            for c in range(min(a[0], b[0]), max(a[0], b[0]) + 1)]
+
+
+def flood_cells(painted, start):
+    """The 4-connected cells around start that hold what start holds."""
+    seed, region, pending = painted.get(start), {start}, [start]
+    while pending:
+        c, r = pending.pop()
+        for n in ((c - 1, r), (c + 1, r), (c, r - 1), (c, r + 1)):
+            if 0 <= n[0] < MAP_COLS and 0 <= n[1] < MAP_ROWS and n not in region and painted.get(n) == seed:
+                region.add(n)
+                pending.append(n)
+    return region
+
+
+def gesture(ed, button, keys, cells, wait_each=None):
+    """Presses `button` with `keys` held on the first view cell, moves through
+    the others and lets go at the last one. wait_each(cell) waits for a
+    move's effect: the X client folds motion events that queue up."""
+    x = ed.x
+    if keys:
+        x.xdotool("keydown", keys)
+    try:
+        x.xdotool("mousemove", *ed.cell_point(*cells[0]), "mousedown", button)
+        for cell in cells[1:]:
+            x.xdotool("mousemove", *ed.cell_point(*cell))
+            if wait_each:
+                wait_each(cell)
+        x.xdotool("mouseup", button)
+    finally:
+        if keys:
+            x.xdotool("keyup", keys)
+
+
+def in_map(ed, cells):
+    """View cells as map cells."""
+    return [(c + ed.scroll[0], r + ed.scroll[1]) for c, r in cells]
+
+
+def check_gestures(ed, report):
+    """A Shift-drag draws a straight line whatever path the pointer takes;
+    a Ctrl-click floods the whole region, beyond the view too."""
+    x = ed.x
+    start, end = (2, 12), (9, 14)
+    crooked = [start, (5, 2), (15, 6), (3, 8), (12, 15), end]
+    gesture(ed, 1, "shift", crooked, lambda cell: wait_until(lambda: ed.paint_done(*cell)))
+    line = in_map(ed, line_cells(start, end))
+    for cell in line:
+        ed.painted[cell] = ed.selected
+    ed.wait_view("a Shift-drag along a crooked path leaves the straight line from its press to its release")
+    save_and_check_file(ed, report, "line.map", "the saved file holds the line and no cell of the crooked path")
+
+    empty = next((c, r) for r in range(VIEW_ROWS) for c in range(VIEW_COLS)
+                 if (c + ed.scroll[0], r + ed.scroll[1]) not in ed.painted)
+    region = flood_cells(ed.painted, in_map(ed, [empty])[0])
+    outside = [c for c in region if not (0 <= c[0] - ed.scroll[0] < VIEW_COLS and 0 <= c[1] - ed.scroll[1] < VIEW_ROWS)]
+    report.require("the empty region around the clicked cell reaches beyond the view", outside)
+    gesture(ed, 1, "ctrl", [empty])
+    for cell in region:
+        ed.painted[cell] = ed.selected
+    ed.wait_view("a Ctrl-click floods the empty region in view")
+    ed.wait_minimap("the minimap shows the flood over the whole map")
+    save_and_check_file(ed, report, "flood.map", f"the saved file holds the flood's {len(region)} cells, "
+                        f"{len(outside)} of them outside the view")
+
+
 def model_canvas(ed):
     """The canvas image the map should give at the current scroll position."""
     image = blank(CANVAS_W, CANVAS_H, ed.background)
@@ -933,7 +1020,8 @@ def model_canvas(ed):
 
 
 def paint_scene(ed, report, path):
-    """A small landscape for the README screenshot."""
+    """A small landscape for the README screenshot, built with the area
+    gestures: rectangles, lines, a flood and a stamp."""
     x = ed.x
 
     def scroll_palette_to(first):
@@ -951,39 +1039,84 @@ def paint_scene(ed, report, path):
         for cell in cells:
             ed.click_cell(*cell)
 
+    def line(a, b):  # Shift + left drag
+        gesture(ed, 1, "shift", [a, b])
+        for cell in in_map(ed, line_cells(a, b)):
+            ed.painted[cell] = ed.selected
+
+    def rectangle(a, b):  # Ctrl+Shift + left drag
+        gesture(ed, 1, "ctrl+shift", [a, b])
+        for cell in in_map(ed, rectangle_cells(a, b)):
+            ed.painted[cell] = ed.selected
+
+    def flood(cell):  # Ctrl + left click
+        region = flood_cells(ed.painted, in_map(ed, [cell])[0])
+        gesture(ed, 1, "ctrl", [cell])
+        for c in region:
+            ed.painted[c] = ed.selected
+
+    stamp = {}
+
+    def capture(a, b):  # middle drag; its press picks the tile under it
+        stamp.clear()
+        for c, r in rectangle_cells(a, b):
+            stamp[(c - min(a[0], b[0]), r - min(a[1], b[1]))] = ed.expected_cell(*in_map(ed, [(c, r)])[0])
+        ed.selected = ed.expected_cell(*in_map(ed, [a])[0])
+        gesture(ed, 2, None, [a, b])
+
+    def stamp_at(cells):  # left clicks with a stamp held
+        for cell in cells:
+            ed.x.xdotool("mousemove", *ed.cell_point(*cell), "click", 1)
+            for (dc, dr), tile in stamp.items():
+                target = in_map(ed, [(cell[0] + dc, cell[1] + dr)])[0]
+                if tile and target[0] < MAP_COLS and target[1] < MAP_ROWS:
+                    ed.painted[target] = tile
+
     use(0, 0)
     ed.focus_main()
     x.xdotool("key", "ctrl+f")
     ed.painted = {(c, r): (0, 0) for c in range(MAP_COLS) for r in range(MAP_ROWS)}
     ed.wait_view("Ctrl+F fills the map with grass")
 
-    use(2, 0)  # a pond: deep water inside shallow water
-    clicks([(c, r) for r in range(2, 7) for c in range(12, 18) if (c, r) not in ((12, 2), (17, 2), (12, 6), (17, 6))])
+    use(0, 1)  # a cobbled road in three straight lines
+    line((0, 10), (8, 10))
+    line((8, 10), (8, 8))
+    line((8, 8), (19, 8))
+    use(0, 2)  # the house's brick walls
+    rectangle((12, 11), (16, 14))
+    scroll_palette_to(1)
+    use(4, 0)  # a pond: deep water in shallow water on a sandy shore
+    rectangle((11, 1), (18, 7))
+    use(2, 0)
+    rectangle((12, 2), (17, 6))
     use(3, 0)
-    clicks([(14, 4), (15, 4), (15, 3), (14, 3), (13, 4), (16, 4), (14, 5), (15, 5)])
+    rectangle((16, 5), (13, 3))
     use(1, 0)  # flowers
-    clicks([(2, 2), (3, 2), (2, 3), (4, 8), (5, 9), (18, 12), (8, 4)])
-    use(0, 1)  # a cobbled road, laid with the mouse held down
-    report.require("a drag lays the road",
-                   ed.drag([(0, 10)] + [(c, 10) for c in range(1, 9)] + [(8, 9), (8, 8), (9, 8), (10, 8)] +
-                           [(c, 8) for c in range(11, 20)]), f"cells left unpainted: {ed.missed}")
-    scroll_palette_to(2)
-    use(4, 1)  # trees and pines, bushes
-    clicks([(1, 1), (4, 1), (6, 3), (9, 1), (3, 13), (19, 14), (2, 6), (10, 13), (0, 14)])
-    use(5, 1)
-    clicks([(0, 0), (7, 1), (3, 5), (1, 12), (6, 14), (11, 11), (18, 2), (19, 4)])
+    clicks([(2, 2), (3, 2), (2, 3), (4, 8), (5, 9), (18, 12), (8, 4), (10, 14), (19, 10)])
+    use(1, 1)  # a walled garden of berry bushes: four walls, then a flood inside
+    line((1, 11), (7, 11))
+    line((1, 14), (7, 14))
+    line((1, 12), (1, 13))
+    line((7, 12), (7, 13))
     use(3, 1)
-    clicks([(11, 3), (5, 6), (9, 6), (12, 12), (16, 13), (7, 13)])
-    use(5, 0)  # a dirt path to the house
-    clicks([(14, 9), (14, 10), (14, 11)])
-    scroll_palette_to(3)
-    use(4, 2)  # the house: roof over brick walls, windows and a door
-    clicks([(13, 12), (14, 12), (15, 12)])
+    flood((4, 12))
+    use(4, 2)  # the roof
+    line((12, 11), (16, 11))
+    use(4, 1)  # a bush beside a pine, captured as a stamp and planted about
+    clicks([(1, 1)])
+    scroll_palette_to(2)
+    use(5, 1)
+    clicks([(2, 1)])
+    capture((1, 1), (2, 1))
+    stamp_at([(5, 1), (9, 2), (3, 5), (5, 6), (9, 5), (17, 14)])
+    use(5, 0)  # a palette pick ends the stamp: a dirt path to the door
+    line((14, 9), (14, 10))
     use(5, 2)
-    clicks([(14, 13)])
-    use(6, 2)
+    clicks([(14, 14)])
+    scroll_palette_to(3)
+    use(6, 2)  # windows
     clicks([(13, 13), (15, 13)])
-    x.xdotool("mousemove", *ed.cell_point(14, 11))
+    x.xdotool("mousemove", *ed.cell_point(10, 11))
     shot = ed.wait_view("the scene is painted")
 
     # Both outer frames; what lies outside them is transparent.
@@ -1153,6 +1286,7 @@ def main():
             check_corner_and_scroll_keys(ed, report)
             check_files(ed, report)
             check_undo(ed, report)
+            check_gestures(ed, report)
             if args.screenshot:
                 paint_scene(ed, report, args.screenshot)
             check_exit(ed, report)

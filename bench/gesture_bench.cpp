@@ -1,0 +1,205 @@
+// The area gestures against the redraws they must stay under, on several
+// kinds of tileset and map: a whole-map flood fill, from the click to the
+// redrawn view and minimap, against one DrawMap plus DrawMiniMap; one mouse
+// move of a line across the whole map's width, or of a rectangle over the
+// whole view, against one DrawMap.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/ratio_reporter.h"
+#include "core/edit_history.h"
+#include "core/map_grid.h"
+#include "platform/surface.h"
+#include "views/map_view.h"
+#include "views/minimap.h"
+#include "views/paint_gestures.h"
+
+namespace quelt {
+namespace {
+
+const QColor Face(239, 239, 239);
+
+uint32_t Hash(uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    return x ^ (x >> 16);
+}
+
+// A 320 x 96 tileset: one colour a tile, 4-pixel checkers, or noise.
+enum class Tiles { Flat, Checkers, Noise };
+Surface MakeTiles(Tiles kind) {
+    Surface tiles(320, 96, Qt::black);
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const uint32_t tile = static_cast<uint32_t>(x / 32 + 10 * (y / 32));
+            const uint32_t flat = Hash(tile) | 0xff000000U;
+            const uint32_t pixel = kind == Tiles::Flat       ? flat
+                                   : kind == Tiles::Checkers ? (((x / 4 + y / 4) % 2) ? flat : 0xff202020U)
+                                                             : Hash(static_cast<uint32_t>(x + 320 * y)) | 0xff000000U;
+            tiles.Image().setPixel(x, y, pixel);
+        }
+    return tiles;
+}
+
+MapCell TileNumber(uint32_t n) { return {static_cast<int16_t>(n % 10 * 32), static_cast<int16_t>(n / 10 % 3 * 32), 1}; }
+
+// One cell in ten used, every cell used, or 8 x 8 blocks of one tile.
+enum class Cells { Sparse, Full, Blocks };
+Map MakeMap(Cells kind) {
+    Map map = StandardMap();
+    for (int r = 0; r < map.Rows(); ++r)
+        for (int c = 0; c < map.Columns(); ++c) {
+            const uint32_t h = Hash(static_cast<uint32_t>(c + 1000 * r));
+            MapCell& cell = map.Cell(c, r);
+            if (kind == Cells::Sparse) cell = h % 10 == 0 ? TileNumber(h >> 8) : EmptyCell;
+            if (kind == Cells::Full) cell = TileNumber(h);
+            if (kind == Cells::Blocks) cell = TileNumber(Hash(static_cast<uint32_t>(c / 8 + 100 * (r / 8))));
+        }
+    return map;
+}
+
+// The view, the minimap and the gestures over one map, as the editor has them.
+struct Editor {
+    Map map;
+    EditorState state;
+    EditHistory history;
+    Surface canvas{640, 528, Face};
+    Surface tiles;
+    Surface miniMap{minimap::Width, minimap::Height, Qt::black};
+    MapView view{map, state, canvas, tiles};
+    PaintGestures gestures{{map, state, history, view, canvas, [this] { view.DrawMap(firstColumn, firstRow); }}};
+    int firstColumn;
+    int firstRow;
+
+    Editor(Map m, Tiles kind, int column = 35, int row = 24)
+        : map(std::move(m)), tiles(MakeTiles(kind)), firstColumn(column), firstRow(row) {
+        view.DrawMap(firstColumn, firstRow);
+    }
+    void Select(const MapCell& cell) {
+        state.SelTileX = cell.TileX;
+        state.SelTileY = cell.TileY;
+    }
+    CanvasPoint ViewCell(int column, int row) const {
+        return {column * 32 + 16.0f, row * 32 + 16.0f, firstColumn, firstRow};
+    }
+};
+
+// The floor of the flood: one full redraw of the view and the minimap.
+void RedrawViewAndMiniMap(benchmark::State& loop, Tiles kind) {
+    Map full = StandardMap();
+    full.Fill(32, 0);
+    Editor e(full, kind);
+    for (auto _ : loop) {
+        e.view.DrawMap(e.firstColumn, e.firstRow);
+        minimap::DrawMiniMap(e.miniMap, e.map, e.tiles, e.state);
+        benchmark::DoNotOptimize(e.miniMap.Image().constBits());
+    }
+}
+
+// A Ctrl-click that floods the whole map (every cell matches), recorded as
+// one undo step, then the minimap redraw that the next tick does.
+void FloodWholeMap(benchmark::State& loop, Tiles kind) {
+    Map full = StandardMap();
+    full.Fill(32, 0);
+    Editor e(full, kind);
+    bool second = false;
+    const auto flood = [&] {
+        e.Select(second ? MapCell{32, 0, 1} : MapCell{64, 32, 1});
+        second = !second;
+        e.gestures.flood.Press(e.ViewCell(5, 5));
+        minimap::DrawMiniMap(e.miniMap, e.map, e.tiles, e.state);
+        benchmark::DoNotOptimize(e.miniMap.Image().constBits());
+    };
+    // The history as a long session leaves it, full to its limits: from
+    // then on each new step reuses the memory of the oldest one. While it
+    // fills, each step takes fresh pages from the system, which is the
+    // allocator's cost and not the flood's.
+    std::size_t steps = 0;
+    do {
+        steps = e.history.UndoSteps();
+        for (int i = 0; i < 100; ++i) flood();
+    } while (e.history.UndoSteps() > steps);
+    for (auto _ : loop) flood();
+    loop.counters["undo_steps"] = benchmark::Counter(static_cast<double>(e.history.UndoSteps()));
+    loop.counters["cells_per_flood"] = benchmark::Counter(static_cast<double>(e.map.Cells().size()));
+}
+
+// The floor of a preview move: one full redraw of the view.
+void DrawMapFloor(benchmark::State& loop, Tiles tiles, Cells cells) {
+    Editor e(MakeMap(cells), tiles);
+    for (auto _ : loop) {
+        e.view.DrawMap(e.firstColumn, e.firstRow);
+        benchmark::DoNotOptimize(e.canvas.Image().constBits());
+    }
+}
+
+// A Shift-drag from the map's first column to its last (93 cells), with the
+// view at the map's left edge and the pointer far right of the canvas,
+// moving one row up and down: each move draws the visible cells that joined
+// the line and restores those that left it.
+void LineMove93(benchmark::State& loop, Tiles tiles, Cells cells) {
+    Editor e(MakeMap(cells), tiles, 0, 24);
+    e.Select({96, 64, 1});
+    e.gestures.line.Press(e.ViewCell(0, 3));
+    bool down = false;
+    for (auto _ : loop) {
+        e.gestures.line.Move(e.ViewCell(92, down ? 12 : 11));
+        down = !down;
+        benchmark::DoNotOptimize(e.canvas.Image().constBits());
+    }
+    e.gestures.line.Cancel();
+}
+
+// A Ctrl+Shift-drag over the whole view (24 x 17 cells drawn), the corner
+// moving one column in and out.
+void RectangleMoveWholeView(benchmark::State& loop, Tiles tiles, Cells cells) {
+    Editor e(MakeMap(cells), tiles);
+    e.Select({96, 64, 1});
+    e.gestures.rectangle.Press(e.ViewCell(0, 0));
+    bool in = false;
+    for (auto _ : loop) {
+        e.gestures.rectangle.Move(e.ViewCell(in ? 22 : 23, 16));
+        in = !in;
+        benchmark::DoNotOptimize(e.canvas.Image().constBits());
+    }
+    e.gestures.rectangle.Cancel();
+}
+
+BENCHMARK_CAPTURE(RedrawViewAndMiniMap, flat, Tiles::Flat);
+BENCHMARK_CAPTURE(RedrawViewAndMiniMap, checkers, Tiles::Checkers);
+BENCHMARK_CAPTURE(RedrawViewAndMiniMap, noise, Tiles::Noise);
+BENCHMARK_CAPTURE(FloodWholeMap, flat, Tiles::Flat);
+BENCHMARK_CAPTURE(FloodWholeMap, checkers, Tiles::Checkers);
+BENCHMARK_CAPTURE(FloodWholeMap, noise, Tiles::Noise);
+
+#define QUELT_PREVIEW_BENCH(name, tiles, cells)                                 \
+    BENCHMARK_CAPTURE(DrawMapFloor, name, tiles, cells);                        \
+    BENCHMARK_CAPTURE(LineMove93, name, tiles, cells);                          \
+    BENCHMARK_CAPTURE(RectangleMoveWholeView, name, tiles, cells);
+QUELT_PREVIEW_BENCH(flat_sparse, Tiles::Flat, Cells::Sparse)
+QUELT_PREVIEW_BENCH(checkers_full, Tiles::Checkers, Cells::Full)
+QUELT_PREVIEW_BENCH(noise_blocks, Tiles::Noise, Cells::Blocks)
+QUELT_PREVIEW_BENCH(noise_full, Tiles::Noise, Cells::Full)
+
+}  // namespace
+}  // namespace quelt
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const char* tiles : {"flat", "checkers", "noise"})
+        pairs.push_back({std::string("FloodWholeMap/") + tiles, std::string("RedrawViewAndMiniMap/") + tiles});
+    for (const char* kind : {"flat_sparse", "checkers_full", "noise_blocks", "noise_full"}) {
+        pairs.push_back({std::string("LineMove93/") + kind, std::string("DrawMapFloor/") + kind});
+        pairs.push_back({std::string("RectangleMoveWholeView/") + kind, std::string("DrawMapFloor/") + kind});
+    }
+    quelt::bench::RatioReporter reporter(pairs);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+}

@@ -1,0 +1,166 @@
+#include "core/map_edits.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/map_grid.h"
+
+namespace quelt {
+namespace {
+
+constexpr MapCell Wall{32, 0, 1};
+constexpr MapCell Grass{64, 32, 1};
+constexpr MapCell Odd{64, 32, 2};  // only a map file can hold Used 2
+
+// A map drawn as text, one character a cell from (0, 0): '#' Wall, 'g' Grass,
+// '2' Odd, 'e' an empty cell that names a tile, anything else EmptyCell.
+Map Drawn(const std::vector<std::string>& rows) {
+    Map map = StandardMap();
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+        for (int c = 0; c < static_cast<int>(rows[r].size()); ++c) {
+            const char ch = rows[r][c];
+            map.Cell(c, r) = ch == '#' ? Wall : ch == 'g' ? Grass : ch == '2' ? Odd : ch == 'e' ? MapCell{96, 0, 0}
+                                                                                                : EmptyCell;
+        }
+    return map;
+}
+
+std::vector<CellPlace> Places(std::initializer_list<std::pair<int, int>> list) {
+    std::vector<CellPlace> places;
+    for (auto [c, r] : list) places.push_back({c, r});
+    return places;
+}
+
+TEST(LineCells, EveryOctantAndTheSingleCell) {
+    EXPECT_EQ(LineCells({5, 5}, {5, 5}), Places({{5, 5}}));
+    // The nearest cells to the exact line y = x / 3 (no ties), turned into
+    // each of the eight octants by swapping and mirroring the axes.
+    const std::vector<std::pair<int, int>> shallow{{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 2}, {6, 2}};
+    for (const bool swap : {false, true})
+        for (const int sx : {1, -1})
+            for (const int sy : {1, -1}) {
+                std::vector<CellPlace> expected;
+                for (auto [a, b] : shallow) {
+                    const int dx = swap ? b : a, dy = swap ? a : b;
+                    expected.push_back({20 + sx * dx, 20 + sy * dy});
+                }
+                const auto cells = LineCells(expected.front(), expected.back());
+                EXPECT_EQ(cells, expected) << "swap " << swap << " sx " << sx << " sy " << sy;
+            }
+    EXPECT_EQ(LineCells({2, 2}, {5, 5}), Places({{2, 2}, {3, 3}, {4, 4}, {5, 5}}));  // the diagonal
+    EXPECT_EQ(LineCells({92, 0}, {92, 2}), Places({{92, 0}, {92, 1}, {92, 2}}));    // vertical
+    EXPECT_EQ(LineCells({0, 10}, {92, 10}).size(), 93u);                            // the map's width
+}
+
+TEST(RectangleCells, CornersInAnyOrderGiveTheSameFilledRectangle) {
+    const auto expected = Places({{2, 3}, {3, 3}, {4, 3}, {2, 4}, {3, 4}, {4, 4}});
+    for (auto [a, b] : {std::pair{CellPlace{2, 3}, CellPlace{4, 4}}, {CellPlace{4, 4}, CellPlace{2, 3}},
+                        {CellPlace{4, 3}, CellPlace{2, 4}}, {CellPlace{2, 4}, CellPlace{4, 3}}})
+        EXPECT_EQ(RectangleCells(a, b), expected) << a.column << "," << a.row;
+    EXPECT_EQ(RectangleCells({7, 7}, {7, 7}), Places({{7, 7}}));
+}
+
+TEST(FloodFill, RegionsByTheMatchingRule) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> before;
+        CellPlace start;
+        std::vector<std::string> after;  // the rows drawn, with 'g' for the filled cells
+    };
+    const std::vector<Case> cases{
+        {"through a one-cell gap",
+         {"..#..", "..#..", ".....", "..#..", "..#.."}, {0, 0},
+         {"gg#gg", "gg#gg", "ggggg", "gg#gg", "gg#gg"}},
+        {"blocked diagonally",
+         {".#...", "#....", "....."}, {0, 0},
+         {"g#...", "#....", "....."}},
+        {"empty cells match whatever tile they name",
+         {"e.e#", "###."}, {1, 0},
+         {"ggg#", "###."}},
+        {"used cells match only the same tile and Used",
+         {"##2#", "#..."}, {0, 0},
+         {"gg2#", "g..."}},
+        {"a cell with Used 2 floods its own kind",
+         {"22#", "2#2"}, {0, 0},
+         {"gg#", "g#2"}},
+    };
+    for (const Case& c : cases) {
+        Map map = Drawn(c.before);
+        const Map expected = Drawn(c.after);
+        // Cells past the drawn rows: the first case's region reaches them.
+        Map got = map;
+        FloodFill(got, c.start, Grass);
+        for (int r = 0; r < static_cast<int>(c.after.size()); ++r)
+            for (int col = 0; col < static_cast<int>(c.after[r].size()); ++col)
+                EXPECT_EQ(got.Cell(col, r), expected.Cell(col, r)) << c.name << " at " << col << "," << r;
+    }
+}
+
+TEST(FloodFill, TheWholeEmptyMapAndAFillWithTheRegionsOwnTile) {
+    Map map = StandardMap();
+    EXPECT_EQ(FloodRegion(map, {40, 30}).size(), 6045u);
+    EXPECT_EQ(FloodFill(map, {40, 30}, Grass), 6045);
+    for (const MapCell& cell : map.Cells()) EXPECT_EQ(cell, Grass);
+    EXPECT_EQ(FloodFill(map, {0, 0}, Grass), 0);
+    EXPECT_EQ(FloodFill(map, {93, 0}, Wall), 0);  // off the map: nothing
+    EXPECT_TRUE(FloodRegion(map, {-1, 0}).empty());
+    for (const MapCell& cell : map.Cells()) EXPECT_EQ(cell, Grass);
+}
+
+TEST(RemapCells, ReplaceWhereNoCellMatchesChangesNothing) {
+    Map map = Drawn({"#g2", "e.."});
+    const std::vector<MapCell> before = map.Cells();
+    EXPECT_EQ(RemapCells(map, {{MapCell{128, 64, 1}, Wall}}), 0);
+    EXPECT_EQ(RemapCells(map, {{MapCell{64, 32, 3}, Wall}}), 0);  // Used differs from the Odd cell
+    EXPECT_EQ(map.Cells(), before);
+    // Empty matches empty wherever it lies: every one of the 6,041 others.
+    EXPECT_EQ(RemapCells(map, {{EmptyCell, Wall}}), 6045 - 3);
+}
+
+TEST(Stamp, CapturedCellsPaintedWithEmptyCellsLeftAndEdgesCut) {
+    const Map source = Drawn({"#g", ".2"});
+    const Stamp stamp = Stamp::Capture(source, {1, 1}, {0, 0});
+    ASSERT_EQ(stamp.Columns(), 2);
+    ASSERT_EQ(stamp.Rows(), 2);
+    EXPECT_EQ(stamp.At(1, 1), Odd);
+
+    struct Case {
+        const char* name;
+        CellPlace at;
+        std::vector<std::pair<CellPlace, MapCell>> written;
+    };
+    const std::vector<Case> cases{
+        {"inside", {10, 10}, {{{10, 10}, Wall}, {{11, 10}, Grass}, {{11, 11}, Odd}}},
+        {"cut at the left edge", {-1, 10}, {{{0, 10}, Grass}, {{0, 11}, Odd}}},
+        {"cut at the top edge", {10, -1}, {{{11, 0}, Odd}}},
+        {"cut at the right edge", {92, 10}, {{{92, 10}, Wall}}},
+        {"cut at the bottom edge", {10, 64}, {{{10, 64}, Wall}, {{11, 64}, Grass}}},
+        {"wholly off the map", {93, 65}, {}},
+    };
+    for (const Case& c : cases) {
+        Map map = StandardMap();
+        map.Fill(96, 64);  // the stamp's empty cell must leave this tile
+        Map expected = map;
+        for (const auto& [place, cell] : c.written) expected.Cell(place.column, place.row) = cell;
+        EXPECT_EQ(PaintStamp(map, stamp, c.at), static_cast<int>(c.written.size())) << c.name;
+        EXPECT_EQ(map.Cells(), expected.Cells()) << c.name;
+    }
+    // A capture reaching off the map keeps only the map's part.
+    const Stamp cut = Stamp::Capture(source, {-3, -3}, {0, 1});
+    EXPECT_EQ(cut.Columns(), 1);
+    EXPECT_EQ(cut.Rows(), 2);
+    EXPECT_TRUE(Stamp::Capture(source, {100, 0}, {120, 3}).IsEmpty());
+}
+
+TEST(PaintCells, OnlyPlacesOnTheMapAreWrittenAndChangesCounted) {
+    Map map = StandardMap();
+    map.Cell(1, 1) = Wall;
+    EXPECT_EQ(PaintCells(map, LineCells({-2, -2}, {2, 2}), Wall), 2);  // (0,0), (2,2); (1,1) already Wall
+    EXPECT_EQ(map.Cell(0, 0), Wall);
+    EXPECT_EQ(map.Cell(2, 2), Wall);
+}
+
+}  // namespace
+}  // namespace quelt

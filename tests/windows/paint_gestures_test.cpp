@@ -1,0 +1,312 @@
+// The canvas's gestures through real mouse events with modifier keys: what
+// the canvas shows while a gesture is held, what the map holds after it, and
+// one undo step per gesture.
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/windows/editor_fixture.h"
+#include "windows/picture_box.h"
+
+namespace quelt {
+namespace {
+
+using testing::EditorTest;
+using testing::FixtureColour;
+
+constexpr Qt::KeyboardModifiers Shift = Qt::ShiftModifier;
+constexpr Qt::KeyboardModifiers Ctrl = Qt::ControlModifier;
+constexpr Qt::KeyboardModifiers CtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+constexpr MapCell Selected{64, 32, 1};  // the tile every test paints with
+constexpr MapCell Other{128, 0, 1};
+
+class PaintGesturesTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        State().SelTileX = Selected.TileX;
+        State().SelTileY = Selected.TileY;
+    }
+
+    QWidget* Canvas() { return Main().CanvasWidget(); }
+    EditHistory& History() { return program->History(); }
+
+    // The middle of view cell (column, row).
+    static QPointF At(int column, int row) { return QPointF(column * 32 + 16.5, row * 32 + 16.5); }
+
+    void Mouse(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held,
+               Qt::KeyboardModifiers keys) {
+        QMouseEvent event(type, at, Canvas()->mapToGlobal(at), button, held, keys);
+        QApplication::sendEvent(Canvas(), &event);
+    }
+    // A press, moves through `path` with the button held, and the release at
+    // the path's end, all with `keys` held.
+    void Drag(Qt::MouseButton button, Qt::KeyboardModifiers keys, std::vector<QPointF> path, bool release = true) {
+        Mouse(QEvent::MouseButtonPress, path.front(), button, button, keys);
+        for (QPointF p : path) Mouse(QEvent::MouseMove, p, Qt::NoButton, button, keys);
+        if (release) Mouse(QEvent::MouseButtonRelease, path.back(), button, Qt::NoButton, keys);
+    }
+    void Click(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPointF at) { Drag(button, keys, {at}); }
+    void Escape() {
+        QApplication::setActiveWindow(&Main());
+        QTest::keyClick(&Main(), Qt::Key_Escape);
+    }
+    void Undo() {
+        QApplication::setActiveWindow(&Main());
+        QTest::keyClick(&Main(), Qt::Key_Z, Qt::ControlModifier);
+    }
+
+    // Whether the canvas shows `cell` in view cell (column, row).
+    bool Shows(int column, int row, const MapCell& cell) {
+        const Surface& canvas = Main().Canvas();
+        const QRgb want = cell.Used > 0 ? FixtureColour(cell.TileX + 3, cell.TileY + 5)
+                                        : QApplication::palette().color(QPalette::Window).rgb();
+        return canvas.Pixel(column * 32 + 3, row * 32 + 5) == want;
+    }
+    // The map cells that hold `cell`.
+    std::set<std::pair<int, int>> CellsHolding(const MapCell& cell) {
+        std::set<std::pair<int, int>> cells;
+        for (int r = 0; r <= GetMap().UpperBoundRow(); ++r)
+            for (int c = 0; c <= GetMap().UpperBoundColumn(); ++c)
+                if (GetMap().Cell(c, r) == cell) cells.insert({c, r});
+        return cells;
+    }
+};
+
+TEST_F(PaintGesturesTest, LineAndRectanglePreviewWhileHeldAndCommitOnRelease) {
+    struct Case {
+        const char* name;
+        Qt::KeyboardModifiers keys;
+        std::set<std::pair<int, int>> cells;
+    };
+    // From view cell (1, 1) to (7, 3) along a crooked path; the view sits at
+    // (2, 1), so map cells are the view's plus (2, 1).
+    const std::vector<Case> cases{
+        {"line", Shift, {{3, 2}, {4, 2}, {5, 3}, {6, 3}, {7, 3}, {8, 4}, {9, 4}}},
+        {"rectangle", CtrlShift, {}},
+    };
+    const std::vector<QPointF> path{At(1, 1), At(5, 8), At(12, 0), At(2, 3), At(7, 3)};
+    for (const Case& c : cases) {
+        GetMap().Clear();
+        Main().HScroll1()->setValue(2);
+        Main().VScroll1()->setValue(1);
+        Main().DrawMap();
+        std::set<std::pair<int, int>> expected = c.cells;
+        if (expected.empty())
+            for (int r = 2; r <= 4; ++r)
+                for (int col = 3; col <= 9; ++col) expected.insert({col, r});
+        const std::size_t steps = History().UndoSteps();
+
+        Drag(Qt::LeftButton, c.keys, path, false);
+        EXPECT_EQ(UsedCells(), 0) << c.name << ": the map waits for the release";
+        for (int r = 1; r <= 6; ++r)
+            for (int col = 2; col <= 14; ++col)
+                EXPECT_EQ(Shows(col - 2, r - 1, Selected), expected.count({col, r}) == 1)
+                    << c.name << " preview at map cell " << col << "," << r;
+        EXPECT_EQ(Main().Shape1().Colour(), QColor(255, 255, 255));
+
+        Mouse(QEvent::MouseButtonRelease, path.back(), Qt::LeftButton, Qt::NoButton, c.keys);
+        EXPECT_EQ(CellsHolding(Selected), expected) << c.name;
+        EXPECT_EQ(History().UndoSteps(), steps + 1) << c.name;
+        EXPECT_EQ(State().MiniMapDirty, TrueFlag);
+        EXPECT_EQ(Main().Shape1().Colour(), QColor(0, 0, 255));
+        const QImage committed = Main().Canvas().Image();
+        Main().DrawMap();
+        EXPECT_EQ(Main().Canvas().Image(), committed) << c.name << ": the canvas shows the map as a redraw does";
+    }
+}
+
+TEST_F(PaintGesturesTest, TheGestureIsTheOnePressedWhateverTheModifiersDoAfterwards) {
+    Mouse(QEvent::MouseButtonPress, At(1, 1), Qt::LeftButton, Qt::LeftButton, Shift);
+    Mouse(QEvent::MouseMove, At(3, 1), Qt::NoButton, Qt::LeftButton, CtrlShift);  // Ctrl joins
+    Mouse(QEvent::MouseMove, At(4, 3), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);  // both go
+    Mouse(QEvent::MouseButtonRelease, At(4, 3), Qt::LeftButton, Qt::NoButton, Ctrl);
+    EXPECT_EQ(CellsHolding(Selected), (std::set<std::pair<int, int>>{{1, 1}, {2, 2}, {3, 2}, {4, 3}}));
+
+    // A plain press that Shift joins goes on painting the cells it crosses.
+    GetMap().Clear();
+    Mouse(QEvent::MouseButtonPress, At(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    Mouse(QEvent::MouseMove, At(5, 5), Qt::NoButton, Qt::LeftButton, Shift);
+    Mouse(QEvent::MouseButtonRelease, At(5, 5), Qt::LeftButton, Qt::NoButton, Shift);
+    EXPECT_EQ(CellsHolding(Selected), (std::set<std::pair<int, int>>{{1, 1}, {5, 5}}));
+}
+
+// Escape, and Ctrl+Z (which must not leave a preview over the undone map).
+TEST_F(PaintGesturesTest, EscapeOrUndoCancelsALineOrRectangleAndTheRestOfTheDragDoesNothing) {
+    GetMap().Cell(2, 2) = Other;
+    Main().DrawMap();
+    const QImage before = Main().Canvas().Image();
+    for (auto [keys, cancel] : {std::pair{Shift, 0}, {CtrlShift, 0}, {Shift, 1}, {CtrlShift, 1}}) {
+        const std::size_t steps = History().UndoSteps();
+        Drag(Qt::LeftButton, keys, {At(0, 0), At(4, 4)}, false);
+        EXPECT_TRUE(Shows(2, 2, Selected));
+        if (cancel == 0) Escape();
+        else Undo();
+        EXPECT_EQ(Main().Canvas().Image(), before) << "the preview is gone";
+        Mouse(QEvent::MouseMove, At(6, 6), Qt::NoButton, Qt::LeftButton, keys);
+        Mouse(QEvent::MouseButtonRelease, At(6, 6), Qt::LeftButton, Qt::NoButton, keys);
+        EXPECT_EQ(Main().Canvas().Image(), before);
+        EXPECT_EQ(CellsHolding(Selected).size(), 0u);
+        EXPECT_EQ(GetMap().Cell(2, 2), Other);
+        EXPECT_EQ(History().UndoSteps(), steps);
+    }
+}
+
+TEST_F(PaintGesturesTest, FloodAndReplaceReachTheWholeMapAndChangeNothingWhereNothingDiffers) {
+    // A wall across the map's row 10 splits it; the view shows rows 0..15.
+    for (int c = 0; c <= 92; ++c) GetMap().Cell(c, 10) = Other;
+    GetMap().Cell(90, 60) = MapCell{96, 0, 0};  // empty, whatever tile it names
+    Main().DrawMap();
+
+    Click(Qt::LeftButton, Ctrl, At(3, 3));
+    EXPECT_EQ(CellsHolding(Selected).size(), 93u * 10);
+    EXPECT_EQ(GetMap().Cell(92, 9), Selected);  // beyond the view
+    EXPECT_EQ(GetMap().Cell(0, 11), EmptyCell);
+    EXPECT_TRUE(Shows(3, 3, Selected));
+    EXPECT_EQ(History().UndoSteps(), 1u);
+    Click(Qt::LeftButton, Ctrl, At(5, 5));  // the region holds the tile already
+    EXPECT_EQ(History().UndoSteps(), 1u);
+
+    // Replace-all takes every empty cell below the wall; it picks nothing.
+    State().SelTileX = Other.TileX;
+    State().SelTileY = Other.TileY;
+    Click(Qt::MiddleButton, Ctrl, At(7, 12));
+    EXPECT_EQ(State().SelTileX, Other.TileX);
+    EXPECT_EQ(CellsHolding(Other).size(), 93u * 55);
+    EXPECT_EQ(GetMap().Cell(90, 60), Other);
+    EXPECT_EQ(History().UndoSteps(), 2u);
+    Click(Qt::MiddleButton, Ctrl, At(7, 12));  // nothing left to replace
+    EXPECT_EQ(History().UndoSteps(), 2u);
+    Undo();
+    EXPECT_EQ(CellsHolding(Other).size(), 93u);
+    Undo();
+    EXPECT_EQ(UsedCells(), 93);
+}
+
+TEST_F(PaintGesturesTest, AMiddleDragCapturesAStampThatLeftPressesAndDragsPaint) {
+    GetMap().Cell(1, 1) = Other;
+    GetMap().Cell(2, 2) = Selected;  // (2, 1) and (1, 2) stay empty
+    GetMap().Fill(0, 0);
+    GetMap().Cell(1, 1) = Other;
+    GetMap().Cell(2, 1) = EmptyCell;
+    GetMap().Cell(1, 2) = EmptyCell;
+    GetMap().Cell(2, 2) = Selected;
+    Main().DrawMap();
+    const MapCell ground{0, 0, 1};
+
+    Drag(Qt::MiddleButton, Qt::NoModifier, {At(1, 1), At(2, 2)});
+    ASSERT_NE(Main().HeldStamp(), nullptr);
+    EXPECT_EQ(Main().HeldStamp()->Columns(), 2);
+    EXPECT_EQ(State().SelTileX, Other.TileX);  // the press picked, as a middle click does
+
+    // One press and drag: the stamp at (6, 6), then at (7, 6); empty cells of
+    // the stamp leave the ground.
+    Drag(Qt::LeftButton, Qt::NoModifier, {At(6, 6), At(6, 6), At(7, 6)});
+    EXPECT_EQ(GetMap().Cell(6, 6), Other);
+    EXPECT_EQ(GetMap().Cell(7, 6), Other);
+    EXPECT_EQ(GetMap().Cell(8, 6), ground);
+    EXPECT_EQ(GetMap().Cell(6, 7), ground);
+    EXPECT_EQ(GetMap().Cell(7, 7), Selected);
+    EXPECT_EQ(GetMap().Cell(8, 7), Selected);
+    EXPECT_TRUE(Shows(8, 7, Selected));
+    EXPECT_EQ(History().UndoSteps(), 1u);
+    // Cut at the map's edge: the view's corner is map cell (0, 0).
+    Click(Qt::LeftButton, Qt::NoModifier, At(0, 0));
+    EXPECT_EQ(GetMap().Cell(0, 0), Other);
+    Undo();
+    EXPECT_EQ(GetMap().Cell(0, 0), ground);
+    Undo();
+    EXPECT_EQ(GetMap().Cell(6, 6), ground);
+
+    // Escape, a palette pick and a map pick each go back to the single tile.
+    const std::vector<std::pair<const char*, std::function<void()>>> ways{
+        {"Escape", [&] { Escape(); }},
+        {"palette pick", [&] { Press(Tools().picDisplay(), QPointF(40, 40)); }},
+        {"map pick", [&] { Click(Qt::MiddleButton, Qt::NoModifier, At(1, 1)); }},
+    };
+    for (const auto& [name, drop] : ways) {
+        Drag(Qt::MiddleButton, Qt::NoModifier, {At(1, 1), At(2, 2)});
+        ASSERT_NE(Main().HeldStamp(), nullptr) << name;
+        drop();
+        EXPECT_EQ(Main().HeldStamp(), nullptr) << name;
+        GetMap().Cell(10, 10) = EmptyCell;
+        Click(Qt::LeftButton, Qt::NoModifier, At(10, 10));
+        EXPECT_EQ(GetMap().Cell(11, 11), ground) << name;
+        EXPECT_EQ(GetMap().Cell(10, 10), (MapCell{State().SelTileX, State().SelTileY, 1})) << name;
+    }
+}
+
+TEST_F(PaintGesturesTest, PlainButtonsKeepTheirMeaning) {
+    // A plain press paints one cell; the middle click picks; "Normal Paint" shows.
+    GetMap().Cell(4, 4) = Other;
+    Main().DrawMap();
+    Click(Qt::LeftButton, Qt::NoModifier, At(1, 1));
+    EXPECT_EQ(CellsHolding(Selected), (std::set<std::pair<int, int>>{{1, 1}}));
+    Click(Qt::MiddleButton, Qt::NoModifier, At(4, 4));
+    EXPECT_EQ(State().SelTileX, Other.TileX);
+    EXPECT_EQ(Main().HeldStamp(), nullptr);
+    Settle();
+    EXPECT_EQ(Tools().LabelSelectedTool()->text(), "Normal Paint");
+    EXPECT_EQ(State().CurrentTool, "Normal Paint");
+
+    // The right click opens the Map pop-up, during a line as well; the line
+    // is dropped, since its release cannot come while the pop-up is open.
+    bool menuWasOpen = false;
+    QTimer::singleShot(0, [&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        menuWasOpen = popup == Main().MapMenu();
+        if (popup) popup->close();
+    });
+    const QImage before = Main().Canvas().Image();
+    Drag(Qt::LeftButton, Shift, {At(6, 6), At(9, 9)}, false);
+    Mouse(QEvent::MouseButtonPress, At(9, 9), Qt::RightButton, Qt::LeftButton | Qt::RightButton, Shift);
+    EXPECT_TRUE(menuWasOpen);
+    EXPECT_EQ(Main().Canvas().Image(), before);
+    EXPECT_EQ(Main().Shape1().Colour(), QColor(0, 0, 255));
+    EXPECT_EQ(CellsHolding(Selected), (std::set<std::pair<int, int>>{{1, 1}}));
+    EXPECT_EQ(CellsHolding(Other), (std::set<std::pair<int, int>>{{4, 4}}));
+}
+
+// A left press, then a pop-up or a window that takes the focus: the release
+// never reaches the canvas, and the stroke ends all the same.
+TEST_F(PaintGesturesTest, AStrokeEndsWhenAPopUpOrAnotherWindowTakesTheMouse) {
+    const std::vector<std::pair<const char*, std::function<void()>>> interruptions{
+        {"pop-up", [&] {
+             QTimer::singleShot(0, [] {
+                 if (auto* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
+             });
+             Mouse(QEvent::MouseButtonPress, At(2, 2), Qt::RightButton, Qt::LeftButton | Qt::RightButton, {});
+         }},
+        {"focus to the tool window", [&] {
+             QApplication::setActiveWindow(&Main());
+             QApplication::setActiveWindow(&Tools());
+         }},
+        {"a prompt", [&] {
+             QApplication::setActiveWindow(&Main());
+             QTest::keyClick(&Main(), Qt::Key_S, Qt::ControlModifier);  // the prompt is answered with a cancel
+         }},
+    };
+    for (const auto& [name, interrupt] : interruptions) {
+        GetMap().Clear();
+        Main().DrawMap();
+        const std::size_t steps = History().UndoSteps();
+        Mouse(QEvent::MouseButtonPress, At(1, 1), Qt::LeftButton, Qt::LeftButton, {});
+        interrupt();
+        EXPECT_EQ(Main().Shape1().Colour(), QColor(0, 0, 255)) << name;
+        Click(Qt::LeftButton, Qt::NoModifier, At(5, 5));
+        EXPECT_EQ(History().UndoSteps(), steps + 2) << name;
+        Undo();
+        EXPECT_EQ(CellsHolding(Selected), (std::set<std::pair<int, int>>{{1, 1}})) << name;
+        Undo();
+        EXPECT_EQ(UsedCells(), 0) << name;
+    }
+}
+
+}  // namespace
+}  // namespace quelt

@@ -1,0 +1,233 @@
+#pragma once
+
+#include <QRect>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/edit_history.h"
+#include "core/editor_state.h"
+#include "core/map_edits.h"
+#include "core/map_grid.h"
+#include "platform/surface.h"
+#include "views/map_view.h"
+
+namespace quelt {
+
+// A mouse position on the canvas, with the view's first visible column and
+// row at the time it was reported.
+struct CanvasPoint {
+    float x;
+    float y;
+    int firstColumn;
+    int firstRow;
+};
+
+// What the gestures work on. `redraw` draws the whole view anew from the map
+// (the main window's DrawMap, which also brings back a preview in progress).
+struct GestureContext {
+    Map& map;
+    EditorState& state;
+    EditHistory& history;
+    MapView& view;
+    Surface& canvas;
+    std::function<void()> redraw;
+};
+
+// One tool's mouse gesture, from the press that begins it to the release
+// that ends it. Every change of the map a gesture makes is one step of the
+// edit history, and a gesture that changes nothing makes none.
+class PaintGesture {
+public:
+    explicit PaintGesture(GestureContext& context) : context_(context) {}
+    virtual ~PaintGesture() = default;
+    PaintGesture(const PaintGesture&) = delete;
+    PaintGesture& operator=(const PaintGesture&) = delete;
+
+    virtual void Press(const CanvasPoint& at) = 0;
+    virtual void Move(const CanvasPoint&) {}
+    virtual void Release(const CanvasPoint&) {}
+    // Ends the gesture where it is, without its release: a preview goes away
+    // and leaves the map as it was; what a stroke painted stays, as a step.
+    virtual void Cancel() {}
+    // The canvas was drawn anew from the map: a preview shows itself again.
+    virtual void Redraw(int /*firstColumn*/, int /*firstRow*/) {}
+
+protected:
+    MapCell SelectedTile() const { return {context_.state.SelTileX, context_.state.SelTileY, CellUsed}; }
+    // The map cell under a position that PaintTile would paint, if any.
+    std::optional<CellPlace> CellAt(const CanvasPoint& at) const;
+    // The map cell under a position anywhere, even off the canvas, kept on
+    // the map: where a drag that left the view points.
+    std::optional<CellPlace> CellToward(const CanvasPoint& at) const;
+
+    GestureContext& context_;
+};
+
+// Plain painting: the press and every move paint the selected tile into the
+// cell under the pointer; the release ends the stroke.
+class StrokeGesture : public PaintGesture {
+public:
+    using PaintGesture::PaintGesture;
+    void Press(const CanvasPoint& at) override { Move(at); }
+    void Move(const CanvasPoint& at) override;
+    void Release(const CanvasPoint&) override { Cancel(); }
+    void Cancel() override { context_.history.EndStroke(context_.map); }
+};
+
+// A shape from the pressed cell to the cell under the pointer, shown on the
+// canvas while the button is held and written at the release. Each move
+// redraws only the cells that joined or left the shape.
+class ShapeGesture : public PaintGesture {
+public:
+    using PaintGesture::PaintGesture;
+    void Press(const CanvasPoint& at) override;
+    void Move(const CanvasPoint& at) override;
+    void Release(const CanvasPoint& at) override;
+    void Cancel() override;
+    void Redraw(int firstColumn, int firstRow) override;
+
+    bool InProgress() const { return active_; }
+
+protected:
+    virtual std::vector<CellPlace> Cells(CellPlace from, CellPlace to) const = 0;
+
+private:
+    void ShowPreview(std::vector<CellPlace> cells);
+    void ShowCell(int index, const MapCell& cell);
+
+    bool active_ = false;
+    CellPlace from_;
+    CellPlace to_;
+    MapCell tile_;
+    int firstColumn_ = 0;
+    int firstRow_ = 0;
+    std::vector<int> shown_;     // the cells the preview shows, by index
+    std::vector<char> inShown_;  // per map cell: whether it is in shown_
+    std::vector<char> inNext_;
+};
+
+// Shift + left drag: the straight line of cells.
+class LineGesture : public ShapeGesture {
+public:
+    using ShapeGesture::ShapeGesture;
+
+protected:
+    std::vector<CellPlace> Cells(CellPlace from, CellPlace to) const override { return LineCells(from, to); }
+};
+
+// Ctrl+Shift + left drag: the filled rectangle.
+class RectangleGesture : public ShapeGesture {
+public:
+    using ShapeGesture::ShapeGesture;
+
+protected:
+    std::vector<CellPlace> Cells(CellPlace from, CellPlace to) const override { return RectangleCells(from, to); }
+};
+
+// Ctrl + left click: fills the region of matching cells around the clicked
+// one, over the whole map.
+class FloodGesture : public PaintGesture {
+public:
+    using PaintGesture::PaintGesture;
+    void Press(const CanvasPoint& at) override;
+};
+
+// Ctrl + middle click: every cell of the map that matches the clicked one
+// takes the selected tile.
+class ReplaceGesture : public PaintGesture {
+public:
+    using PaintGesture::PaintGesture;
+    void Press(const CanvasPoint& at) override;
+};
+
+// Painting with a held stamp: the press paints it with its top-left cell
+// under the pointer, and a drag again at each new cell the pointer enters.
+class StampGesture : public PaintGesture {
+public:
+    using PaintGesture::PaintGesture;
+    void Press(const CanvasPoint& at) override;
+    void Move(const CanvasPoint& at) override;
+    void Release(const CanvasPoint&) override { Cancel(); }
+    void Cancel() override;
+
+    void Hold(Stamp stamp) { stamp_ = std::move(stamp); }
+    void Drop() { stamp_.reset(); }
+    const Stamp* Held() const { return stamp_ ? &*stamp_ : nullptr; }
+
+private:
+    void PaintAt(CellPlace place, int firstColumn, int firstRow);
+
+    std::optional<Stamp> stamp_;
+    std::optional<CellPlace> last_;  // where the stroke painted last
+};
+
+// Middle drag: captures the rectangle between the pressed cell and the cell
+// of the release as the stamp to paint with. A release on the pressed cell
+// captures nothing (that click is the pick).
+class CaptureGesture : public PaintGesture {
+public:
+    CaptureGesture(GestureContext& context, StampGesture& stamp) : PaintGesture(context), stamp_(stamp) {}
+    void Press(const CanvasPoint& at) override;
+    void Move(const CanvasPoint& at) override;
+    void Release(const CanvasPoint& at) override;
+    void Cancel() override { active_ = false; }
+
+    bool InProgress() const { return active_; }
+    // The rectangle captured so far, in canvas pixels; empty when none.
+    QRect Outline(int firstColumn, int firstRow) const;
+
+private:
+    StampGesture& stamp_;
+    bool active_ = false;
+    CellPlace from_;
+    CellPlace to_;
+};
+
+// The canvas's gestures, one object per tool, sharing one context, and the
+// one a left press began, which gets every move and the release after it.
+class PaintGestures {
+public:
+    explicit PaintGestures(GestureContext c) : context(std::move(c)) {}
+
+    // The gesture of a left press with no modifier: the stamp once one is
+    // held, else plain painting.
+    PaintGesture& Plain() { return stamp.Held() ? static_cast<PaintGesture&>(stamp) : stroke; }
+
+    // A left press begins `gesture`; a gesture whose release never came is
+    // cancelled first.
+    void PressLeft(PaintGesture& gesture, const CanvasPoint& at);
+    // False when no left press began a gesture.
+    bool MoveLeft(const CanvasPoint& at);
+    // The release goes to the gesture the press began, or to plain painting.
+    void ReleaseLeft(const CanvasPoint& at);
+    // Cancels the left gesture, which keeps the moves until the release.
+    void CancelLeft() {
+        if (left_) left_->Cancel();
+    }
+    // Escape: cancels the left gesture and a capture, and drops the stamp.
+    void Escape();
+    // The release will not come: every gesture ends where it is.
+    void EndAll();
+    // The canvas was drawn anew: a preview in progress shows itself again.
+    void Redraw(int firstColumn, int firstRow);
+    // What the canvas outlines above its image: a capture in progress, or
+    // the held stamp with its top-left cell at `pointerCell` (canvas
+    // pixels). Empty when neither.
+    QRect Outline(QPoint pointerCell, int firstColumn, int firstRow) const;
+
+    GestureContext context;
+    StrokeGesture stroke{context};
+    LineGesture line{context};
+    RectangleGesture rectangle{context};
+    FloodGesture flood{context};
+    ReplaceGesture replace{context};
+    StampGesture stamp{context};
+    CaptureGesture capture{context, stamp};
+
+private:
+    PaintGesture* left_ = nullptr;
+};
+
+}  // namespace quelt
