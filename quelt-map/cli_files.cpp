@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -11,6 +15,7 @@
 #include "persistence/map_file.h"
 #include "persistence/tiled/count_text.h"
 #include "platform/file_system.h"
+#include "platform/image_reading.h"
 #include "platform/program_directory.h"
 
 namespace quelt::cli {
@@ -87,6 +92,7 @@ Status LoadTileset(const std::string& path, QImage& tileset) {
     if (Status status = OpenRegularFile(path, file); !status) return status;
     // Decoded straight from the file: Qt's reader refuses images too large
     // to allocate rather than taking the whole file into memory first.
+    if (Status complete = CheckPixelData(file); !complete) return complete;
     QImageReader reader(&file);
     if (!reader.read(&tileset)) return Status::Error("it is not a readable image");
     if (tileset.width() < TileSize || tileset.height() < TileSize)
@@ -103,6 +109,31 @@ int LoadMapAndTileset(const Invocation& invocation, MapAndTileset& loaded) {
     if (Status status = LoadTileset(loaded.tilesPath, loaded.tiles); !status)
         return Problem(loaded.tilesPath, "cannot be used as the tileset: " + status.message());
     if (!loaded.input.sizeNote.empty()) Problem(file, loaded.input.sizeNote);
+    return Done;
+}
+
+namespace {
+
+#ifndef _WIN32
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {
+    }, second{};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+#else
+bool SameFile(const std::string& a, const std::string& b) {
+    const QString canonical = QFileInfo(QString::fromStdString(a)).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(QString::fromStdString(b)).canonicalFilePath();
+}
+#endif
+
+}  // namespace
+
+int RefuseOutputOverInputs(const std::string& command, const std::string& output,
+                           const std::vector<std::string>& inputs) {
+    for (const std::string& input : inputs)
+        if (SameFile(output, input)) return Usage(command + " would write its output over its input '" + input + "'");
     return Done;
 }
 
