@@ -35,6 +35,10 @@ struct Layout {
     bool longMatches = false;
 };
 
+// The levels are those that pay on whole-map renders (bench/render_bench.py):
+// truecolour rows gain under one percent past level 6; palette rows gain
+// about 10 % from level 6 to 9 but at twice the time, and level 7 searching
+// up to the longest match takes most of that gain at level 6's time.
 Layout LayoutFor(int width, const PngColours& colours, const PaletteIndex* index) {
     Layout layout;
     const std::size_t size = colours.palette.size();
@@ -161,6 +165,9 @@ bool DeflateRows(const QImage& image, const Layout& layout, int first, int last,
     RowSource source(image, layout, first);
     const std::vector<uint8_t> window = WindowBefore(image, layout, first);
     z_stream stream{};
+    // Raw deflate (the zlib header and check are written around the pieces);
+    // Z_FILTERED, as libpng uses on filtered rows, drops matches of five
+    // bytes or fewer, which on filtered bytes cost more than their literals.
     if (deflateInit2(&stream, layout.level, Z_DEFLATED, -15, 9, Z_FILTERED) != Z_OK) return false;
     const std::size_t stored = layout.rowBytes + 1;
     strip.length = static_cast<uLong>(stored) * static_cast<uLong>(last - first);
