@@ -31,14 +31,15 @@ struct Layout {
     std::size_t rowBytes = 0;
     const PaletteIndex* palette = nullptr;
     // zlib's level, and for palette rows a longer search than the level's.
-    int level = 6;
+    int level = 5;
     bool longMatches = false;
 };
 
 // The levels are those that pay on whole-map renders (bench/render_bench.py):
-// truecolour rows gain under one percent past level 6; palette rows gain
-// about 10 % from level 6 to 9 but at twice the time, and level 7 searching
-// up to the longest match takes most of that gain at level 6's time.
+// truecolour rows gain 0.4 % from level 5 to 6 for a third more time, and
+// less past it; palette rows gain about 10 % from level 6 to 9 but at twice
+// the time, and level 7 searching up to the longest match takes most of that
+// gain at level 6's time.
 Layout LayoutFor(int width, const PngColours& colours, const PaletteIndex* index) {
     Layout layout;
     const std::size_t size = colours.palette.size();
