@@ -19,16 +19,35 @@ uint32_t Little(const QByteArray& bytes, int at, int size) {
     return value;
 }
 
+// The bytes of a device in blocks, so that a file of any size is walked in
+// little memory.
+class ByteReader {
+public:
+    explicit ByteReader(QIODevice& device) : device_(device) {}
+    bool Next(uint8_t& byte) {
+        if (at_ == block_.size()) {
+            block_ = device_.read(64 * 1024);
+            at_ = 0;
+            if (block_.isEmpty()) return false;
+        }
+        byte = static_cast<uint8_t>(block_[at_++]);
+        return true;
+    }
+
+private:
+    QIODevice& device_;
+    QByteArray block_;
+    qsizetype at_ = 0;
+};
+
 // Walks RLE4 or RLE8 data (pairs of a count and a value, with escapes for
 // the end of a line, the end of the bitmap, a jump and literal pixels) and
 // says whether it gives every pixel of the bitmap.
-Status CheckRunLengths(const QByteArray& data, int64_t width, int64_t height, bool fourBits) {
+Status CheckRunLengths(ByteReader& data, int64_t width, int64_t height, bool fourBits) {
     const Status leftOut = Status::Error("its run-length pixel data leaves pixels out");
     int64_t x = 0, y = 0;
-    for (qsizetype at = 0; at + 2 <= data.size();) {
-        const auto count = static_cast<uint8_t>(data[at]);
-        const auto value = static_cast<uint8_t>(data[at + 1]);
-        at += 2;
+    uint8_t count = 0, value = 0;
+    while (data.Next(count) && data.Next(value)) {
         if (count > 0) {
             x = std::min(width, x + count);
         } else if (value == 0) {  // end of a line
@@ -40,9 +59,11 @@ Status CheckRunLengths(const QByteArray& data, int64_t width, int64_t height, bo
         } else if (value == 2) {  // a jump over pixels
             return leftOut;
         } else {  // `value` literal pixels, padded to a 16-bit boundary
-            const qsizetype bytes = fourBits ? (value + 1) / 2 : value;
-            at += bytes + (bytes & 1);
-            if (at > data.size()) break;
+            const int bytes = fourBits ? (value + 1) / 2 : value;
+            uint8_t skipped = 0;
+            bool whole = true;
+            for (int i = 0; i < bytes + (bytes & 1) && whole; ++i) whole = data.Next(skipped);
+            if (!whole) break;
             x = std::min(width, x + value);
         }
         if (y >= height) return Status::Ok();
@@ -78,9 +99,10 @@ Status CheckPixelData(QIODevice& device) {
         if (available <= 0) return Status::Error("its run-length pixel data is missing");
         const qint64 start = device.pos();
         if (!device.seek(start + offset)) return Status::Error("it cannot be read");
-        const QByteArray data = device.readAll();
-        device.seek(start);
-        return CheckRunLengths(data, width, height, compression == 2);
+        ByteReader data(device);
+        const Status complete = CheckRunLengths(data, width, height, compression == 2);
+        if (!device.seek(start)) return Status::Error("it cannot be read");
+        return complete;
     }
     if (compression != 0 && compression != 3 && compression != 6) return Status::Ok();
     // Compared by division: a hostile header's product need not fit.

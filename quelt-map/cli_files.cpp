@@ -90,9 +90,9 @@ std::string TilesetPath(const Invocation& invocation) {
 Status LoadTileset(const std::string& path, QImage& tileset) {
     QFile file;
     if (Status status = OpenRegularFile(path, file); !status) return status;
+    if (Status complete = CheckPixelData(file); !complete) return complete;
     // Decoded straight from the file: Qt's reader refuses images too large
     // to allocate rather than taking the whole file into memory first.
-    if (Status complete = CheckPixelData(file); !complete) return complete;
     QImageReader reader(&file);
     if (!reader.read(&tileset)) return Status::Error("it is not a readable image");
     if (tileset.width() < TileSize || tileset.height() < TileSize)
@@ -116,8 +116,8 @@ namespace {
 
 #ifndef _WIN32
 bool SameFile(const std::string& a, const std::string& b) {
-    struct stat first {
-    }, second{};
+    struct stat first = {};
+    struct stat second = {};
     return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
            first.st_ino == second.st_ino;
 }
