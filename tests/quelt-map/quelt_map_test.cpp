@@ -406,6 +406,36 @@ TEST_F(QueltMapTest, RendersTheWholeMapWithoutADisplay) {
     }
 }
 
+// Every cell of a render read back by Qt is its tile, or transparent when it
+// is empty: with a tileset of few colours (a palette PNG with a tRNS entry)
+// and of many (RGBA).
+TEST_F(QueltMapTest, ARenderedPngHoldsEveryCellsTile) {
+    const std::vector<Cell> cells = RandomCells(10, 10, 3);
+    const QString map = Write("m.map", MapBytes(cells));
+    for (const int colours : {12, 1 << 24}) {
+        QImage tiles(320, 96, QImage::Format_RGB32);
+        for (int y = 0; y < tiles.height(); ++y)
+            for (int x = 0; x < tiles.width(); ++x)
+                tiles.setPixel(x, y, 0xFF000000u | static_cast<uint32_t>((x * 131 + y * 7919 + x * y) % colours));
+        ASSERT_TRUE(tiles.save(Path("tiles.bmp"), "BMP"));
+        const Outcome run = RunProgram({"render", map, Path("out.png"), "--tiles", Path("tiles.bmp")});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const QImage image = QImage(Path("out.png")).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), QSize(2976, 2080));
+        int wrong = 0;
+        for (int row = 0; row < 65; ++row)
+            for (int column = 0; column < 93; ++column) {
+                const Cell& cell = cells[static_cast<std::size_t>(column + 93 * row)];
+                for (int y = 0; y < 32; ++y)
+                    for (int x = 0; x < 32; ++x) {
+                        const QRgb expected = cell.used ? tiles.pixel(cell.x + x, cell.y + y) : 0;
+                        wrong += image.pixel(column * 32 + x, row * 32 + y) != expected;
+                    }
+            }
+        EXPECT_EQ(wrong, 0) << colours << " colours";
+    }
+}
+
 // An external tileset is found beside the map, not in the current folder.
 TEST_F(QueltMapTest, ImportsATiledMapWithAnExternalTilesetBesideIt) {
     QDir(folder_.path()).mkdir("maps");
