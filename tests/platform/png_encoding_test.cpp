@@ -83,7 +83,7 @@ int Paeth(int a, int b, int c) {
     return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
-// Undoes the row filters and unpacks the pixels, as the PNG specification
+// Undoes the row filters and unpacks the pixels, as the PNG format defines
 // says, into straight-alpha ARGB.
 bool DecodeWithZlib(const std::vector<uint8_t>& bytes, QImage& image, Png& png) {
     if (!ParsePng(bytes, png)) return false;
