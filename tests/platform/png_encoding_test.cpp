@@ -84,7 +84,7 @@ int Paeth(int a, int b, int c) {
 }
 
 // Undoes the row filters and unpacks the pixels, as the PNG format defines
-// says, into straight-alpha ARGB.
+// them, into straight-alpha ARGB.
 bool DecodeWithZlib(const std::vector<uint8_t>& bytes, QImage& image, Png& png) {
     if (!ParsePng(bytes, png)) return false;
     const int channels = png.colourType == 6 ? 4 : png.colourType == 2 ? 3 : 1;
