@@ -206,7 +206,24 @@ Status CreateFile(const std::string& target, const std::vector<uint8_t>& bytes) 
     return Status::Ok();
 }
 
+// Reserves the disk blocks that writing `size` bytes from the start needs,
+// without changing the file's length, so that a disk too full for them
+// fails before any old byte is overwritten. False only when the disk (or the
+// quota) has no room; a file system that cannot reserve is written as before.
+bool ReserveRoom(int fd, std::size_t size) {
+#if defined(__linux__) && defined(FALLOC_FL_KEEP_SIZE)
+    if (size == 0 || ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0) return true;
+    return errno != ENOSPC && errno != EDQUOT;
+#else
+    (void)fd;
+    (void)size;
+    return true;
+#endif
+}
+
 Status WriteInPlace(Descriptor& file, const std::vector<uint8_t>& head, OldBytes rest) {
+    if (!ReserveRoom(file.get(), head.size()))
+        return SystemError("the disk has no room for the new content, so the file was left as it was");
     if (!WriteAt(file.get(), head.data(), head.size(), 0)) return SystemError("the file could not be written");
     if (rest == OldBytes::Drop && ::ftruncate(file.get(), static_cast<off_t>(head.size())) != 0)
         return SystemError("the file could not be cut to its new length");

@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 
 #include "platform/file_system.h"
 #include "platform/image_encoding.h"
+#include "platform/image_reading.h"
 #include "platform/rect_copy.h"
 
 namespace quelt {
@@ -46,20 +47,21 @@ Status Surface::Load(const std::string& path) {
     const QFileInfo info(file);
     if (!info.exists()) return Status::Error("the file does not exist");
     if (!info.isFile()) return Status::Error("it is not a file");
-    QImageReader reader(file);
-    return TakeImage(reader);
+    QFile device(file);
+    if (!device.open(QIODevice::ReadOnly)) return Status::Error(device.errorString().toStdString());
+    return TakeImage(device);
 }
 
 Status Surface::LoadFromMemory(const uint8_t* data, std::size_t size) {
     QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     QBuffer buffer(&bytes);
-    QImageReader reader(&buffer);
-    return TakeImage(reader);
+    buffer.open(QIODevice::ReadOnly);
+    return TakeImage(buffer);
 }
 
-Status Surface::TakeImage(QImageReader& reader) {
-    QImage loaded = reader.read();
-    if (loaded.isNull()) return Status::Error(reader.errorString().toStdString());
+Status Surface::TakeImage(QIODevice& device) {
+    QImage loaded;
+    if (Status read = ReadImage(device, loaded); !read) return read;
     image_ = loaded.convertToFormat(QImage::Format_RGB32);
     return Status::Ok();
 }

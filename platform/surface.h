@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QRect>
 
-class QImageReader;
+class QIODevice;
 
 #include <cstddef>
 #include <cstdint>
@@ -56,7 +56,7 @@ public:
     QRgb Pixel(int x, int y) const { return image_.pixel(x, y); }
 
 private:
-    Status TakeImage(QImageReader& reader);
+    Status TakeImage(QIODevice& device);
 
     QImage image_;
     QColor background_;

@@ -13,6 +13,7 @@
 #include "persistence/map_file.h"
 #include "persistence/tiled/count_text.h"
 #include "platform/file_system.h"
+#include "platform/image_reading.h"
 #include "platform/program_directory.h"
 
 #ifdef Q_OS_UNIX
@@ -124,6 +125,7 @@ std::string TilesetPath(const Invocation& invocation) {
 Status LoadTileset(const std::string& path, QImage& tileset) {
     QFile file;
     if (Status status = OpenRegularFile(path, file); !status) return status;
+    if (Status complete = CheckPixelData(file); !complete) return complete;
     // Decoded straight from the file: Qt's reader refuses images too large
     // to allocate rather than taking the whole file into memory first.
     QImageReader reader(&file);
@@ -157,6 +159,31 @@ Status CheckWritable(const std::string& path) {
         return Status::Error("it cannot be opened for writing: " + file.errorString().toStdString());
     return Status::Ok();
 #endif
+}
+
+namespace {
+
+#ifdef Q_OS_UNIX
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first = {};
+    struct stat second = {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+#else
+bool SameFile(const std::string& a, const std::string& b) {
+    const QString canonical = QFileInfo(FileName(a)).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(FileName(b)).canonicalFilePath();
+}
+#endif
+
+}  // namespace
+
+int RefuseOutputOverInputs(const std::string& command, const std::string& output,
+                           const std::vector<std::string>& inputs) {
+    for (const std::string& input : inputs)
+        if (SameFile(output, input)) return Usage(command + " would write its output over its input '" + input + "'");
+    return Done;
 }
 
 int WriteOutput(const std::string& path, const std::vector<uint8_t>& bytes) {

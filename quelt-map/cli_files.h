@@ -70,6 +70,13 @@ int LoadMapAndTileset(const Invocation& invocation, MapAndTileset& loaded);
 // first opens it; opens it without changing a byte.
 Status CheckWritable(const std::string& path);
 
+// Refuses, as a usage error with a message, an output that is one of the
+// command's inputs: the same name, or the same file through a symbolic or a
+// hard link (same device and inode). Done when it is none of them, or does
+// not exist yet. Every command that writes calls it before it reads.
+int RefuseOutputOverInputs(const std::string& command, const std::string& output,
+                           const std::vector<std::string>& inputs);
+
 // Writes a finished output through the atomic save; prints the failure.
 int WriteOutput(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> Bytes(const QByteArray& bytes);

@@ -39,6 +39,9 @@ int WriteReview(const std::string& output, const Map& map, const QImage& tiles,
 int RunDiff(const Invocation& invocation) {
     const std::string png = invocation.Value("png");
     if (invocation.Has("png") && Extension(png) != "png") return Usage("diff --png writes .png, not '" + png + "'");
+    if (invocation.Has("png") &&
+        RefuseOutputOverInputs("diff", png, {invocation.files[0], invocation.files[1], TilesetPath(invocation)}) != Done)
+        return Trouble;
     MapInput before, after;
     if (ReadForDiff(invocation.files[0], before) != Same || ReadForDiff(invocation.files[1], after) != Same)
         return Trouble;

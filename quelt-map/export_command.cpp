@@ -29,6 +29,10 @@ int RunExport(const Invocation& invocation) {
     const std::string format = Extension(output);
     if (format != "tmx" && format != "tmj") return Usage("export writes .tmx or .tmj, not '" + output + "'");
 
+    if (const int refused = RefuseOutputOverInputs("export", output, {invocation.files[0], TilesetPath(invocation)});
+        refused != Done)
+        return refused;
+
     MapAndTileset loaded;
     if (const int status = LoadMapAndTileset(invocation, loaded); status != Done) return status;
     const MapInput& input = loaded.input;

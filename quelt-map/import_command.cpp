@@ -37,9 +37,7 @@ int RunImport(const Invocation& invocation) {
     for (const char* tiledFormat : {"tmx", "tmj", "json", "tsx", "tsj"})
         if (outputFormat == tiledFormat)
             return Usage("import writes a map file, not the Tiled file '" + output + "' (import IN.tmx OUT.map)");
-    const QString canonicalInput = QFileInfo(FileName(file)).canonicalFilePath();
-    if (!canonicalInput.isEmpty() && canonicalInput == QFileInfo(FileName(output)).canonicalFilePath())
-        return Usage("import would write its output over its input '" + file + "'");
+    if (const int refused = RefuseOutputOverInputs("import", output, {file, TilesetPath(invocation)}); refused != Done) return refused;
 
     QByteArray bytes;
     if (Status status = ReadTiledFile(file, bytes); !status)

@@ -10,6 +10,10 @@ int RunRender(const Invocation& invocation) {
     const std::string format = Extension(output);
     if (format != "png" && format != "bmp") return Usage("render writes .png or .bmp, not '" + output + "'");
 
+    if (const int refused = RefuseOutputOverInputs("render", output, {invocation.files[0], TilesetPath(invocation)});
+        refused != Done)
+        return refused;
+
     MapAndTileset loaded;
     if (const int status = LoadMapAndTileset(invocation, loaded); status != Done) return status;
 

@@ -1,7 +1,6 @@
 // quelt-map tileset: the editor's tileset, 32 x 32 tiles packed from the
 // top-left corner, made from a tileset sheet as people download them.
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <system_error>
 
@@ -23,12 +22,6 @@ namespace quelt::cli {
 namespace {
 
 std::string Count(long long count) { return tiled::CountText(static_cast<unsigned long long>(count)); }
-
-// Whether both names lead to one file, through symbolic or hard links.
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error) && !error;
-}
 
 // A whole number of pixels from an option, or a usage error.
 bool PixelOption(const std::string& text, const char* option, int lowest, int& value) {
@@ -67,7 +60,7 @@ int RunTileset(const Invocation& invocation) {
     const bool tiledFile = format == "tsx" || format == "tsj";
     if (!tiledFile && format != "png" && format != "bmp" && format != "gif")
         return Usage("tileset reads a .png, .bmp or .gif sheet or a Tiled .tsx or .tsj, not '" + input + "'");
-    if (SameFile(input, output)) return Usage("tileset would write its output over its input '" + input + "'");
+    if (const int refused = RefuseOutputOverInputs("tileset", output, {input}); refused != Done) return refused;
 
     tiled::SheetLayout layout;
     if (tiledFile) {
@@ -114,8 +107,7 @@ int RunTileset(const Invocation& invocation) {
                                "not converted: its transparent colour '" + facts.transparentColour + "' is no colour");
             colourKey = colour.rgb();
         }
-        if (SameFile(sheetPath, output))
-            return Usage("tileset would write its output over its input '" + sheetPath + "'");
+        if (const int refused = RefuseOutputOverInputs("tileset", output, {sheetPath}); refused != Done) return refused;
     }
 
     QImage sheet;

@@ -5,6 +5,7 @@
 #include <random>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -233,6 +234,103 @@ TEST_F(QueltMapTest, FailuresNeverTouchAnExistingOutput) {
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Hidden | QDir::Files).filter(".quelt").size(), 0);
 }
 
+// No command writes its output over one of its inputs, named as it is or
+// reached through a symbolic or a hard link.
+TEST_F(QueltMapTest, NoCommandWritesOverItsInputs) {
+    const QString tiles = Tileset("tiles.bmp", 10, 3);
+    const QString map = Write("m.map", MapBytes(RandomCells(6, 10, 3)));
+    const QString tmx = Path("m.tmx");
+    ASSERT_EQ(RunProgram({"export", map, tmx, "--tiles", tiles}).status, 0);
+    const QByteArray before[] = {Read("tiles.bmp"), Read("m.map"), Read("m.tmx")};
+    ASSERT_TRUE(QFile::link(map, Path("map-link.png")));
+    ASSERT_TRUE(QFile::link(tiles, Path("tiles-link.tmj")));
+    ASSERT_TRUE(QFile::link(tiles, Path("tiles-link.png")));
+    ASSERT_EQ(::link(tiles.toLocal8Bit().constData(), Path("tiles-hard.bmp").toLocal8Bit().constData()), 0);
+    ASSERT_EQ(::link(tmx.toLocal8Bit().constData(), Path("tmx-hard.map").toLocal8Bit().constData()), 0);
+    ASSERT_EQ(::link(tiles.toLocal8Bit().constData(), Path("tiles-hard.map").toLocal8Bit().constData()), 0);
+    const struct {
+        QStringList arguments;
+        QString input;
+    } cases[] = {
+        {{"render", map, tiles, "--tiles", tiles}, tiles},
+        {{"render", map, Path("map-link.png"), "--tiles", tiles}, map},
+        {{"render", map, Path("tiles-hard.bmp"), "--tiles", tiles}, tiles},
+        {{"export", map, Path("tiles-link.tmj"), "--tiles", tiles}, tiles},
+        {{"import", tmx, Path("tmx-hard.map")}, tmx},
+        {{"import", tmx, Path("tiles-hard.map"), "--tiles", tiles}, tiles},
+        {{"diff", map, map, "--png", Path("map-link.png"), "--tiles", tiles}, map},
+        {{"diff", map, map, "--png", Path("tiles-link.png"), "--tiles", tiles}, tiles},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = RunProgram(c.arguments);
+        const std::string name = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(run.status, 2) << name << "\n" << run.err;
+        EXPECT_TRUE(Contains(run.err, " would write its output over its input '" + c.input.toStdString() + "'"))
+            << name << "\n"
+            << run.err;
+    }
+    EXPECT_EQ(Read("tiles.bmp"), before[0]);
+    EXPECT_EQ(Read("m.map"), before[1]);
+    EXPECT_EQ(Read("m.tmx"), before[2]);
+}
+
+// A BMP whose pixel data is shorter than its header says is no tileset: Qt's
+// reader alone would take it and draw the missing pixels from whatever
+// memory held.
+TEST_F(QueltMapTest, ATilesetWithLessPixelDataThanItsHeaderIsRefused) {
+    Tileset("tiles.bmp", 10, 3);
+    const QString tiles = Write("short.bmp", Read("tiles.bmp").left(54 + 1000));
+    const QString map = Write("m.map", MapBytes(RandomCells(7, 10, 3)));
+    for (const QStringList& arguments :
+         {QStringList{"check", map, "--tiles", tiles}, QStringList{"render", map, Path("out.png"), "--tiles", tiles},
+          QStringList{"export", map, Path("out.tmx"), "--tiles", tiles}}) {
+        const Outcome run = RunProgram(arguments);
+        EXPECT_EQ(run.status, 1) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(Contains(run.err,
+                             "short.bmp: cannot be used as the tileset: its pixel data is 1000 bytes, "
+                             "shorter than the 92160 bytes that its 320 x 96 header needs"))
+            << run.err;
+    }
+    EXPECT_EQ(QDir(folder_.path()).entryList({"out*"}).size(), 0);
+}
+
+// On a full disk a render fails and leaves the old output as it was: the new
+// file cannot be made beside it, and writing over it in place is refused
+// before a byte is written, since the disk has no room for the new content.
+TEST_F(QueltMapTest, ARenderOnAFullDiskLeavesTheOldOutput) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+    const QString disk = Path("disk");
+    QDir(folder_.path()).mkdir("disk");
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=256k", "tmpfs", disk}) != 0)
+        GTEST_SKIP() << "a tmpfs cannot be mounted here";
+    struct Unmount {
+        QString path;
+        ~Unmount() { QProcess::execute("umount", {path}); }
+    } unmount{disk};
+
+    // A tileset of noise, so that the render is far larger than the disk.
+    QImage noise(320, 96, QImage::Format_RGB32);
+    std::mt19937 random(8);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, random() | 0xFF000000u);
+    ASSERT_TRUE(noise.save(Path("noise.bmp"), "BMP"));
+    const QString map = Write("m.map", MapBytes(RandomCells(9, 10, 3)));
+    for (const char* name : {"disk/out.png", "disk/out.bmp"}) Write(name, "the old picture");
+    {
+        QFile filler(Path("disk/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, '\0');
+        while (filler.write(block) == block.size() && filler.flush()) {}
+    }
+    for (const char* name : {"disk/out.png", "disk/out.bmp"}) {
+        const Outcome run = RunProgram({"render", map, Path(name), "--tiles", Path("noise.bmp")});
+        EXPECT_EQ(run.status, 1) << name << "\n" << run.err;
+        EXPECT_TRUE(Contains(run.err, "cannot be written: ")) << run.err;
+        EXPECT_EQ(Read(name), "the old picture") << name;
+    }
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList({"filler", "out.bmp", "out.png"}));
+}
+
 TEST_F(QueltMapTest, AnOutputThatIsAFolderOrInAMissingFolderIsRefused) {
     const QString tiles = Tileset("tiles.bmp", 10, 3);
     const QString clean = Write("clean.map", MapBytes(RandomCells(3, 10, 3)));
@@ -265,6 +363,36 @@ TEST_F(QueltMapTest, RendersTheWholeMapWithoutADisplay) {
         ASSERT_EQ(run.status, 0) << run.err;
         const QImage image(out);
         EXPECT_EQ(image.size(), QSize(2976, 2080)) << format;
+    }
+}
+
+// Every cell of a render read back by Qt is its tile, or transparent when it
+// is empty: with a tileset of few colours (a palette PNG with a tRNS entry)
+// and of many (RGBA).
+TEST_F(QueltMapTest, ARenderedPngHoldsEveryCellsTile) {
+    const std::vector<Cell> cells = RandomCells(10, 10, 3);
+    const QString map = Write("m.map", MapBytes(cells));
+    for (const int colours : {12, 1 << 24}) {
+        QImage tiles(320, 96, QImage::Format_RGB32);
+        for (int y = 0; y < tiles.height(); ++y)
+            for (int x = 0; x < tiles.width(); ++x)
+                tiles.setPixel(x, y, 0xFF000000u | static_cast<uint32_t>((x * 131 + y * 7919 + x * y) % colours));
+        ASSERT_TRUE(tiles.save(Path("tiles.bmp"), "BMP"));
+        const Outcome run = RunProgram({"render", map, Path("out.png"), "--tiles", Path("tiles.bmp")});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const QImage image = QImage(Path("out.png")).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), QSize(2976, 2080));
+        int wrong = 0;
+        for (int row = 0; row < 65; ++row)
+            for (int column = 0; column < 93; ++column) {
+                const Cell& cell = cells[static_cast<std::size_t>(column + 93 * row)];
+                for (int y = 0; y < 32; ++y)
+                    for (int x = 0; x < 32; ++x) {
+                        const QRgb expected = cell.used ? tiles.pixel(cell.x + x, cell.y + y) : 0;
+                        wrong += image.pixel(column * 32 + x, row * 32 + y) != expected;
+                    }
+            }
+        EXPECT_EQ(wrong, 0) << colours << " colours";
     }
 }
 

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QBuffer>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -334,7 +335,15 @@ struct StartupFailureTest : testing::EditorTest {
 };
 
 TEST_F(StartupFailureTest, MissingOrBrokenTilesetIsReportedAndEndsTheProgram) {
-    for (const std::string& content : {std::string(), std::string("BM not really an image")}) {
+    // A BMP cut short: Qt's reader alone would take it with undefined pixels.
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    QImage tiles(320, 96, QImage::Format_RGB32);
+    tiles.fill(Qt::darkGreen);
+    ASSERT_TRUE(tiles.save(&buffer, "BMP"));
+    const std::string truncated = bmp.left(54 + 1000).toStdString();
+    for (const std::string& content : {std::string(), std::string("BM not really an image"), truncated}) {
         std::filesystem::remove(dir / "Tiles.bmp");
         if (!content.empty()) std::ofstream(dir / "Tiles.bmp", std::ios::binary) << content;
         dialogs.messages.clear();
