@@ -2,6 +2,7 @@
 // which lies beside the executable.
 #include <QApplication>
 
+#include "platform/exit_signals.h"
 #include "platform/program_directory.h"
 #include "platform/qt_dialogs.h"
 #include "windows/platform_choice.h"
@@ -20,6 +21,11 @@ int main(int argc, char* argv[]) {
         QCoreApplication::exit(code);
     });
     dialogs.SetParent(&program.Main());
+    // A kill, a logout or Ctrl+C in the terminal ends the program as Exit does,
+    // recovery snapshot included, and then as the signal would have.
+    quelt::ExitSignals exitSignals([&](int signal) { program.EndOnSignal(signal); });
     if (!program.Start() || ended) return status;
-    return application.exec();
+    status = application.exec();
+    if (const int signal = exitSignals.Received()) quelt::ExitSignals::EndBy(signal);
+    return status;
 }
