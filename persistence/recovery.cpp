@@ -57,22 +57,31 @@ bool Digits(const std::string& text, std::size_t from, std::size_t count, unsign
 
 void DefaultReport(const std::string& line) { std::fprintf(stderr, "quelt-editor: %s\n", line.c_str()); }
 
-}  // namespace
-
-std::string FormatName(const SnapshotName& name) {
-    std::int64_t days = name.time / SecondsPerDay;
-    std::int64_t seconds = name.time % SecondsPerDay;
+// `time` (UTC) through `format`, which takes year, month, day, hour, minute
+// and second in that order.
+std::string FormatUtc(std::time_t time, const char* format) {
+    std::int64_t days = time / SecondsPerDay;
+    std::int64_t seconds = time % SecondsPerDay;
     if (seconds < 0) {
         seconds += SecondsPerDay;
         --days;
     }
     const Civil date = CivilFromDays(days);
     char text[64];
-    std::snprintf(text, sizeof text, "%04lld%02u%02uT%02d%02d%02dZ-%03u-", static_cast<long long>(date.year),
-                  date.month, date.day, static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
-                  static_cast<int>(seconds % 60), name.counter);
-    return text + name.run + ".map";
+    std::snprintf(text, sizeof text, format, static_cast<long long>(date.year), date.month, date.day,
+                  static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+    return text;
 }
+
+}  // namespace
+
+std::string FormatName(const SnapshotName& name) {
+    char counter[16];
+    std::snprintf(counter, sizeof counter, "%03u", name.counter);
+    return FormatUtc(name.time, "%04lld%02u%02uT%02d%02d%02dZ-") + counter + "-" + name.run + ".map";
+}
+
+std::string FormatTime(std::time_t time) { return FormatUtc(time, "%04lld-%02u-%02u %02d:%02d:%02d UTC"); }
 
 std::optional<SnapshotName> ParseName(const std::string& fileName) {
     // 20261223T234512Z-000-4d2f1a9c.map

@@ -44,6 +44,9 @@ std::string FormatName(const SnapshotName& name);
 // The parts of a name the editor gives, or nothing for any other file name.
 std::optional<SnapshotName> ParseName(const std::string& fileName);
 
+// "2026-12-23 23:45:12 UTC": a snapshot's time as the command line shows it.
+std::string FormatTime(std::time_t time);
+
 // A fresh run id: RunIdLength random hex digits.
 std::string NewRunId();
 

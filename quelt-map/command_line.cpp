@@ -16,6 +16,7 @@ const char* Description =
     "  quelt-map render MAP OUT.png|OUT.bmp [--tiles TILESET]\n"
     "  quelt-map export MAP OUT.tmx|OUT.tmj [--tiles TILESET] [--lossy]\n"
     "  quelt-map import IN.tmx|IN.tmj OUT.map\n"
+    "  quelt-map recover [--latest OUT.map]\n"
     "\n"
     "check   lists the cells that are neither empty nor a whole tile of the tileset\n"
     "        and prints how many cells and distinct tiles the map uses.\n"
@@ -24,6 +25,7 @@ const char* Description =
     "export  writes the map for Tiled (TMX or TMJ), with the tileset image referenced\n"
     "        relative to the output's folder.\n"
     "import  reads a map written by Tiled into a map file.\n"
+    "recover lists the editor's recovery snapshots, newest first, or copies the newest out.\n"
     "\n"
     "Exit status: 0 done, 1 the input has a problem or a file could not be read or\n"
     "written, 2 usage error.";
@@ -39,6 +41,7 @@ constexpr Arity Commands[] = {
     {"render", 2, true, false},
     {"export", 2, true, true},
     {"import", 2, false, false},
+    {"recover", 0, false, false},
 };
 
 }  // namespace
@@ -57,9 +60,11 @@ bool ParseCommandLine(const QStringList& arguments, Invocation& invocation) {
         "tiles", QString("The tileset image (default: %1 beside quelt-map).").arg(TilesetFileName), "TILESET");
     const QCommandLineOption lossy("lossy",
                                    "export: write cells that Tiled cannot hold as empty cells or as their tile.");
+    const QCommandLineOption latest("latest", "recover: copy the newest recovery snapshot to OUT.map.", "OUT.map");
     parser.addOption(tiles);
     parser.addOption(lossy);
-    parser.addPositionalArgument("command", "check, render, export or import");
+    parser.addOption(latest);
+    parser.addPositionalArgument("command", "check, render, export, import or recover");
     parser.addPositionalArgument("files", "The command's input and output files.", "FILE...");
 
     if (!parser.parse(arguments)) return Usage(parser.errorText().toStdString()), false;
@@ -72,16 +77,21 @@ bool ParseCommandLine(const QStringList& arguments, Invocation& invocation) {
     for (qsizetype i = 1; i < positional.size(); ++i) invocation.files.push_back(positional[i].toStdString());
     invocation.tiles = parser.value(tiles).toStdString();
     invocation.lossy = parser.isSet(lossy);
+    invocation.latest = parser.value(latest).toStdString();
 
     for (const Arity& arity : Commands) {
         if (invocation.command != arity.command) continue;
         if (static_cast<int>(invocation.files.size()) != arity.files)
-            return Usage(invocation.command + " takes " + (arity.files == 1 ? "one file" : "two files") + ", not " +
+            return Usage(invocation.command + " takes " +
+                             (arity.files == 0 ? "no file" : arity.files == 1 ? "one file" : "two files") + ", not " +
                          std::to_string(invocation.files.size())),
                    false;
         if (parser.isSet(tiles) && !arity.takesTiles) return Usage(invocation.command + " takes no --tiles"), false;
         if (invocation.lossy && !arity.takesLossy) return Usage(invocation.command + " takes no --lossy"), false;
         if (parser.isSet(tiles) && invocation.tiles.empty()) return Usage("--tiles needs a file name"), false;
+        if (parser.isSet(latest) && invocation.command != "recover")
+            return Usage(invocation.command + " takes no --latest"), false;
+        if (parser.isSet(latest) && invocation.latest.empty()) return Usage("--latest needs a file name"), false;
         return true;
     }
     return Usage("unknown command '" + invocation.command + "'"), false;

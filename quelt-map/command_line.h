@@ -16,6 +16,7 @@ struct Invocation {
     std::vector<std::string> files;  // the command's MAP / IN / OUT arguments
     std::string tiles;               // --tiles, empty for the default tileset
     bool lossy = false;
+    std::string latest;              // recover --latest OUT.map, empty to list
 };
 
 // Parses the arguments (help and version end the program here, as

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
         if (invocation.command == "check") return RunCheck(invocation);
         if (invocation.command == "render") return RunRender(invocation);
         if (invocation.command == "export") return RunExport(invocation);
+        if (invocation.command == "recover") return RunRecover(invocation);
         return RunImport(invocation);
     } catch (const std::bad_alloc&) {
         std::fputs("quelt-map: out of memory; nothing was written\n", stderr);
