@@ -57,12 +57,13 @@ public:
     static constexpr int SnapshotDelayMs = 2000;
     recovery::SnapshotWriter* Snapshots() { return snapshots_.get(); }
     QTimer& SnapshotTimer() { return snapshotTimer_; }
+    // The timer's handler, public so that tests can run it as the timer does.
+    void SnapshotTimer_Timer();
 
 private:
     bool InitMap();
     bool ShowTools();
     void Fail(const std::string& path, const Status& status);
-    void SnapshotTimer_Timer();
     void SnapshotNow();
 
     Dialogs& dialogs_;
