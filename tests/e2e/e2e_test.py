@@ -1104,6 +1104,15 @@ def check_recovery(display, a11y, report, work, bin_dir, tiles, log, editors):
     report.check("... and the newest recovery snapshot holds the painted map", newest_holds_map(ed),
                  f"snapshots {snapshots(ed)}")
 
+    ed = fresh("recovery-close")
+    paint(ed, report, [(4, 4)], "recovery, closing the window")
+    ed.focus_main()
+    ed.x.xdotool("key", "alt+F4")  # openbox's Close: the window manager asks the window to close
+    status = ended(ed)
+    report.check("paint, then close the main window: the program ends with status 0", status == 0, f"status {status}")
+    report.check("... and the newest recovery snapshot holds the painted map", newest_holds_map(ed),
+                 f"snapshots {snapshots(ed)}")
+
     ed = fresh("recovery-kill")
     paint(ed, report, [(1, 1), (3, 1), (7, 4)], "recovery, kill -9")
     report.check("paint: a snapshot holding the map appears after the last change",

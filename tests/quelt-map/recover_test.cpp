@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "tests/support/files.h"
+
 namespace {
 
 struct Outcome {
@@ -34,15 +36,11 @@ protected:
         for (int i = 0; i < used; ++i) bytes[i * 6 + 4] = 1;
         return bytes;
     }
-    QString Write(const QString& name, const QByteArray& bytes) const {
-        QFile file(Path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return Path(name);
+    void Write(const QString& name, const QByteArray& bytes) const {
+        quelt::testing::WriteAll(Path(name).toStdString(), bytes.toStdString());
     }
     QByteArray Read(const QString& name) const {
-        QFile file(Path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+        return QByteArray::fromStdString(quelt::testing::ReadAll(Path(name).toStdString()));
     }
 
     // Runs `program` with XDG_STATE_HOME in the folder beside its own.
