@@ -218,14 +218,15 @@ Status SnapshotWriter::WriteNow(const std::vector<uint8_t>& bytes) {
     return Write(bytes);
 }
 
-bool SnapshotWriter::WriteSoon(std::vector<uint8_t> bytes) {
+bool SnapshotWriter::WriteSoon(const std::vector<uint8_t>& bytes) {
     if (Busy()) return false;
     Wait();
     if (bytes == newest_) return true;
     try {
-        pending_ = std::async(std::launch::async, [this, bytes = std::move(bytes)] { return Write(bytes); });
+        // A copy, so that the bytes are still here should no thread start.
+        pending_ = std::async(std::launch::async, [this, copy = bytes] { return Write(copy); });
     } catch (const std::system_error&) {
-        WriteNow(bytes);  // no thread to be had: write here
+        Write(bytes);  // no thread to be had: write here
     }
     return true;
 }

@@ -119,7 +119,7 @@ public:
 
     // The same on a thread of its own. False, doing nothing, while an
     // earlier write is still running: the caller asks again later.
-    bool WriteSoon(std::vector<uint8_t> bytes);
+    bool WriteSoon(const std::vector<uint8_t>& bytes);
     bool Busy() const;
 
     // The newest snapshot this run wrote, empty before the first.
