@@ -185,8 +185,8 @@ TEST(RecoveryRotation, NeverTouchesAFileTheEditorDidNotName) {
     Rotate(dir.path().string(), Now);
     const std::vector<std::string> after = FileNames(dir.path());
     for (const std::string& name : before) {
-        if (!ParseName(name) || fs::is_directory(dir / name) || fs::is_symlink(dir / name))
-            EXPECT_NE(std::find(after.begin(), after.end(), name), after.end()) << name << " was removed";
+        const bool notMine = !ParseName(name) || fs::is_directory(dir / name) || fs::is_symlink(dir / name);
+        EXPECT_TRUE(!notMine || std::find(after.begin(), after.end(), name) != after.end()) << name << " was removed";
     }
     EXPECT_EQ(after.size(), before.size() - 30 + 3);  // the newest of each of the last three runs stay
     std::ifstream kept(users);
