@@ -69,7 +69,8 @@ std::string FormatUtc(std::time_t time, const char* format) {
     const Civil date = CivilFromDays(days);
     char text[64];
     std::snprintf(text, sizeof text, format, static_cast<long long>(date.year), date.month, date.day,
-                  static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+                  static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                  static_cast<int>(seconds % 60));
     return text;
 }
 
@@ -97,10 +98,9 @@ std::optional<SnapshotName> ParseName(const std::string& fileName) {
     name.run = fileName.substr(RunAt, RunIdLength);
     for (const char c : name.run)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return std::nullopt;
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59)
-        return std::nullopt;
-    name.time = static_cast<std::time_t>(DaysFromCivil(year, month, day) * SecondsPerDay + hour * 3600 +
-                                         minute * 60 + second);
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59) return std::nullopt;
+    name.time =
+        static_cast<std::time_t>(DaysFromCivil(year, month, day) * SecondsPerDay + hour * 3600 + minute * 60 + second);
     name.counter = counter;
     // A day the month does not have (20260230) would come back as another.
     if (FormatName(name) != fileName) return std::nullopt;
@@ -126,9 +126,8 @@ std::vector<Snapshot> ListSnapshots(const std::string& folder) {
         if (auto name = ParseName(entry.path().filename().u8string()))
             snapshots.push_back({entry.path().u8string(), std::move(*name)});
     }
-    std::sort(snapshots.begin(), snapshots.end(), [](const Snapshot& a, const Snapshot& b) {
-        return FormatName(a.name) < FormatName(b.name);
-    });
+    std::sort(snapshots.begin(), snapshots.end(),
+              [](const Snapshot& a, const Snapshot& b) { return FormatName(a.name) < FormatName(b.name); });
     return snapshots;
 }
 
@@ -138,9 +137,8 @@ std::vector<Snapshot> ListNewestFirst(const std::vector<std::string>& folders) {
         std::vector<Snapshot> found = ListSnapshots(folder);
         all.insert(all.end(), found.begin(), found.end());
     }
-    std::stable_sort(all.begin(), all.end(), [](const Snapshot& a, const Snapshot& b) {
-        return FormatName(a.name) > FormatName(b.name);
-    });
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Snapshot& a, const Snapshot& b) { return FormatName(a.name) > FormatName(b.name); });
     return all;
 }
 
@@ -260,8 +258,8 @@ Status SnapshotWriter::Write(const std::vector<uint8_t>& bytes) {
             if (createParents) fs::create_directories(fs::u8path(folder), error);
             else fs::create_directory(fs::u8path(folder), error);
             const std::string path = (fs::u8path(folder) / fs::u8path(fileName)).u8string();
-            const Status written =
-                error ? Status::Error("the folder cannot be made: " + error.message()) : WriteFileAtomically(path, bytes);
+            const Status written = error ? Status::Error("the folder cannot be made: " + error.message())
+                                         : WriteFileAtomically(path, bytes);
             if (!written) failure = folder + " (" + written.message() + ")";
             else newestPath_ = path;
             return written.ok();
@@ -271,8 +269,8 @@ Status SnapshotWriter::Write(const std::vector<uint8_t>& bytes) {
         if (!usingFallback_) {
             done = tryIn(options_.primaryFolder, false);
             if (!done && !options_.fallbackFolder.empty() && tryIn(options_.fallbackFolder, true)) {
-                options_.report("recovery snapshots cannot be written in " + options_.primaryFolder +
-                                "; they go to " + options_.fallbackFolder + " instead");
+                options_.report("recovery snapshots cannot be written in " + options_.primaryFolder + "; they go to " +
+                                options_.fallbackFolder + " instead");
                 usingFallback_ = true;
                 done = true;
             }
@@ -280,8 +278,9 @@ Status SnapshotWriter::Write(const std::vector<uint8_t>& bytes) {
             done = tryIn(options_.fallbackFolder, true);
         }
         if (!done) {
-            if (!failing_) options_.report("a recovery snapshot could not be written in " + failure +
-                                           "; the next change tries again");
+            if (!failing_)
+                options_.report("a recovery snapshot could not be written in " + failure +
+                                "; the next change tries again");
             failing_ = true;
             return Status::Error(failure);
         }

@@ -62,7 +62,7 @@ int RunRecover(const Invocation& invocation) {
         MapInput input;
         const Status read = ReadMapFile(snapshot.path, input);
         const std::size_t used = read ? UsedCells(input.map) : 0;
-        const std::string cells = !read      ? "cannot be read: " + read.message()
+        const std::string cells = !read       ? "cannot be read: " + read.message()
                                   : used == 1 ? std::string("1 used cell")
                                               : tiled::CountText(used) + " used cells";
         std::printf("%s  %s  %s\n", recovery::FormatTime(snapshot.name.time).c_str(), snapshot.path.c_str(),

@@ -182,15 +182,27 @@ TEST_F(EditHistoryTest, EveryChangeCountsOnceAndNothingElseCounts) {
         int counted;
     };
     const Case cases[] = {
-        {"a stroke, before its end", [&] { paint(1, {32, 0, 1}), paint(2, {32, 0, 1}); }, 0},
+        {"a stroke, before its end",
+         [&] {
+             paint(1, {32, 0, 1}), paint(2, {32, 0, 1});
+         },
+         0},
         {"the stroke's end", [&] { history.EndStroke(map); }, 1},
-        {"a stroke that changed nothing", [&] { paint(1, {32, 0, 1}), history.EndStroke(map); }, 0},
+        {"a stroke that changed nothing",
+         [&] {
+             paint(1, {32, 0, 1}), history.EndStroke(map);
+         },
+         0},
         {"a command that changed the map", [&] { history.RecordCommand(map, [&] { map.Clear(); }); }, 1},
         {"a command that changed nothing", [&] { history.RecordCommand(map, [&] { map.Clear(); }); }, 0},
         {"undo", [&] { history.Undo(map); }, 1},
         {"redo", [&] { history.Redo(map); }, 1},
         {"redo with nothing to redo", [&] { history.Redo(map); }, 0},
-        {"undo ending an open stroke", [&] { paint(3, {0, 32, 1}), history.Undo(map); }, 2},
+        {"undo ending an open stroke",
+         [&] {
+             paint(3, {0, 32, 1}), history.Undo(map);
+         },
+         2},
     };
     for (const Case& c : cases) {
         const std::uint64_t before = history.ChangeCount();

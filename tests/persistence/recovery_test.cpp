@@ -41,7 +41,8 @@ std::vector<uint8_t> MapBytes(unsigned seed) {
     Map map = StandardMap();
     std::mt19937 random(seed);
     for (MapCell& cell : map.Cells())
-        if (random() % 3 == 0) cell = {static_cast<int16_t>(random() % 10 * 32), static_cast<int16_t>(random() % 3 * 32), 1};
+        if (random() % 3 == 0)
+            cell = {static_cast<int16_t>(random() % 10 * 32), static_cast<int16_t>(random() % 3 * 32), 1};
     return EncodeMap(map);
 }
 
@@ -65,8 +66,12 @@ struct Writer {
 TEST(RecoveryNames, SortByTimeWithACounterWithinASecond) {
     // In the order taken; the counter orders two of one run in one second.
     const SnapshotName taken[] = {
-        {Now - 86400 * 400, 0, "ffffffff"}, {Now - 1, 999, "00000000"}, {Now, 0, "0000abcd"},
-        {Now, 1, "0000abcd"},               {Now, 10, "0000abcd"},      {Now + 1, 0, "00000000"},
+        {Now - 86400 * 400, 0, "ffffffff"},
+        {Now - 1, 999, "00000000"},
+        {Now, 0, "0000abcd"},
+        {Now, 1, "0000abcd"},
+        {Now, 10, "0000abcd"},
+        {Now + 1, 0, "00000000"},
         {Now + 3600 * 24 * 40, 0, "12345678"},
     };
     std::vector<std::string> names;
@@ -81,10 +86,10 @@ TEST(RecoveryNames, SortByTimeWithACounterWithinASecond) {
         EXPECT_EQ(parsed->run, taken[i].run) << names[i];
     }
     // Names the editor never gives are no snapshots.
-    for (const char* other : {"castle.map", "20261223T234512Z-000-0000abcd.map.bak", "20261223T234512Z-000-0000ABCD.map",
-                              "20261223T234512Z-00-0000abcd.map", "20260230T000000Z-000-0000abcd.map",
-                              "20261223T244512Z-000-0000abcd.map", "20261223 234512Z-000-0000abcd.map",
-                              ".quelt-save-abcdef", "20261223T234512Z-000-0000abcd.bmp"})
+    for (const char* other :
+         {"castle.map", "20261223T234512Z-000-0000abcd.map.bak", "20261223T234512Z-000-0000ABCD.map",
+          "20261223T234512Z-00-0000abcd.map", "20260230T000000Z-000-0000abcd.map", "20261223T244512Z-000-0000abcd.map",
+          "20261223 234512Z-000-0000abcd.map", ".quelt-save-abcdef", "20261223T234512Z-000-0000abcd.bmp"})
         EXPECT_FALSE(ParseName(other)) << other;
 }
 
@@ -144,8 +149,8 @@ TEST(RecoveryRotation, KeepsTheNewest20AndTheNewestOfEachOfTheLastThreeRuns) {
          plus(range(4, 24), {1, 2})},
         {"a week old: only each last run's newest", join({run('a', 4, 9 * Day), run('b', 2, 8 * Day)}), {3, 5}},
         {"a week old goes even within the newest 20", join({run('a', 3, 8 * Day), run('b', 3, 60)}), {2, 3, 4, 5}},
-        {"a fourth run, a week old, goes", join({run('d', 1, 30 * Day), run('a', 1, 20 * Day), run('b', 1, 10 * Day),
-                                                 run('c', 1, 9 * Day)}),
+        {"a fourth run, a week old, goes",
+         join({run('d', 1, 30 * Day), run('a', 1, 20 * Day), run('b', 1, 10 * Day), run('c', 1, 9 * Day)}),
          {1, 2, 3}},
     };
     for (const Case& c : cases) {
@@ -208,8 +213,8 @@ TEST(RecoveryFolders, TheFallbackFollowsXdgStateHome) {
         {nullptr, "", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FallbackFolder(c.xdg, c.home), c.expected) << (c.xdg ? c.xdg : "(unset)") << ", "
-                                                            << (c.home ? c.home : "(unset)");
+        EXPECT_EQ(FallbackFolder(c.xdg, c.home), c.expected)
+            << (c.xdg ? c.xdg : "(unset)") << ", " << (c.home ? c.home : "(unset)");
 }
 
 // The program's directory cannot take the recovery folder: the fallback

@@ -22,7 +22,8 @@ TEST(ExitSignals, EachExitSignalRunsItsHandlerOnTheEventLoopOnce) {
         EXPECT_TRUE(seen.empty()) << "ran inside the signal handler: " << signal;
         QElapsedTimer clock;
         clock.start();
-        while (seen.empty() && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        while (seen.empty() && clock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         EXPECT_EQ(seen, std::vector<int>{signal});
         EXPECT_EQ(exitSignals.Received(), signal);
     }

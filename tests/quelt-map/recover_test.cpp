@@ -84,8 +84,11 @@ TEST_F(RecoverTest, ListsNewestFirstCopiesTheNewestAndRefusesBadArguments) {
         std::string err;  // part of stderr
     } cases[] = {
         {program, {"recover"}, 0, list, ""},
-        {program, {"recover", "--latest", out}, 0, out.toStdString() + ": copied from " + Path(newest).toStdString() +
-                                                       " (2026-12-24 08:00:00 UTC)\n", ""},
+        {program,
+         {"recover", "--latest", out},
+         0,
+         out.toStdString() + ": copied from " + Path(newest).toStdString() + " (2026-12-24 08:00:00 UTC)\n",
+         ""},
         {program, {"recover", out}, 2, "", "recover takes no file, not 1"},
         {program, {"check", out, "--latest", out}, 2, "", "check takes no --latest"},
         {program, {"recover", "--latest", Path(older)}, 2, "", "is a recovery snapshot"},

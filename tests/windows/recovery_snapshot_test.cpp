@@ -104,7 +104,8 @@ TEST_F(RecoverySnapshotTest, TheTickWritesTheMapOnceAndWaitsForAStrokeToEnd) {
     Main().clear_Click();
     QElapsedTimer clock;
     clock.start();
-    while (Snapshots().size() < 2 && clock.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    while (Snapshots().size() < 2 && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     ASSERT_EQ(Snapshots().size(), 2u);
     program->Snapshots()->NewestPath();  // the rename is done; wait for the write to end all the same
     EXPECT_EQ(testing::ReadAll(Snapshots()[1]), Bytes());
@@ -124,8 +125,8 @@ TEST_F(RecoverySnapshotTest, TheWayOutWritesOnlyWhatDiffersFromTheNewestSnapshot
         {"painted", [&] { Stroke({QPointF(10, 10)}); }, 1},
         {"painted, snapshot taken", [&] { Stroke({QPointF(10, 10)}), Tick(); }, 1},
         {"painted again after the snapshot", [&] { Stroke({QPointF(10, 10)}), Tick(), Stroke({QPointF(99, 99)}); }, 2},
-        {"a stroke still held", [&] { Press(Canvas(), QPointF(10, 10)), Move(Canvas(), QPointF(40, 40), Qt::LeftButton); },
-         1},
+        {"a stroke still held",
+         [&] { Press(Canvas(), QPointF(10, 10)), Move(Canvas(), QPointF(40, 40), Qt::LeftButton); }, 1},
     };
     for (const Case& c : cases) {
         fs::remove_all(dir / recovery::FolderName);
