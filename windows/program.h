@@ -59,12 +59,14 @@ public:
     QTimer& SnapshotTimer() { return snapshotTimer_; }
     // The timer's handler, public so that tests can run it as the timer does.
     void SnapshotTimer_Timer();
+    // A snapshot now if the map differs from the newest, waiting for one
+    // being written: every way out runs it.
+    void SnapshotNow();
 
 private:
     bool InitMap();
     bool ShowTools();
     void Fail(const std::string& path, const Status& status);
-    void SnapshotNow();
 
     Dialogs& dialogs_;
     std::string programDirectory_;

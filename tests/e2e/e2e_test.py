@@ -1146,6 +1146,24 @@ def check_recovery(display, a11y, report, work, bin_dir, tiles, log, editors):
         report.check(f"... and the newest snapshot holds the last change", newest_holds_map(ed),
                      f"snapshots {snapshots(ed)}")
 
+    # A logout ends the X server under the editor; Qt then ends the program
+    # with exit() from inside its event loop. A desktop of its own, so that
+    # the rest of the suite keeps its X server.
+    own = XDesktop(dict(display.env), window_manager=True, log=log)
+    try:
+        own.start()
+        ed = start_fresh_editor(Display(own.env), None, report, work, "recovery-x-gone", bin_dir, tiles, log)
+        editors.append(ed)
+        paint(ed, report, [(3, 5)], "recovery, the X server goes")
+        own.stop()
+        status = ended(ed)
+        report.check("when the X server goes away the program ends", status is not None, f"status {status}")
+        report.check("... and the newest snapshot holds the map", newest_holds_map(ed), f"snapshots {snapshots(ed)}")
+    except DesktopError as error:
+        report.check("a second X desktop starts", False, str(error))
+    finally:
+        own.stop()
+
     ed = fresh("recovery-saved")
     paint(ed, report, [(2, 2)], "recovery, saved map")
     saved = os.path.join(ed.dir, "mine.map")
