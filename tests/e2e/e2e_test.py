@@ -1146,6 +1146,20 @@ def check_recovery(display, a11y, report, work, bin_dir, tiles, log, editors):
         report.check(f"... and the newest snapshot holds the last change", newest_holds_map(ed),
                      f"snapshots {snapshots(ed)}")
 
+    ed = fresh("recovery-prompt")
+    paint(ed, report, [(7, 7)], "recovery, SIGTERM at a prompt")
+    ed.focus_main()
+    ed.x.xdotool("key", "ctrl+s")
+    report.require("recovery: Ctrl+S opens the prompt", ed.x.wait_window(PROMPT_TITLE, ed.process.pid, WAIT))
+    ed.process.send_signal(signal.SIGTERM)
+    status = ended(ed)
+    report.check("SIGTERM while the Save prompt is open ends the program by that signal", status == -signal.SIGTERM,
+                 f"status {status}")
+    report.check("... and the newest snapshot holds the map", newest_holds_map(ed), f"snapshots {snapshots(ed)}")
+    others = [n for n in os.listdir(ed.dir) if n not in (".config", ".run", ".state", "Tiles.bmp", "quelt-editor",
+                                                         "recovery")]
+    report.check("... and nothing else was saved", not others, f"{others}")
+
     # A logout ends the X server under the editor; Qt then ends the program
     # with exit() from inside its event loop. A desktop of its own, so that
     # the rest of the suite keeps its X server.
