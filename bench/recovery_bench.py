@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """What the recovery snapshots cost the whole program.
 
-Starts its own X desktop (Xvfb with openbox) and, runs alternating so that
-machine noise hits all alike, measures:
+Starts its own X desktop (Xvfb with openbox) and, runs alternating (each
+run starting with the next program) so that machine noise hits all alike,
+measures:
 
 - the editor untouched: the time from exec to both windows mapped, its
   resident memory two seconds later, then the CPU it uses over the idle
@@ -103,7 +104,9 @@ def main():
     try:
         env = desktop.start().env
         for run in range(args.runs):
-            for name, command, windows, cwd, change in programs:
+            # Each run starts with the next program, so that no program always
+            # comes first after the previous run's last.
+            for name, command, windows, cwd, change in programs[run % len(programs):] + programs[:run % len(programs)]:
                 r = measure(name, command, windows, env, cwd, args.idle_seconds, change)
                 results[name].append(r)
                 extra = f"  snapshot after {r['snapshot_ms']:6.0f} ms" if change else ""
