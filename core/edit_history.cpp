@@ -44,11 +44,15 @@ bool EditHistory::Move(std::deque<Step>& from, std::deque<Step>& to, bool forwar
     }
     to.push_back(std::move(from.back()));
     from.pop_back();
+    Changed();
     return true;
 }
 
 void EditHistory::Record(const std::vector<MapCell>& before, const std::vector<MapCell>& after) {
-    if (before.size() != after.size()) return;  // a new map: nothing to compare with
+    if (before.size() != after.size()) {  // a new map: nothing to compare with, but a change
+        Changed();
+        return;
+    }
     Step step = Difference(before, after);
     if (step.changes.empty() && step.after.empty()) return;
 
@@ -61,6 +65,12 @@ void EditHistory::Record(const std::vector<MapCell>& before, const std::vector<M
         bytes_ -= SizeOf(undo_.front());
         undo_.pop_front();
     }
+    Changed();
+}
+
+void EditHistory::Changed() {
+    ++changes_;
+    if (onChange_) onChange_();
 }
 
 EditHistory::Step EditHistory::Difference(const std::vector<MapCell>& before, const std::vector<MapCell>& after) {

@@ -43,6 +43,12 @@ public:
     bool Undo(Map& map);
     bool Redo(Map& map);
 
+    // Counts the changes of the map that went through the history: every
+    // step recorded, every undo and every redo. An open stroke counts once,
+    // when it ends. `onChange`, when set, runs after each count.
+    std::uint64_t ChangeCount() const { return changes_; }
+    void SetOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
+
     std::size_t UndoSteps() const { return undo_.size(); }
     std::size_t RedoSteps() const { return redo_.size(); }
     // Memory the kept steps take, their bookkeeping included.
@@ -67,6 +73,7 @@ private:
     static std::size_t SizeOf(const Step& step);
     static bool Apply(const Step& step, bool forward, Map& map);
     bool Move(std::deque<Step>& from, std::deque<Step>& to, bool forward, Map& map);
+    void Changed();
 
     std::size_t maxSteps_;
     std::size_t maxBytes_;
@@ -75,6 +82,8 @@ private:
     std::size_t bytes_ = 0;
     std::vector<MapCell> strokeStart_;  // the map when the open stroke began
     bool inStroke_ = false;
+    std::uint64_t changes_ = 0;
+    std::function<void()> onChange_;
 };
 
 }  // namespace quelt

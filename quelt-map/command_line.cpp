@@ -26,7 +26,7 @@ const Command* FindCommand(const std::string& name) {
 }
 
 std::string FileCount(int count) {
-    return count == 1 ? "one file" : count == 2 ? "two files" : std::to_string(count) + " files";
+    return count == 0 ? "no file" : count == 1 ? "one file" : count == 2 ? "two files" : std::to_string(count) + " files";
 }
 
 // Whether the file count and the options fit the command's row; a usage

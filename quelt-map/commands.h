@@ -17,6 +17,7 @@ int RunDiff(const Invocation& invocation);
 int RunShow(const Invocation& invocation);
 int RunReplace(const Invocation& invocation);
 int RunTileset(const Invocation& invocation);
+int RunRecover(const Invocation& invocation);
 
 // The command table: one row per command, and nothing else registers one.
 // The parser checks the file count and the options against the row, --help
@@ -64,6 +65,10 @@ inline const std::vector<Command> Commands = {
      "16 or 32 pixel tiles, in the same columns and rows; an image sheet\n"
      "needs --tile-size, a .tsx or .tsj gives its own.",
      RunTileset},
+    {"recover", 0, 0, {"latest"}, "[--latest OUT.map]",
+     "lists the editor's recovery snapshots, newest first, or copies the\n"
+     "newest out.",
+     RunRecover},
 };
 // clang-format on
 
@@ -81,6 +86,7 @@ inline const std::vector<Option> Options = {
     {"margin", "M", false, "tileset: pixels before the first tile (default 0)."},
     {"spacing", "S", false, "tileset: pixels between tiles (default 0)."},
     {"background", "COLOUR", false, "tileset: the colour of transparent pixels, #RRGGBB (default: the canvas grey)."},
+    {"latest", "OUT.map", false, "recover: copy the newest recovery snapshot to OUT.map."},
 };
 
 // Prints the first few problem cells of `file`, then how many more there are.

@@ -2,10 +2,25 @@
 // which lies beside the executable.
 #include <QApplication>
 
+#include <cstdlib>
+
+#include "platform/exit_signals.h"
 #include "platform/program_directory.h"
 #include "platform/qt_dialogs.h"
 #include "windows/platform_choice.h"
 #include "windows/program.h"
+
+namespace {
+
+// Qt ends the process with exit() from inside the event loop when the
+// display goes away (the X server ends with a logout, say): the map's
+// snapshot is then written from exit()'s handlers, while the program lives.
+quelt::Program* running = nullptr;
+void SnapshotAtExit() {
+    if (running) running->SnapshotNow();
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     quelt::PreferX11UnderWayland();
@@ -20,6 +35,16 @@ int main(int argc, char* argv[]) {
         QCoreApplication::exit(code);
     });
     dialogs.SetParent(&program.Main());
+    // A kill, a logout or Ctrl+C in the terminal ends the program as Exit does,
+    // recovery snapshot included, and then as the signal would have.
+    quelt::ExitSignals exitSignals([&](int signal) { program.EndOnSignal(signal); });
     if (!program.Start() || ended) return status;
-    return application.exec();
+    running = &program;
+    std::atexit(SnapshotAtExit);
+    struct Forget {  // once main returns the program is gone
+        ~Forget() { running = nullptr; }
+    } forget;
+    status = application.exec();
+    if (const int signal = exitSignals.Received()) quelt::ExitSignals::EndBy(signal);
+    return status;
 }

@@ -3,6 +3,7 @@
 #include <QScrollBar>
 
 #include "core/geometry.h"
+#include "persistence/map_file.h"
 #include "platform/program_directory.h"
 
 namespace quelt {
@@ -13,9 +14,18 @@ Program::Program(Dialogs& dialogs, std::string programDirectory, std::function<v
       endProgram_(std::move(endProgram)),
       main_(std::make_unique<MainWindow>(map_, state_, history_, *this)),
       fileCommands_(map_, dialogs_, programDirectory_, [this] { main_->DrawMap(); },
-                    [this] { return main_->CanvasAsShown(); }) {}
+                    [this] { return main_->CanvasAsShown(); }) {
+    snapshotTimer_.setSingleShot(true);
+    snapshotTimer_.setInterval(SnapshotDelayMs);
+    QObject::connect(&snapshotTimer_, &QTimer::timeout, [this] { SnapshotTimer_Timer(); });
+    // Every change restarts the wait, so a burst of changes gives one snapshot.
+    history_.SetOnChange([this] { snapshotTimer_.start(); });
+}
 
 Program::~Program() {
+    history_.SetOnChange(nullptr);
+    snapshotTimer_.stop();
+    snapshots_.reset();  // waits for a snapshot being written
     // The tool window is a child of the main window: it goes first.
     tools_.reset();
     main_.reset();
@@ -54,6 +64,10 @@ bool Program::InitMap() {
     if (failed_) return false;
     map_.Allocate(HighestColumn(state_.MapScreensX), HighestRow(state_.MapScreensY));
     main_->SetScrollMaxima(ScrollMaxX(state_.MapScreensX), ScrollMaxY(state_.MapScreensY));
+    recovery::SnapshotWriter::Options snapshots;
+    snapshots.primaryFolder = recovery::PrimaryFolder(programDirectory_);
+    snapshots.fallbackFolder = recovery::FallbackFolder();
+    snapshots_ = std::make_unique<recovery::SnapshotWriter>(std::move(snapshots), EncodeMap(map_));
     return true;
 }
 
@@ -90,9 +104,25 @@ void Program::PickTile(const MapCell& cell) {
     if (tools_) tools_->SelectFromMap(cell);
 }
 
+// A stroke still being painted waits for its end, which is a change of its
+// own; a write still running waits for its end too.
+void Program::SnapshotTimer_Timer() {
+    if (!snapshots_) return;
+    if (history_.InStroke() || !snapshots_->WriteSoon(EncodeMap(map_))) snapshotTimer_.start();
+}
+
+// On the way out: the map as it is, a stroke in progress included.
+void Program::SnapshotNow() {
+    snapshotTimer_.stop();
+    if (snapshots_) snapshots_->WriteNow(EncodeMap(map_));
+}
+
+void Program::EndOnSignal(int) { QuitProgram(); }
+
 void Program::QuitProgram() {
     if (quitting_) return;
     quitting_ = true;
+    SnapshotNow();
     if (tools_) {
         tools_->AllowClose();
         tools_->close();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QTimer>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,6 +10,7 @@
 #include "core/editor_state.h"
 #include "core/map_grid.h"
 #include "persistence/file_commands.h"
+#include "persistence/recovery.h"
 #include "platform/dialogs.h"
 #include "windows/main_window.h"
 #include "windows/tool_window.h"
@@ -29,6 +32,8 @@ public:
 
     void ArrangeWindows() override;
     void QuitProgram() override;
+    // SIGTERM, SIGHUP or SIGINT: the program ends as by File > Exit.
+    void EndOnSignal(int signal);
     bool IsQuitting() const override { return quitting_; }
     void SaveMap() override { fileCommands_.SaveMap(); }
     // A load that changed the map is one step of the edit history.
@@ -45,6 +50,19 @@ public:
     ToolWindow* Tools() { return tools_.get(); }
     std::string TilesetPath() const;
 
+    // The recovery snapshots: about SnapshotDelayMs after the last change of
+    // the map (one timer, running only while a change waits), and at once on
+    // the way out when the map differs from the newest snapshot. Null until
+    // the map exists.
+    static constexpr int SnapshotDelayMs = 2000;
+    recovery::SnapshotWriter* Snapshots() { return snapshots_.get(); }
+    QTimer& SnapshotTimer() { return snapshotTimer_; }
+    // The timer's handler, public so that tests can run it as the timer does.
+    void SnapshotTimer_Timer();
+    // A snapshot now if the map differs from the newest, waiting for one
+    // being written: every way out runs it.
+    void SnapshotNow();
+
 private:
     bool InitMap();
     bool ShowTools();
@@ -59,6 +77,8 @@ private:
     std::unique_ptr<MainWindow> main_;
     std::unique_ptr<ToolWindow> tools_;
     FileCommands fileCommands_;
+    std::unique_ptr<recovery::SnapshotWriter> snapshots_;
+    QTimer snapshotTimer_;
     bool quitting_ = false;
     bool failed_ = false;
 };

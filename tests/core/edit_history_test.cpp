@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/map_grid.h"
 
 namespace quelt {
@@ -162,6 +164,53 @@ TEST_F(EditHistoryTest, ALongSeriesOfStrokesKeepsTheNewest1000) {
     while (history.Undo(map)) {}
     EXPECT_EQ(map.Cells()[499], (MapCell{32, 32, 1}));
     EXPECT_EQ(map.Cells()[500], start[500]);
+}
+
+// The change count (and its callback) that the recovery snapshots follow:
+// one per change of the map, none for what changed nothing, and a stroke
+// counts when it ends, not per cell.
+TEST_F(EditHistoryTest, EveryChangeCountsOnceAndNothingElseCounts) {
+    int calls = 0;
+    history.SetOnChange([&] { ++calls; });
+    const auto paint = [&](std::size_t cell, MapCell value) {
+        history.BeginStroke(map);
+        map.Cells()[cell] = value;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int counted;
+    };
+    const Case cases[] = {
+        {"a stroke, before its end",
+         [&] {
+             paint(1, {32, 0, 1}), paint(2, {32, 0, 1});
+         },
+         0},
+        {"the stroke's end", [&] { history.EndStroke(map); }, 1},
+        {"a stroke that changed nothing",
+         [&] {
+             paint(1, {32, 0, 1}), history.EndStroke(map);
+         },
+         0},
+        {"a command that changed the map", [&] { history.RecordCommand(map, [&] { map.Clear(); }); }, 1},
+        {"a command that changed nothing", [&] { history.RecordCommand(map, [&] { map.Clear(); }); }, 0},
+        {"undo", [&] { history.Undo(map); }, 1},
+        {"redo", [&] { history.Redo(map); }, 1},
+        {"redo with nothing to redo", [&] { history.Redo(map); }, 0},
+        {"undo ending an open stroke",
+         [&] {
+             paint(3, {0, 32, 1}), history.Undo(map);
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t before = history.ChangeCount();
+        const int callsBefore = calls;
+        c.act();
+        EXPECT_EQ(history.ChangeCount() - before, static_cast<std::uint64_t>(c.counted)) << c.what;
+        EXPECT_EQ(calls - callsBefore, c.counted) << c.what;
+    }
 }
 
 }  // namespace

@@ -397,7 +397,8 @@ class Editor:
         self.dir = program_dir
         self.tiles = tiles
         env = dict(display.env, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=os.path.join(program_dir, ".run"),
-                   XDG_CONFIG_HOME=os.path.join(program_dir, ".config"))
+                   XDG_CONFIG_HOME=os.path.join(program_dir, ".config"),
+                   XDG_STATE_HOME=os.path.join(program_dir, ".state"))
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
         if a11y:
             env.update(DBUS_SESSION_BUS_ADDRESS=a11y.session_address, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
@@ -1226,6 +1227,168 @@ def check_tall_tileset(display, a11y, report, program_dir, log):
         stop(ed.process)
 
 
+# ---------------------------------------------------------------- recovery snapshots
+
+SNAPSHOT_NAME = re.compile(r"^\d{8}T\d{6}Z-\d{3}-[0-9a-f]{8}\.map$")
+SNAPSHOT_WAIT = 30.0  # longest wait for the debounced snapshot (about 2 s after the last change)
+
+
+def snapshots(ed):
+    """The snapshot files in the editor's recovery folder, oldest first."""
+    folder = os.path.join(ed.dir, "recovery")
+    if not os.path.isdir(folder):
+        return []
+    return [os.path.join(folder, n) for n in sorted(os.listdir(folder)) if SNAPSHOT_NAME.match(n)]
+
+
+def newest_holds_map(ed):
+    found = snapshots(ed)
+    if not found:
+        return False
+    data = open(found[-1], "rb").read()
+    return len(data) == MAP_BYTES and not map_file_errors(ed, data)
+
+
+def start_fresh_editor(display, a11y, report, work, name, bin_dir, tiles, log):
+    program_dir = os.path.join(work, name)
+    os.mkdir(program_dir)
+    for f in ("quelt-editor", "Tiles.bmp"):
+        copy_built(f, bin_dir, program_dir)
+    ed = Editor(display, a11y, report, program_dir, tiles, log)
+    ed.main = display.wait_window(MAIN_TITLE, ed.process.pid)
+    ed.tool = display.wait_window(TOOL_TITLE, ed.process.pid)
+    report.require(f"{name}: the editor starts", ed.main and ed.tool)
+
+    def placed():
+        m, t = display.geometry(ed.main), display.geometry(ed.tool)
+        return m.outer[:2] == (0, 0) and t.outer[0] == m.outer_right
+
+    wait_until(placed)
+    return ed
+
+
+def paint(ed, report, cells, what):
+    for cell in cells:
+        ed.click_cell(*cell)
+        report.require(f"{what}: cell {cell} is painted", wait_until(lambda: ed.paint_done(*cell)))
+
+
+def ended(ed):
+    try:
+        return ed.process.wait(WAIT)
+    except subprocess.TimeoutExpired:
+        return None
+
+
+def check_recovery(display, a11y, report, work, bin_dir, tiles, log, editors):
+    def fresh(name):
+        ed = start_fresh_editor(display, a11y, report, work, name, bin_dir, tiles, log)
+        editors.append(ed)
+        return ed
+
+    ed = fresh("recovery-exit")
+    paint(ed, report, [(2, 3), (5, 6)], "recovery, Ctrl+X")
+    ed.focus_main()
+    ed.x.xdotool("key", "ctrl+x")
+    status = ended(ed)
+    report.check("paint, then Ctrl+X at once: the program ends with status 0", status == 0, f"status {status}")
+    report.check("... and the newest recovery snapshot holds the painted map", newest_holds_map(ed),
+                 f"snapshots {snapshots(ed)}")
+
+    ed = fresh("recovery-close")
+    paint(ed, report, [(4, 4)], "recovery, closing the window")
+    ed.focus_main()
+    ed.x.xdotool("key", "alt+F4")  # openbox's Close: the window manager asks the window to close
+    status = ended(ed)
+    report.check("paint, then close the main window: the program ends with status 0", status == 0, f"status {status}")
+    report.check("... and the newest recovery snapshot holds the painted map", newest_holds_map(ed),
+                 f"snapshots {snapshots(ed)}")
+
+    ed = fresh("recovery-kill")
+    paint(ed, report, [(1, 1), (3, 1), (7, 4)], "recovery, kill -9")
+    report.check("paint: a snapshot holding the map appears after the last change",
+                 wait_until(lambda: newest_holds_map(ed), SNAPSHOT_WAIT))
+    ed.process.kill()
+    ed.process.wait(WAIT)
+    report.check("... and after kill -9 the newest snapshot still holds the map", newest_holds_map(ed))
+    leftovers = [n for n in os.listdir(os.path.join(ed.dir, "recovery")) if not SNAPSHOT_NAME.match(n)] \
+        if os.path.isdir(os.path.join(ed.dir, "recovery")) else []
+    report.check("... next to no other file", not leftovers, f"{leftovers}")
+
+    ed = fresh("recovery-unchanged")
+    ed.x.xdotool("mousemove", *ed.cell_point(4, 4))
+    ed.pick(1, 1)
+    report.check("unchanged run: a palette pick shows in the preview", wait_until(lambda: ed.preview_shows(ed.selected)))
+    ed.minimap_press(40, 30, (0, 0))
+    ed.focus_main()
+    ed.x.xdotool("key", "ctrl+x")
+    status = ended(ed)
+    report.check("a run that changed nothing ends with status 0 and writes no snapshot",
+                 status == 0 and not os.path.exists(os.path.join(ed.dir, "recovery")),
+                 f"status {status}, {os.listdir(ed.dir)}")
+
+    for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+        ed = fresh(f"recovery-{sig.name}")
+        paint(ed, report, [(6, 2)], f"recovery, {sig.name}")
+        ed.process.send_signal(sig)
+        status = ended(ed)
+        report.check(f"{sig.name} right after a change ends the program by that signal", status == -sig,
+                     f"status {status}")
+        report.check(f"... and the newest snapshot holds the last change", newest_holds_map(ed),
+                     f"snapshots {snapshots(ed)}")
+
+    ed = fresh("recovery-prompt")
+    paint(ed, report, [(7, 7)], "recovery, SIGTERM at a prompt")
+    ed.focus_main()
+    ed.x.xdotool("key", "ctrl+s")
+    report.require("recovery: Ctrl+S opens the prompt", ed.x.wait_window(PROMPT_TITLE, ed.process.pid, WAIT))
+    ed.process.send_signal(signal.SIGTERM)
+    status = ended(ed)
+    report.check("SIGTERM while the Save prompt is open ends the program by that signal", status == -signal.SIGTERM,
+                 f"status {status}")
+    report.check("... and the newest snapshot holds the map", newest_holds_map(ed), f"snapshots {snapshots(ed)}")
+    others = [n for n in os.listdir(ed.dir) if n not in (".config", ".run", ".state", "Tiles.bmp", "quelt-editor",
+                                                         "recovery")]
+    report.check("... and nothing else was saved", not others, f"{others}")
+
+    # A logout ends the X server under the editor; Qt then ends the program
+    # with exit() from inside its event loop. A desktop of its own, so that
+    # the rest of the suite keeps its X server.
+    own = XDesktop(dict(display.env), window_manager=True, log=log)
+    try:
+        own.start()
+        ed = start_fresh_editor(Display(own.env), None, report, work, "recovery-x-gone", bin_dir, tiles, log)
+        editors.append(ed)
+        paint(ed, report, [(3, 5)], "recovery, the X server goes")
+        own.stop()
+        status = ended(ed)
+        report.check("when the X server goes away the program ends", status is not None, f"status {status}")
+        report.check("... and the newest snapshot holds the map", newest_holds_map(ed), f"snapshots {snapshots(ed)}")
+    except DesktopError as error:
+        report.check("a second X desktop starts", False, str(error))
+    finally:
+        own.stop()
+
+    ed = fresh("recovery-saved")
+    paint(ed, report, [(2, 2)], "recovery, saved map")
+    saved = os.path.join(ed.dir, "mine.map")
+    ed.prompt("ctrl+s", "mine.map")
+    ed.check_message("Save of the user's map", f"{saved} was succesfully saved")
+    before = open(saved, "rb").read() if os.path.exists(saved) else b""
+    stat = os.stat(saved) if os.path.exists(saved) else None
+    paint(ed, report, [(8, 8), (9, 8)], "recovery, saved map")
+    report.check("after more painting a snapshot of the new map appears",
+                 wait_until(lambda: newest_holds_map(ed), SNAPSHOT_WAIT))
+    ed.focus_main()
+    ed.x.xdotool("key", "ctrl+x")
+    ended(ed)
+    after = os.stat(saved) if os.path.exists(saved) else None
+    report.check("the map the user saved is left byte-identical, untouched",
+                 before and open(saved, "rb").read() == before and stat and after and
+                 (stat.st_ino, stat.st_mtime_ns) == (after.st_ino, after.st_mtime_ns))
+    report.check("no snapshot went to the fallback folder", not os.path.exists(os.path.join(ed.dir, ".state")))
+
+
 # ---------------------------------------------------------------- main
 
 def main():
@@ -1290,6 +1453,11 @@ def main():
             if args.screenshot:
                 paint_scene(ed, report, args.screenshot)
             check_exit(ed, report)
+        except Abort:
+            pass
+
+        try:
+            check_recovery(display, a11y, report, work, bin_dir, tiles, log, editors)
         except Abort:
             pass
 

@@ -394,10 +394,11 @@ TEST_F(QueltMapTeamsTest, HelpNamesEveryCommand) {
           "quelt-map diff A.map B.map [--png OUT.png] [--tiles TILESET]", "quelt-map show MAP",
           "quelt-map replace MAP... --tile FROM=TO [--tile FROM=TO ...] [--dry-run]",
           "quelt-map tileset IN.png|IN.bmp|IN.gif|IN.tsx|IN.tsj OUT.bmp [--tile-size N] [--margin M] [--spacing S] "
-          "[--background COLOUR]"})
+          "[--background COLOUR]",
+          "quelt-map recover [--latest OUT.map]"})
         EXPECT_TRUE(Contains(run.out, std::string("\n  ") + usage + "\n")) << usage << "\n" << run.out;
     for (const char* option : {"--tiles TILESET", "--lossy", "--json", "--png OUT.png", "--tile FROM=TO", "--dry-run", "--pad", "--crop",
-                               "--tile-size N", "--margin M", "--spacing S", "--background COLOUR"})
+                               "--tile-size N", "--margin M", "--spacing S", "--background COLOUR", "--latest OUT.map"})
         EXPECT_TRUE(Contains(run.out, std::string("\n  ") + option + " ")) << option;
 }
 
