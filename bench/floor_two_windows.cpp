@@ -36,8 +36,7 @@ void ScrollBar(QWidget* parent, Qt::Orientation orientation, QRect geometry, int
 }
 
 // A menu of (caption, shortcut) items; an empty caption is a separator.
-QMenu* Menu(QMainWindow& window, const char* title,
-            std::initializer_list<std::pair<const char*, const char*>> items) {
+QMenu* Menu(QMainWindow& window, const char* title, std::initializer_list<std::pair<const char*, const char*>> items) {
     QMenu* menu = window.menuBar()->addMenu(title);
     for (const auto& [caption, shortcut] : items) {
         if (!*caption) {
@@ -59,8 +58,8 @@ int main(int argc, char* argv[]) {
     main.setWindowTitle("Floor");
     main.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    Menu(main, "&File", {{"&Save", "Ctrl+S"}, {"&Load", "Ctrl+L"}, {"&Export to BMP", "Ctrl+E"}, {"", ""},
-                         {"E&xit", "Ctrl+X"}});
+    Menu(main, "&File",
+         {{"&Save", "Ctrl+S"}, {"&Load", "Ctrl+L"}, {"&Export to BMP", "Ctrl+E"}, {"", ""}, {"E&xit", "Ctrl+X"}});
     Menu(main, "&Map", {{"Clear Sc&reen", "Ctrl+R"}, {"&Fill Screen w/Selected Tile", "Ctrl+F"}});
     QAction* normal = Menu(main, "&Tools", {{"&Normal Paint", "Ctrl+N"}})->actions().first();
     normal->setCheckable(true);

@@ -18,8 +18,8 @@ using H = MotifHints;
 // default buttons for the part that was left out.
 TEST(MotifHintsFor, AskForExactlyTheFrameTheFlagsDescribe) {
     const FrameCase cases[] = {
-        {"tool window: a title, no control box, no buttons, fixed border", Qt::Tool | Qt::CustomizeWindowHint |
-         Qt::WindowTitleHint, false, H::Move, H::Border | H::Title},
+        {"tool window: a title, no control box, no buttons, fixed border",
+         Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint, false, H::Move, H::Border | H::Title},
         {"main window: sizable, control box and minimize box, no maximize box",
          Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint,

@@ -47,7 +47,9 @@ inline void RunEventLoopFor(int ms) {
 class UnpromptedTicks : public QObject {
 public:
     explicit UnpromptedTicks(std::vector<std::function<long long()>> counters)
-        : counters_(std::move(counters)), seen_(counters_.size()), prompted_(counters_.size(), false) {
+        : counters_(std::move(counters)),
+          seen_(counters_.size()),
+          prompted_(counters_.size(), false) {
         for (size_t i = 0; i < counters_.size(); ++i) seen_[i] = counters_[i]();
         QCoreApplication::instance()->installEventFilter(this);
     }

@@ -49,7 +49,9 @@ protected:
     // Runs the event loop until no event is waiting and neither window's
     // timer is pending: every change is then in the windows, and the windows
     // have had their first expose. Bounded, for a broken test.
-    void Settle() { EXPECT_TRUE(RunUntilQuiet([this] { return AnyTickPending(); })) << "the timers never went quiet"; }
+    void Settle() {
+        EXPECT_TRUE(RunUntilQuiet([this] { return AnyTickPending(); })) << "the timers never went quiet";
+    }
     bool AnyTickPending() {
         if (!program) return false;
         return Main().ChangeValue().IsPending() || (program->Tools() && Tools().GetInfo().IsPending());
