@@ -6,8 +6,8 @@ set -euo pipefail
 QUELT_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 QUELT_BUILD=${QUELT_BUILD:-$QUELT_ROOT/build}
 
-# Packages to build and start the editor.
-QUELT_RUN_PACKAGES=(cmake g++ make qt6-base-dev libgl-dev zlib1g-dev libzstd-dev)
+# Packages to build and start the editor (XCB for the window frame's hints on X11).
+QUELT_RUN_PACKAGES=(cmake g++ make qt6-base-dev libgl-dev zlib1g-dev libzstd-dev libxcb1-dev)
 # The private X desktop of tools/xdesktop.py: a headless X server, a window
 # manager that draws frames, X input and the X utilities.
 QUELT_DESKTOP_PACKAGES=(xvfb xauth openbox xdotool x11-utils python3)

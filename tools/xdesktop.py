@@ -13,6 +13,7 @@ Needs the Debian packages xvfb, openbox (for window_manager) and x11-utils.
 """
 import os
 import select
+import shutil
 import signal
 import subprocess
 import time
@@ -121,6 +122,13 @@ class XDesktop:
         return ":" + number.strip().decode()
 
     def _start_window_manager(self):
+        # On a machine whose font cache is still empty, openbox builds it as
+        # it starts and then manages no window until some later X event wakes
+        # it: the first program's windows stay unmapped. fc-cache builds the
+        # missing caches first (and does nothing once they exist).
+        if shutil.which("fc-cache"):
+            subprocess.run(["fc-cache"], env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=120)
         self.processes.append(start(["openbox"], self.env, log=self.log))
         if not wait_until(self._window_manager_announced, self.timeout, 0.05):
             raise DesktopError("openbox did not start")

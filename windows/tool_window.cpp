@@ -9,6 +9,7 @@
 #include "core/geometry.h"
 #include "core/grid_math.h"
 #include "platform/rect_copy.h"
+#include "platform/window_frame.h"
 #include "views/map_view.h"
 #include "views/tile_palette.h"
 #include "windows/picture_box.h"
@@ -47,6 +48,7 @@ ToolWindow::ToolWindow(Map& map, EditorState& state, QWidget* mainWindow)
       selected_(TileSize, TileSize, LightGrey),
       miniMap_(minimap::Width, minimap::Height, Qt::black),
       getInfo_([this] { GetInfo_Timer(); }) {
+    KeepFrameAsFlagged(this);  // a title bar and no button, also where Qt's hints leave that open
     setObjectName("Tools");
     setWindowTitle(Caption);
     setFixedSize(Width, Height);

@@ -652,6 +652,7 @@ def check_start(ed, report):
     report.require(f"tool window titled '{TOOL_TITLE}' appears", ed.tool)
     wm_type = x.tool("xprop", "-id", ed.tool, "_NET_WM_WINDOW_TYPE").stdout.decode()
     report.check("the tool window is a utility window", "_NET_WM_WINDOW_TYPE_UTILITY" in wm_type, wm_type.strip())
+    check_frame_hints(x, ed, report)
 
     main_g, tool_g = x.geometry(ed.main), x.geometry(ed.tool)
     menu = main_g.height - CANVAS_H
@@ -673,20 +674,59 @@ def check_start(ed, report):
     report.check("palette shows tileset columns 0..3, rows 0..2", wait_until(lambda: ed.palette_shows(0)))
     report.check("preview shows tile (0,0) at start", wait_until(lambda: ed.preview_shows((0, 0))))
 
-    # The window colour is what most of the empty canvas shows.
-    canvas = ed.canvas(x.screenshot())
-    counts = collections.Counter(canvas.pixel(c * TILE + 16, r * TILE + 16)
-                                 for r in range(VIEW_ROWS) for c in range(VIEW_COLS))
-    ed.background = counts.most_common(1)[0][0]
-    # Empty but for the cursor square, which is drawn from the start.
-    view = ed.canvas(x.screenshot()).crop(0, 0, VIEW_W, VIEW_H)
-    other = Image(VIEW_W, VIEW_H, blank(VIEW_W, VIEW_H, ed.background)).differing_pixels(view)
-    xs, ys = [p[0] for p in other], [p[1] for p in other]
-    square = bool(other) and (max(xs) - min(xs), max(ys) - min(ys)) == (TILE - 1, TILE - 1) and \
-        len(other) == TILE * TILE - (TILE - 4) ** 2 and {view.pixel(*p) for p in other} == {CURSOR_REST}
+    # The window colour is what most of the empty canvas shows, and the view
+    # is empty but for the cursor square, which is drawn from the start. The
+    # main window's first paint may come after the tool window's: wait for it.
+    seen = {}
+
+    def start_picture():
+        canvas = ed.canvas(x.screenshot())
+        counts = collections.Counter(canvas.pixel(c * TILE + 16, r * TILE + 16)
+                                     for r in range(VIEW_ROWS) for c in range(VIEW_COLS))
+        background = counts.most_common(1)[0][0]
+        view = canvas.crop(0, 0, VIEW_W, VIEW_H)
+        other = Image(VIEW_W, VIEW_H, blank(VIEW_W, VIEW_H, background)).differing_pixels(view)
+        xs, ys = [p[0] for p in other], [p[1] for p in other]
+        seen.update(background=background, other=other)
+        return bool(other) and (max(xs) - min(xs), max(ys) - min(ys)) == (TILE - 1, TILE - 1) and \
+            len(other) == TILE * TILE - (TILE - 4) ** 2 and {view.pixel(*p) for p in other} == {CURSOR_REST}
+
+    square = wait_until(start_picture)
+    ed.background = seen["background"]
+    other = seen["other"]
     report.check(f"canvas starts empty (window colour {ed.background}) but for the blue cursor square",
                  square, f"{len(other)} other pixels, first {other[:4]}")
     ed.wait_minimap("minimap starts black with the viewport rectangle at (0,0)")
+
+
+# _MOTIF_WM_HINTS: flags, functions, decorations (the bits window managers read).
+MWM_FLAG_FUNCTIONS, MWM_FLAG_DECORATIONS = 1, 2
+MWM_FUNC_RESIZE, MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 2, 8, 16, 32
+MWM_DECOR_TITLE, MWM_DECOR_MENU, MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 8, 16, 32, 64
+
+
+def motif_hints(display, window):
+    found = re.search(r"=\s*(0x[0-9a-f]+),\s*(0x[0-9a-f]+),\s*(0x[0-9a-f]+)",
+                      display.tool("xprop", "-id", window, "_MOTIF_WM_HINTS").stdout.decode())
+    return tuple(int(v, 16) for v in found.groups()) if found else None
+
+
+def check_frame_hints(x, ed, report):
+    """What each window asks the window manager to draw: both flag fields
+    set, so that no window manager falls back to its default buttons."""
+    both = MWM_FLAG_FUNCTIONS | MWM_FLAG_DECORATIONS
+    hints = motif_hints(x, ed.tool)
+    buttons = MWM_DECOR_MENU | MWM_DECOR_MINIMIZE | MWM_DECOR_MAXIMIZE
+    report.check("the tool window asks for a title bar without control box, minimize or maximize box, "
+                 "and a fixed border", hints is not None and hints[0] & both == both and
+                 not hints[1] & (MWM_FUNC_CLOSE | MWM_FUNC_MINIMIZE | MWM_FUNC_MAXIMIZE | MWM_FUNC_RESIZE) and
+                 hints[2] & MWM_DECOR_TITLE and not hints[2] & buttons, f"_MOTIF_WM_HINTS {hints}")
+    hints = motif_hints(x, ed.main)
+    report.check("the main window asks for a sizable frame with control box and minimize box, no maximize box",
+                 hints is not None and hints[0] & both == both and
+                 hints[1] & (MWM_FUNC_CLOSE | MWM_FUNC_MINIMIZE | MWM_FUNC_RESIZE) ==
+                 MWM_FUNC_CLOSE | MWM_FUNC_MINIMIZE | MWM_FUNC_RESIZE and not hints[1] & MWM_FUNC_MAXIMIZE and
+                 hints[2] & buttons == MWM_DECOR_MENU | MWM_DECOR_MINIMIZE, f"_MOTIF_WM_HINTS {hints}")
 
 
 def check_docking(ed, report):
@@ -771,12 +811,19 @@ def check_corner_and_scroll_keys(ed, report):
     def around_corner():  # where a Map pop-up opened at the corner would show
         return ed.x.screenshot().crop(corner[0] - 150, corner[1] - 150, 300, 300).data
 
+    def handled(cell):
+        """Moves the pointer over a view cell and waits until the cursor
+        square frames it. The editor handles X input in order, so whatever
+        was sent before has been handled then; a pop-up menu that holds the
+        pointer keeps the square where it was."""
+        ed.x.xdotool("mousemove", *ed.cell_point(*cell))
+        return wait_until(lambda: ed.cursor_colour(ed.x.screenshot(), *cell) == CURSOR_REST)
+
+    handled((6, 12))
     ed.x.xdotool("mousemove", *corner)
-    time.sleep(0.3)
     before = around_corner()
     ed.x.xdotool("click", 3)
-    time.sleep(0.5)
-    menu = around_corner() != before
+    menu = not handled((12, 6)) or around_corner() != before
     report.check("a right click on the corner opens no menu", not menu)
     if menu:
         ed.x.xdotool("key", "Escape")
@@ -787,7 +834,7 @@ def check_corner_and_scroll_keys(ed, report):
         ed.x.xdotool("mousemove", *ed.cell_point(10, 10))
     finally:
         ed.x.xdotool("mouseup", 1)
-    time.sleep(0.5)
+    report.check("after the drag from the corner the canvas follows the pointer again", handled((5, 8)))
     shot = ed.x.screenshot()
     minimap = ed.tool_area(shot, MINIMAP_X, MINIMAP_Y, MINIMAP_W, MINIMAP_H).data
     report.check("a click and a drag that start on the corner paint nothing",

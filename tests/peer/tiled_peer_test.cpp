@@ -33,7 +33,12 @@ std::string Read(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+QString Arg(const fs::path& path) { return QString::fromStdString(path.string()); }
+
 // Runs a program to its end; its output goes to the test's log on failure.
+// Its home, settings, data, cache and runtime folders are its own, under
+// `workingDirectory`: Tiled writes its settings on every run, and cases that
+// run side by side must share none of them (nor touch the user's).
 struct Finished {
     int exitCode = -1;
     std::string output;
@@ -43,6 +48,14 @@ Finished Execute(const QString& program, const QStringList& arguments, const fs:
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
+    const fs::path home = workingDirectory / ".home";
+    for (const char* folder : {"config", "data", "cache", "run"}) fs::create_directories(home / folder);
+    fs::permissions(home / "run", fs::perms::owner_all, fs::perm_options::replace);
+    environment.insert("HOME", Arg(home));
+    environment.insert("XDG_CONFIG_HOME", Arg(home / "config"));
+    environment.insert("XDG_DATA_HOME", Arg(home / "data"));
+    environment.insert("XDG_CACHE_HOME", Arg(home / "cache"));
+    environment.insert("XDG_RUNTIME_DIR", Arg(home / "run"));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(QString::fromStdString(workingDirectory.string()));
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -64,8 +77,6 @@ QString Peer(const char* name) {
     EXPECT_FALSE(path.isEmpty()) << name << " is not installed (Debian package tiled)";
     return path;
 }
-
-QString Arg(const fs::path& path) { return QString::fromStdString(path.string()); }
 
 struct TilesetCase {
     const char* name;

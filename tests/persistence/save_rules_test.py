@@ -20,7 +20,6 @@ import stat
 import subprocess
 import sys
 import tempfile
-import time
 
 SKIP = 77
 MAP_BYTES = 36270
@@ -231,13 +230,15 @@ def root_cases(probe, work, checks):
 
     program = os.path.join(base, "quelt-editor")
     shutil.copy(shutil.which("sleep"), program)
+    # Popen returns once the exec has succeeded: from then on the file is a
+    # running program's text.
     running = subprocess.Popen([program, "30"])
     try:
-        time.sleep(0.2)
+        runs_it = os.path.realpath(f"/proc/{running.pid}/exe") == os.path.realpath(program)
         before = read(program)
         code, output = probe.run([], "save", program)
         checks.check("as root: saving over a running program is refused and the program is intact",
-                     code == 1 and read(program) == before and running.poll() is None, output)
+                     runs_it and code == 1 and read(program) == before and running.poll() is None, output)
         code, output = probe.run([], "export", program)
         checks.check("as root: exporting over a running program is refused", code == 1 and read(program) == before,
                      output)

@@ -3,37 +3,38 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
-#include <QThread>
+
+#include "tests/support/event_loop.h"
 
 namespace quelt {
 namespace {
 
-void ProcessFor(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::usleep(200);
-    }
+using testing::RunUntilQuiet;
+
+// No tick pending and nothing left to deliver: only an event from outside
+// could wake the timer now.
+void Quiet(const TickTimer& timer) {
+    EXPECT_TRUE(RunUntilQuiet([&] { return timer.IsPending(); })) << "the timer never went quiet";
 }
 
 TEST(TickTimer, TicksAfterActivityAndThenSleeps) {
     int ticks = 0;
     TickTimer timer([&] { ++ticks; });
-    ProcessFor(30);
+    Quiet(timer);
     EXPECT_EQ(ticks, 1);  // the first tick comes on its own
-    EXPECT_FALSE(timer.IsPending());
 
-    ProcessFor(50);
-    EXPECT_EQ(ticks, 1);  // nothing happened, nothing ran
+    {
+        testing::UnpromptedTicks unprompted({[&] { return ticks; }});
+        testing::RunEventLoopFor(50);
+        EXPECT_EQ(unprompted.Count(), 0);  // no tick that no event came before
+    }
 
+    const int before = ticks;
     QObject receiver;
     QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
-    ProcessFor(30);
-    EXPECT_EQ(ticks, 2);  // any event wakes it for one tick
-    EXPECT_FALSE(timer.IsPending());
+    Quiet(timer);
+    EXPECT_EQ(ticks, before + 1);  // any event wakes it for one tick
 }
 
 TEST(TickTimer, ATickThatCausesEventsTicksAgainUntilQuiet) {
@@ -42,7 +43,7 @@ TEST(TickTimer, ATickThatCausesEventsTicksAgainUntilQuiet) {
     TickTimer timer([&] {
         if (++ticks < 5) QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
     });
-    ProcessFor(60);
+    Quiet(timer);
     EXPECT_EQ(ticks, 5);
 }
 
@@ -52,10 +53,10 @@ TEST(TickTimer, DisabledTimerDoesNotTick) {
     timer.SetEnabled(false);
     QObject receiver;
     QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
-    ProcessFor(30);
+    Quiet(timer);
     EXPECT_EQ(ticks, 0);
     timer.SetEnabled(true);
-    ProcessFor(30);
+    Quiet(timer);
     EXPECT_EQ(ticks, 1);
 }
 

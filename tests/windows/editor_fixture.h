@@ -3,15 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTest>
-#include <QThread>
 
 #include <filesystem>
 #include <memory>
 #include <optional>
 
+#include "tests/support/event_loop.h"
 #include "tests/support/fixture_tileset.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"
@@ -47,16 +46,11 @@ protected:
     Map& GetMap() { return program->GetMap(); }
     EditorState& State() { return program->State(); }
 
-    // Runs the event loop until both windows' timers have ticked and gone
-    // quiet: every change is then in the windows. Bounded, for a broken test.
+    // Runs the event loop until no event is waiting and neither window's
+    // timer is pending: every change is then in the windows, and the windows
+    // have had their first expose. Bounded, for a broken test.
     void Settle() {
-        QElapsedTimer clock;
-        clock.start();
-        do {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::usleep(200);
-        } while (AnyTickPending() && clock.elapsed() < 5000);
-        EXPECT_FALSE(AnyTickPending()) << "the timers never went quiet";
+        EXPECT_TRUE(RunUntilQuiet([this] { return AnyTickPending(); })) << "the timers never went quiet";
     }
     bool AnyTickPending() {
         if (!program) return false;

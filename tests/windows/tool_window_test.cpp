@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QScrollBar>
+#include <QWindow>
 
 #include "tests/windows/editor_fixture.h"
 #include "windows/picture_box.h"
@@ -165,19 +166,21 @@ TEST_F(ToolWindowTest, DocksToTheMainWindowAfterMovesAndResizes) {
     ExpectDocked();
 }
 
+// Idle means that no event arrives. Whatever the platform still delivers
+// after the start (a late activation, say) wakes both timers for a tick, as
+// any event does; what must never happen is a tick that no event came before.
 TEST_F(ToolWindowTest, AnIdleEditorRunsNoTicks) {
     Move(Main().CanvasWidget(), QPointF(100, 100));
     Settle();
-    const long long changeValue = Main().ChangeValue().Ticks();
+    EXPECT_TRUE(Main().windowHandle()->isExposed());
+    EXPECT_TRUE(Tools().windowHandle()->isExposed());
     const long long getInfo = Tools().GetInfo().Ticks();
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 100) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::usleep(500);
+    {
+        testing::UnpromptedTicks unprompted(
+            {[this] { return Main().ChangeValue().Ticks(); }, [this] { return Tools().GetInfo().Ticks(); }});
+        testing::RunEventLoopFor(100);
+        EXPECT_EQ(unprompted.Count(), 0);
     }
-    EXPECT_EQ(Main().ChangeValue().Ticks(), changeValue);
-    EXPECT_EQ(Tools().GetInfo().Ticks(), getInfo);
 
     // One event, and both tick again within a millisecond or so.
     Move(Main().CanvasWidget(), QPointF(200, 100));
