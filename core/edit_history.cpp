@@ -29,7 +29,7 @@ bool SameCells(const MapCell* a, const MapCell* b, std::size_t count) {
 std::size_t RunEnd(const std::vector<MapCell>& cells, std::size_t start) {
     const MapCell* c = cells.data();
     const uint64_t key = Key(c[start]);
-    const std::size_t shortEnd = std::min(cells.size(), start + 8);
+    const std::size_t shortEnd = std::min(cells.size(), start + 32);
     std::size_t end = start + 1;
     while (end < shortEnd && Key(c[end]) == key) ++end;
     if (end < shortEnd) return end;
