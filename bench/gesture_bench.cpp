@@ -201,9 +201,9 @@ void RectangleMoveWholeView(benchmark::State& loop, Tiles tiles, Cells cells) {
     e.gestures.rectangle.Cancel();
 }
 
-#define QUELT_FLOOD_BENCH(name, tiles, cells)                                    \
-    BENCHMARK_CAPTURE(RedrawViewAndMiniMap, name, tiles, cells);                 \
-    BENCHMARK_CAPTURE(FloodWholeMap, name##_filling, tiles, cells, false);       \
+#define QUELT_FLOOD_BENCH(name, tiles, cells)                              \
+    BENCHMARK_CAPTURE(RedrawViewAndMiniMap, name, tiles, cells);           \
+    BENCHMARK_CAPTURE(FloodWholeMap, name##_filling, tiles, cells, false); \
     BENCHMARK_CAPTURE(FloodWholeMap, name##_full_history, tiles, cells, true);
 QUELT_FLOOD_BENCH(flat_full, Tiles::Flat, Cells::Full)
 QUELT_FLOOD_BENCH(checkers_full, Tiles::Checkers, Cells::Full)

@@ -120,7 +120,8 @@ EditHistory::Step EditHistory::Difference(const std::vector<MapCell>& before, co
     // are made of long runs.
     const std::size_t budget = changed * sizeof(Change);
     step.before = Pack(before, budget);
-    if (!step.before.empty()) step.after = Pack(after, budget - SizeOf(step.before));
+    const std::size_t beforeBytes = SizeOf(step.before);
+    if (!step.before.empty() && beforeBytes < budget) step.after = Pack(after, budget - beforeBytes);
     if (!step.after.empty()) return step;
     step.before = PackedCells{};
     step.changes.reserve(changed);
@@ -147,8 +148,7 @@ EditHistory::PackedCells EditHistory::Pack(const std::vector<MapCell>& cells, st
     }
     if (scratch.cells.size() <= mostRuns)
         packed.runs = std::make_unique<PackedCells::Runs>(PackedCells::Runs{scratch.cells, scratch.counts});
-    else if (asCells <= budget)
-        packed.runs = std::make_unique<PackedCells::Runs>(PackedCells::Runs{cells, {}});
+    else if (asCells <= budget) packed.runs = std::make_unique<PackedCells::Runs>(PackedCells::Runs{cells, {}});
     return packed;
 }
 

@@ -16,8 +16,9 @@ namespace quelt {
 // or one command that changed the map (Clear, Fill, Load). Each step keeps
 // only what changed: the changed cells with their old and new values, or,
 // where most of the map changed, the old and the new map as runs of equal
-// cells, whichever is smaller. Steps that change nothing are not kept. The oldest steps go once
-// more than `maxSteps` are kept or they hold more than `maxBytes`.
+// cells, whichever is smaller. Steps that change nothing are not kept. The
+// oldest steps go once more than `maxSteps` are kept or they hold more than
+// `maxBytes`.
 class EditHistory {
 public:
     static constexpr std::size_t DefaultMaxSteps = 1000;

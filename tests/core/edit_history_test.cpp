@@ -188,7 +188,10 @@ TEST(EditHistory, EveryFormOfStepRoundTripsExactly) {
              for (MapCell& cell : map.Cells()) cell.Used = static_cast<int16_t>(cell.Used + 1);
          }},
         {"short runs to one run", stripes, [](Map& map) { map.Fill(0, 0); }},
-        {"runs that end at the last cell", stripes, [](Map& map) { map.Cells().back() = MapCell{1, 1, 1}; }},
+        {"runs that end at the last cell", stripes,
+         [](Map& map) {
+             map.Cells().back() = MapCell{1, 1, 1};
+         }},
         {"a few cells of many", [](Map& map) { map = RawMap(); },
          [](Map& map) {
              map.Cells().front() = MapCell{};
