@@ -5,6 +5,7 @@
 // whole view, against one DrawMap.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -131,7 +132,7 @@ void RedrawViewAndMiniMap(benchmark::State& loop, Tiles tiles, Cells cells) {
 // the minimap redraw that the next tick does. With `full`, the history is as
 // a long session leaves it, at one of its limits, so each new step drops the
 // oldest; otherwise it is as a session meets it, still filling: a fresh
-// history every 400 floods, well under either limit.
+// history every 400 floods, well under either limit, in fresh memory.
 void FloodWholeMap(benchmark::State& loop, Tiles tiles, Cells cells, bool full) {
     Editor e(FloodMap(cells), tiles);
     bool second = false;
@@ -147,11 +148,15 @@ void FloodWholeMap(benchmark::State& loop, Tiles tiles, Cells cells, bool full) 
             steps = e.history.UndoSteps();
             for (int i = 0; i < 100; ++i) flood();
         } while (e.history.UndoSteps() > steps);
+    // A new session's history grows into memory the program never touched:
+    // what the history and earlier benchmarks freed goes back to the system.
+    if (!full) malloc_trim(0);
     std::size_t floods = 0;
     for (auto _ : loop) {
         if (!full && ++floods % 400 == 0) {
             loop.PauseTiming();
             e.history = EditHistory();
+            malloc_trim(0);
             loop.ResumeTiming();
         }
         flood();
