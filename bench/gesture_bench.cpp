@@ -5,6 +5,7 @@
 // whole view, against one DrawMap.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 
 #include "bench/ratio_reporter.h"
 #include "core/edit_history.h"
+#include "core/map_edits.h"
 #include "core/map_grid.h"
 #include "platform/surface.h"
 #include "views/map_view.h"
@@ -90,11 +92,35 @@ struct Editor {
     }
 };
 
-// The floor of the flood: one full redraw of the view and the minimap.
-void RedrawViewAndMiniMap(benchmark::State& loop, Tiles kind) {
-    Map full = StandardMap();
-    full.Fill(32, 0);
-    Editor e(full, kind);
+// The maps a Ctrl-click at view cell (5, 5) floods, with the two tiles the
+// floods alternate between: the whole map of one tile (full); the empty
+// background of the sparse map, nine cells in ten (sparse); a lattice of one
+// tile around 8 x 8 blocks, three cells in four (blocks). No other cell
+// holds either flood tile, so every flood covers the same region.
+const MapCell FloodTileA{32, 0, 1};
+const MapCell FloodTileB{64, 32, 1};
+Map FloodMap(Cells kind) {
+    Map map = StandardMap();
+    if (kind == Cells::Full) {
+        map.Fill(FloodTileA.TileX, FloodTileA.TileY);
+        return map;
+    }
+    map = MakeMap(kind == Cells::Sparse ? Cells::Sparse : Cells::Blocks);
+    for (int r = 0; r < map.Rows(); ++r)
+        for (int c = 0; c < map.Columns(); ++c) {
+            MapCell& cell = map.Cell(c, r);
+            if (cell == FloodTileA || cell == FloodTileB) cell = TileNumber(7);
+            if (kind == Cells::Blocks && (c / 8 % 2 == 0 || r / 8 % 2 == 0)) cell = FloodTileA;
+        }
+    return map;
+}
+
+// The floor of the flood: one full redraw of the view and the minimap, of
+// the map as a flood leaves it.
+void RedrawViewAndMiniMap(benchmark::State& loop, Tiles tiles, Cells cells) {
+    Map flooded = FloodMap(cells);
+    FloodFill(flooded, {35 + 5, 24 + 5}, FloodTileB);
+    Editor e(std::move(flooded), tiles);
     for (auto _ : loop) {
         e.view.DrawMap(e.firstColumn, e.firstRow);
         minimap::DrawMiniMap(e.miniMap, e.map, e.tiles, e.state);
@@ -102,32 +128,41 @@ void RedrawViewAndMiniMap(benchmark::State& loop, Tiles kind) {
     }
 }
 
-// A Ctrl-click that floods the whole map (every cell matches), recorded as
-// one undo step, then the minimap redraw that the next tick does.
-void FloodWholeMap(benchmark::State& loop, Tiles kind) {
-    Map full = StandardMap();
-    full.Fill(32, 0);
-    Editor e(full, kind);
+// A Ctrl-click that floods most of the map, recorded as one undo step, then
+// the minimap redraw that the next tick does. With `full`, the history is as
+// a long session leaves it, at one of its limits, so each new step drops the
+// oldest; otherwise it is as a session meets it, still filling: a fresh
+// history every 400 floods, well under either limit, in fresh memory.
+void FloodWholeMap(benchmark::State& loop, Tiles tiles, Cells cells, bool full) {
+    Editor e(FloodMap(cells), tiles);
     bool second = false;
     const auto flood = [&] {
-        e.Select(second ? MapCell{32, 0, 1} : MapCell{64, 32, 1});
+        e.Select(second ? FloodTileA : FloodTileB);
         second = !second;
         e.gestures.flood.Press(e.ViewCell(5, 5));
         minimap::DrawMiniMap(e.miniMap, e.map, e.tiles, e.state);
         benchmark::DoNotOptimize(e.miniMap.Image().constBits());
     };
-    // The history as a long session leaves it, full to its limits: from
-    // then on each new step reuses the memory of the oldest one. While it
-    // fills, each step takes fresh pages from the system, which is the
-    // allocator's cost and not the flood's.
     std::size_t steps = 0;
-    do {
-        steps = e.history.UndoSteps();
-        for (int i = 0; i < 100; ++i) flood();
-    } while (e.history.UndoSteps() > steps);
-    for (auto _ : loop) flood();
+    if (full) do {
+            steps = e.history.UndoSteps();
+            for (int i = 0; i < 100; ++i) flood();
+        } while (e.history.UndoSteps() > steps);
+    // A new session's history grows into memory the program never touched:
+    // what the history and earlier benchmarks freed goes back to the system.
+    if (!full) malloc_trim(0);
+    std::size_t floods = 0;
+    for (auto _ : loop) {
+        if (!full && ++floods % 400 == 0) {
+            loop.PauseTiming();
+            e.history = EditHistory();
+            malloc_trim(0);
+            loop.ResumeTiming();
+        }
+        flood();
+    }
     loop.counters["undo_steps"] = benchmark::Counter(static_cast<double>(e.history.UndoSteps()));
-    loop.counters["cells_per_flood"] = benchmark::Counter(static_cast<double>(e.map.Cells().size()));
+    loop.counters["history_bytes"] = benchmark::Counter(static_cast<double>(e.history.Bytes()));
 }
 
 // The floor of a preview move: one full redraw of the view.
@@ -171,12 +206,19 @@ void RectangleMoveWholeView(benchmark::State& loop, Tiles tiles, Cells cells) {
     e.gestures.rectangle.Cancel();
 }
 
-BENCHMARK_CAPTURE(RedrawViewAndMiniMap, flat, Tiles::Flat);
-BENCHMARK_CAPTURE(RedrawViewAndMiniMap, checkers, Tiles::Checkers);
-BENCHMARK_CAPTURE(RedrawViewAndMiniMap, noise, Tiles::Noise);
-BENCHMARK_CAPTURE(FloodWholeMap, flat, Tiles::Flat);
-BENCHMARK_CAPTURE(FloodWholeMap, checkers, Tiles::Checkers);
-BENCHMARK_CAPTURE(FloodWholeMap, noise, Tiles::Noise);
+#define QUELT_FLOOD_BENCH(name, tiles, cells)                              \
+    BENCHMARK_CAPTURE(RedrawViewAndMiniMap, name, tiles, cells);           \
+    BENCHMARK_CAPTURE(FloodWholeMap, name##_filling, tiles, cells, false); \
+    BENCHMARK_CAPTURE(FloodWholeMap, name##_full_history, tiles, cells, true);
+QUELT_FLOOD_BENCH(flat_full, Tiles::Flat, Cells::Full)
+QUELT_FLOOD_BENCH(checkers_full, Tiles::Checkers, Cells::Full)
+QUELT_FLOOD_BENCH(noise_full, Tiles::Noise, Cells::Full)
+QUELT_FLOOD_BENCH(flat_sparse, Tiles::Flat, Cells::Sparse)
+QUELT_FLOOD_BENCH(checkers_sparse, Tiles::Checkers, Cells::Sparse)
+QUELT_FLOOD_BENCH(noise_sparse, Tiles::Noise, Cells::Sparse)
+QUELT_FLOOD_BENCH(flat_blocks, Tiles::Flat, Cells::Blocks)
+QUELT_FLOOD_BENCH(checkers_blocks, Tiles::Checkers, Cells::Blocks)
+QUELT_FLOOD_BENCH(noise_blocks, Tiles::Noise, Cells::Blocks)
 
 #define QUELT_PREVIEW_BENCH(name, tiles, cells)                                 \
     BENCHMARK_CAPTURE(DrawMapFloor, name, tiles, cells);                        \
@@ -194,7 +236,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const char* tiles : {"flat", "checkers", "noise"})
-        pairs.push_back({std::string("FloodWholeMap/") + tiles, std::string("RedrawViewAndMiniMap/") + tiles});
+        for (const char* cells : {"_full", "_sparse", "_blocks"})
+            for (const char* regime : {"_filling", "_full_history"})
+                pairs.push_back({std::string("FloodWholeMap/") + tiles + cells + regime,
+                                 std::string("RedrawViewAndMiniMap/") + tiles + cells});
     for (const char* kind : {"flat_sparse", "checkers_full", "noise_blocks", "noise_full"}) {
         pairs.push_back({std::string("LineMove93/") + kind, std::string("DrawMapFloor/") + kind});
         pairs.push_back({std::string("RectangleMoveWholeView/") + kind, std::string("DrawMapFloor/") + kind});

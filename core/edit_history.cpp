@@ -1,6 +1,54 @@
 #include "edit_history.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace quelt {
+
+namespace {
+
+// A cell as one number: comparing two takes no branch, which keeps the
+// scans fast on maps of random tiles.
+uint64_t Key(const MapCell& cell) {
+    return uint64_t{static_cast<uint16_t>(cell.TileX)} | uint64_t{static_cast<uint16_t>(cell.TileY)} << 16 |
+           uint64_t{static_cast<uint16_t>(cell.Used)} << 32;
+}
+
+// Whole maps are scanned block by block where they can be: `memcmp` passes
+// long stretches of equal cells far faster than a loop over cells. A cell's
+// bytes are its three values, so equal bytes are equal cells.
+constexpr std::size_t Block = 64;
+
+bool SameCells(const MapCell* a, const MapCell* b, std::size_t count) {
+    return std::memcmp(a, b, count * sizeof(MapCell)) == 0;
+}
+
+// The end of the run of cells equal to cells[start]. Short runs end within
+// a few cells; a long one goes on block by block, since when each cell of a
+// block equals the one before it, all of them equal cells[start].
+std::size_t RunEnd(const std::vector<MapCell>& cells, std::size_t start) {
+    const MapCell* c = cells.data();
+    const uint64_t key = Key(c[start]);
+    const std::size_t shortEnd = std::min(cells.size(), start + 32);
+    std::size_t end = start + 1;
+    while (end < shortEnd && Key(c[end]) == key) ++end;
+    if (end < shortEnd) return end;
+    while (end + Block <= cells.size() && SameCells(c + end, c + end - 1, Block)) end += Block;
+    while (end < cells.size() && Key(c[end]) == key) ++end;
+    return end;
+}
+
+std::size_t ChangedCount(const std::vector<MapCell>& before, const std::vector<MapCell>& after) {
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < before.size(); i += Block) {
+        const std::size_t count = std::min(Block, before.size() - i);
+        if (SameCells(&before[i], &after[i], count)) continue;
+        for (std::size_t j = i; j < i + count; ++j) changed += Key(before[j]) != Key(after[j]);
+    }
+    return changed;
+}
+
+}  // namespace
 
 void EditHistory::BeginStroke(const Map& map) {
     if (inStroke_) return;
@@ -74,34 +122,74 @@ void EditHistory::Changed() {
 }
 
 EditHistory::Step EditHistory::Difference(const std::vector<MapCell>& before, const std::vector<MapCell>& after) {
-    std::size_t changed = 0;
-    for (std::size_t i = 0; i < before.size(); ++i) changed += before[i] != after[i];
+    const std::size_t changed = ChangedCount(before, after);
     Step step;
     if (changed == 0) return step;
-    // Two whole maps are the smaller record once enough cells changed.
-    if (changed * sizeof(Change) >= 2 * before.size() * sizeof(MapCell)) {
-        step.before = before;
-        step.after = after;
-        return step;
-    }
+    // The two whole maps are the record where they take no more room than
+    // the list of changed cells: once most of the map changed, or the maps
+    // are made of long runs.
+    const std::size_t budget = changed * sizeof(Change);
+    step.before = Pack(before, budget);
+    const std::size_t beforeBytes = SizeOf(step.before);
+    if (!step.before.empty() && beforeBytes < budget) step.after = Pack(after, budget - beforeBytes);
+    if (!step.after.empty()) return step;
+    step.before = PackedCells{};
     step.changes.reserve(changed);
     for (std::size_t i = 0; i < before.size(); ++i)
-        if (before[i] != after[i]) step.changes.push_back({static_cast<uint32_t>(i), before[i], after[i]});
+        if (Key(before[i]) != Key(after[i])) step.changes.push_back({static_cast<uint32_t>(i), before[i], after[i]});
     return step;
 }
 
+EditHistory::PackedCells EditHistory::Pack(const std::vector<MapCell>& cells, std::size_t budget) {
+    PackedCells packed;
+    const std::size_t asCells = sizeof(PackedCells::Runs) + cells.size() * sizeof(MapCell);
+    const std::size_t room = std::min(budget, asCells);
+    if (room < sizeof(PackedCells::Runs)) return packed;
+    const std::size_t mostRuns = (room - sizeof(PackedCells::Runs)) / (sizeof(MapCell) + sizeof(uint32_t));
+    // The runs are gathered in buffers kept from one step to the next, so
+    // that a step takes new memory only for what it keeps.
+    static thread_local PackedCells::Runs scratch;
+    scratch.cells.clear();
+    scratch.counts.clear();
+    for (std::size_t i = 0, end = 0; i < cells.size() && scratch.cells.size() <= mostRuns; i = end) {
+        end = RunEnd(cells, i);
+        scratch.cells.push_back(cells[i]);
+        scratch.counts.push_back(static_cast<uint32_t>(end - i));
+    }
+    if (scratch.cells.size() <= mostRuns)
+        packed.runs = std::make_unique<PackedCells::Runs>(PackedCells::Runs{scratch.cells, scratch.counts});
+    else if (asCells <= budget) packed.runs = std::make_unique<PackedCells::Runs>(PackedCells::Runs{cells, {}});
+    return packed;
+}
+
+bool EditHistory::Unpack(const PackedCells& packed, std::vector<MapCell>& cells) {
+    const PackedCells::Runs& in = *packed.runs;
+    if (in.counts.empty()) {
+        if (in.cells.size() != cells.size()) return false;
+        std::copy(in.cells.begin(), in.cells.end(), cells.begin());
+        return true;
+    }
+    std::size_t total = 0;
+    for (uint32_t count : in.counts) total += count;
+    if (total != cells.size()) return false;
+    MapCell* out = cells.data();
+    for (std::size_t r = 0; r < in.counts.size(); ++r) out = std::fill_n(out, in.counts[r], in.cells[r]);
+    return true;
+}
+
+std::size_t EditHistory::SizeOf(const PackedCells& packed) {
+    if (packed.empty()) return 0;
+    return sizeof(PackedCells::Runs) + packed.runs->cells.capacity() * sizeof(MapCell) +
+           packed.runs->counts.capacity() * sizeof(uint32_t);
+}
+
 std::size_t EditHistory::SizeOf(const Step& step) {
-    return sizeof(Step) + step.changes.capacity() * sizeof(Change) +
-           (step.before.capacity() + step.after.capacity()) * sizeof(MapCell);
+    return sizeof(Step) + step.changes.capacity() * sizeof(Change) + SizeOf(step.before) + SizeOf(step.after);
 }
 
 bool EditHistory::Apply(const Step& step, bool forward, Map& map) {
     std::vector<MapCell>& cells = map.Cells();
-    if (!step.after.empty()) {
-        if (cells.size() != step.after.size()) return false;
-        cells = forward ? step.after : step.before;
-        return true;
-    }
+    if (!step.after.empty()) return Unpack(forward ? step.after : step.before, cells);
     for (const Change& change : step.changes)
         if (change.index >= cells.size()) return false;
     for (const Change& change : step.changes) cells[change.index] = forward ? change.after : change.before;

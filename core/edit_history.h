@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/map.h"
@@ -14,9 +15,10 @@ namespace quelt {
 // Undo and redo for the map. A step is one paint stroke (press to release)
 // or one command that changed the map (Clear, Fill, Load). Each step keeps
 // only what changed: the changed cells with their old and new values, or,
-// where most of the map changed, the old and the new map, whichever is
-// smaller. Steps that change nothing are not kept. The oldest steps go once
-// more than `maxSteps` are kept or they hold more than `maxBytes`.
+// where most of the map changed, the old and the new map as runs of equal
+// cells, whichever is smaller. Steps that change nothing are not kept. The
+// oldest steps go once more than `maxSteps` are kept or they hold more than
+// `maxBytes`.
 class EditHistory {
 public:
     static constexpr std::size_t DefaultMaxSteps = 1000;
@@ -60,17 +62,33 @@ private:
         MapCell before;
         MapCell after;
     };
+    // A whole map kept compact: runs of equal cells (`cells[i]` repeated
+    // `counts[i]` times), or the cells as they are (`counts` empty) where
+    // runs would take more room, as on a map of random tiles. Held behind a
+    // pointer so that the many steps of a few cells stay small.
+    struct PackedCells {
+        struct Runs {
+            std::vector<MapCell> cells;
+            std::vector<uint32_t> counts;
+        };
+        std::unique_ptr<Runs> runs;
+        bool empty() const { return !runs; }
+    };
     // Either `changes` or, for a change of most of the map, `before` and
     // `after` as whole maps.
     struct Step {
         std::vector<Change> changes;
-        std::vector<MapCell> before;
-        std::vector<MapCell> after;
+        PackedCells before;
+        PackedCells after;
     };
 
     void Record(const std::vector<MapCell>& before, const std::vector<MapCell>& after);
     static Step Difference(const std::vector<MapCell>& before, const std::vector<MapCell>& after);
+    // `cells` packed, or nothing where that takes more than `budget` bytes.
+    static PackedCells Pack(const std::vector<MapCell>& cells, std::size_t budget);
+    static std::size_t SizeOf(const PackedCells& packed);
     static std::size_t SizeOf(const Step& step);
+    static bool Unpack(const PackedCells& packed, std::vector<MapCell>& cells);
     static bool Apply(const Step& step, bool forward, Map& map);
     bool Move(std::deque<Step>& from, std::deque<Step>& to, bool forward, Map& map);
     void Changed();

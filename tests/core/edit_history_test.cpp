@@ -136,12 +136,17 @@ TEST_F(EditHistoryTest, UndoAndRedoDuringAStrokeEndItFirst) {
     EXPECT_EQ(map.Cell(2, 2), start[2 + 2 * 93]);
 }
 
-TEST_F(EditHistoryTest, ALongSeriesOfFillsKeepsTheNewestStepsWithin64MiB) {
-    history.RecordCommand(map, [&] { map.Fill(0, 0); });
+// Whole-map steps that no runs of equal cells shrink (every cell differs
+// from its neighbours, before and after) still hold the memory bound.
+TEST_F(EditHistoryTest, ALongSeriesOfWholeMapLoadsKeepsTheNewestStepsWithin64MiB) {
+    const auto load = [&](int n) {
+        for (MapCell& cell : map.Cells()) cell.TileX = static_cast<int16_t>(cell.TileX + 1 + n % 2);
+    };
+    history.RecordCommand(map, [&] { load(0); });
     const std::size_t stepBytes = history.Bytes();
     EXPECT_LT(stepBytes, 2 * sizeof(MapCell) * 6045 + 256);  // two maps, not a list of 6,045 changes
-    constexpr int Fills = 1200;
-    for (int n = 1; n < Fills; ++n) history.RecordCommand(map, [&] { map.Fill(static_cast<int16_t>(n), 0); });
+    constexpr int Loads = 1200;
+    for (int n = 1; n < Loads; ++n) history.RecordCommand(map, [&] { load(n); });
 
     const std::size_t limit = EditHistory::DefaultMaxBytes;
     const std::size_t kept = limit / stepBytes;  // fewer than 1,000: the memory bound comes first
@@ -149,8 +154,71 @@ TEST_F(EditHistoryTest, ALongSeriesOfFillsKeepsTheNewestStepsWithin64MiB) {
     EXPECT_EQ(history.UndoSteps(), kept);
     EXPECT_LE(history.Bytes(), limit);
     EXPECT_GT(history.Bytes(), limit - stepBytes);
+    const MapCell first = start[50 + 50 * 93];
     while (history.Undo(map)) {}
-    EXPECT_EQ(map.Cell(50, 50), (MapCell{static_cast<int16_t>(Fills - 1 - kept), 0, 1}));
+    // Loads 0 .. Loads-1 add 1, 2, 1, 2, ...: what the oldest kept step undoes to.
+    const int dropped = Loads - static_cast<int>(kept);
+    EXPECT_EQ(map.Cell(50, 50).TileX, static_cast<int16_t>(first.TileX + dropped + dropped / 2));
+}
+
+// A Fill of a map of one tile is two runs: the step limit comes first.
+TEST_F(EditHistoryTest, ALongSeriesOfFillsKeepsTheNewest1000InLittleMemory) {
+    for (int n = 0; n < 1200; ++n) history.RecordCommand(map, [&] { map.Fill(static_cast<int16_t>(n), 0); });
+    EXPECT_EQ(history.UndoSteps(), 1000u);
+    EXPECT_LT(history.Bytes(), 2 * sizeof(MapCell) * 6045 + 1000 * 256);
+    while (history.Undo(map)) {}
+    EXPECT_EQ(map.Cell(50, 50), (MapCell{199, 0, 1}));
+}
+
+// Every form a step can take, back and forth, to the exact raw values.
+TEST(EditHistory, EveryFormOfStepRoundTripsExactly) {
+    struct Case {
+        const char* name;
+        std::function<void(Map&)> before;
+        std::function<void(Map&)> command;
+    };
+    const auto stripes = [](Map& map) {  // runs of 7 cells, raw values
+        int n = 0;
+        for (MapCell& cell : map.Cells()) cell = MapCell{static_cast<int16_t>(n++ / 7 * 3 - 40), -1, 2};
+    };
+    const std::vector<Case> cases{
+        {"runs to runs", [](Map& map) { map.Fill(32, 0); }, [](Map& map) { map.Fill(64, 32); }},
+        {"raw to runs", [](Map& map) { map = RawMap(); }, [](Map& map) { map.Clear(); }},
+        {"runs to raw", [](Map& map) { map.Clear(); }, [](Map& map) { map = RawMap(); }},
+        {"raw to raw", [](Map& map) { map = RawMap(); },
+         [](Map& map) {
+             for (MapCell& cell : map.Cells()) cell.Used = static_cast<int16_t>(cell.Used + 1);
+         }},
+        {"short runs to one run", stripes, [](Map& map) { map.Fill(0, 0); }},
+        {"runs that end at the last cell", stripes,
+         [](Map& map) {
+             map.Cells().back() = MapCell{1, 1, 1};
+         }},
+        {"a few cells of many", [](Map& map) { map = RawMap(); },
+         [](Map& map) {
+             map.Cells().front() = MapCell{};
+             map.Cells()[3000] = MapCell{-5, 7, 0};
+         }},
+        {"half the map", stripes,
+         [](Map& map) {
+             for (std::size_t i = 0; i < map.Cells().size(); i += 2) map.Cells()[i] = MapCell{9, 9, 9};
+         }},
+    };
+    for (const Case& c : cases) {
+        Map map = StandardMap();
+        c.before(map);
+        const std::vector<MapCell> before = map.Cells();
+        EditHistory history;
+        ASSERT_TRUE(history.RecordCommand(map, [&] { c.command(map); })) << c.name;
+        const std::vector<MapCell> after = map.Cells();
+        for (int trip = 0; trip < 2; ++trip) {
+            ASSERT_TRUE(history.Undo(map)) << c.name;
+            EXPECT_EQ(map.Cells(), before) << c.name;
+            ASSERT_TRUE(history.Redo(map)) << c.name;
+            EXPECT_EQ(map.Cells(), after) << c.name;
+        }
+        EXPECT_LE(history.Bytes(), 2 * sizeof(MapCell) * map.Cells().size() + 256) << c.name;
+    }
 }
 
 TEST_F(EditHistoryTest, ALongSeriesOfStrokesKeepsTheNewest1000) {
