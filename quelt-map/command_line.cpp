@@ -43,10 +43,10 @@ bool FitsRow(const Command& command, const Invocation& invocation) {
     for (const auto& [option, values] : invocation.options) {
         if (std::find(command.options.begin(), command.options.end(), option) == command.options.end())
             return Usage(name + " takes no --" + option), false;
-        const Option* spec = FindOption(option);
-        if (!spec->repeatable && values.size() > 1) return Usage("--" + option + " is given more than once"), false;
+        const Option* known = FindOption(option);
+        if (!known->repeatable && values.size() > 1) return Usage("--" + option + " is given more than once"), false;
         for (const std::string& value : values)
-            if (spec->valueName && value.empty()) return Usage("--" + option + " needs " + spec->valueName), false;
+            if (known->valueName && value.empty()) return Usage("--" + option + " needs " + known->valueName), false;
     }
     return true;
 }
