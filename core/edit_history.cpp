@@ -23,19 +23,22 @@ bool SameCells(const MapCell* a, const MapCell* b, std::size_t count) {
     return std::memcmp(a, b, count * sizeof(MapCell)) == 0;
 }
 
-// The end of the run of cells equal to cells[start]. Short runs end within
-// a few cells; a long one goes on block by block, since when each cell of a
-// block equals the one before it, all of them equal cells[start].
+// The end of the run of cells equal to *start, before `end`. Short runs end
+// within a few cells; a long one goes on block by block, since when each
+// cell of a block equals the one before it, all of them equal *start.
+const MapCell* RunEnd(const MapCell* start, const MapCell* end) {
+    const uint64_t key = Key(*start);
+    const MapCell* const shortEnd = start + std::min<std::ptrdiff_t>(end - start, 32);
+    const MapCell* at = start + 1;
+    while (at < shortEnd && Key(*at) == key) ++at;
+    if (at < shortEnd) return at;
+    while (end - at >= static_cast<std::ptrdiff_t>(Block) && SameCells(at, at - 1, Block)) at += Block;
+    while (at < end && Key(*at) == key) ++at;
+    return at;
+}
+
 std::size_t RunEnd(const std::vector<MapCell>& cells, std::size_t start) {
-    const MapCell* c = cells.data();
-    const uint64_t key = Key(c[start]);
-    const std::size_t shortEnd = std::min(cells.size(), start + 32);
-    std::size_t end = start + 1;
-    while (end < shortEnd && Key(c[end]) == key) ++end;
-    if (end < shortEnd) return end;
-    while (end + Block <= cells.size() && SameCells(c + end, c + end - 1, Block)) end += Block;
-    while (end < cells.size() && Key(c[end]) == key) ++end;
-    return end;
+    return static_cast<std::size_t>(RunEnd(cells.data() + start, cells.data() + cells.size()) - cells.data());
 }
 
 std::size_t ChangedCount(const std::vector<MapCell>& before, const std::vector<MapCell>& after) {
@@ -71,6 +74,60 @@ bool EditHistory::RecordCommand(Map& map, const std::function<void()>& command) 
     return true;
 }
 
+bool EditHistory::RecordSpans(Map& map, const std::vector<CellSpan>& spans, const std::function<void()>& command) {
+    const std::size_t size = map.Cells().size();
+    for (const CellSpan& span : spans)
+        if (span.first > size || span.count > size - span.first) return RecordCommand(map, command);
+    EndStroke(map);
+    // Gathered in buffers kept from one step to the next, so that a step
+    // takes new memory only for what it keeps.
+    static thread_local PackedCells::Runs before;
+    static thread_local PackedCells::Runs after;
+    GatherRuns(map.Cells(), spans, before);
+    command();
+    GatherRuns(map.Cells(), spans, after);
+    // Runs are as long as they can be, so equal cells give equal runs.
+    if (before.cells == after.cells && before.counts == after.counts) return false;
+    Step step;
+    step.spans = spans;
+    step.before.runs = std::make_unique<PackedCells::Runs>(PackedCells::Runs{before.cells, before.counts});
+    step.after.runs = std::make_unique<PackedCells::Runs>(PackedCells::Runs{after.cells, after.counts});
+    Keep(std::move(step));
+    return true;
+}
+
+void EditHistory::GatherRuns(const std::vector<MapCell>& cells, const std::vector<CellSpan>& spans,
+                             PackedCells::Runs& runs) {
+    runs.cells.clear();
+    runs.counts.clear();
+    // The run being gathered is kept aside until it ends, as it may go on
+    // into the next span.
+    MapCell cell;
+    std::size_t count = 0;
+    for (const CellSpan& span : spans) {
+        const MapCell* at = cells.data() + span.first;
+        const MapCell* const end = at + span.count;
+        while (at < end) {
+            const MapCell* const runEnd = RunEnd(at, end);
+            if (count > 0 && Key(*at) == Key(cell)) {
+                count += static_cast<std::size_t>(runEnd - at);
+            } else {
+                if (count > 0) {
+                    runs.cells.push_back(cell);
+                    runs.counts.push_back(static_cast<uint32_t>(count));
+                }
+                cell = *at;
+                count = static_cast<std::size_t>(runEnd - at);
+            }
+            at = runEnd;
+        }
+    }
+    if (count > 0) {
+        runs.cells.push_back(cell);
+        runs.counts.push_back(static_cast<uint32_t>(count));
+    }
+}
+
 bool EditHistory::Undo(Map& map) {
     EndStroke(map);
     return Move(undo_, redo_, false, map);
@@ -103,7 +160,10 @@ void EditHistory::Record(const std::vector<MapCell>& before, const std::vector<M
     }
     Step step = Difference(before, after);
     if (step.changes.empty() && step.after.empty()) return;
+    Keep(std::move(step));
+}
 
+void EditHistory::Keep(Step step) {
     // A new edit makes the steps taken back unreachable.
     for (const Step& dropped : redo_) bytes_ -= SizeOf(dropped);
     redo_.clear();
@@ -184,15 +244,44 @@ std::size_t EditHistory::SizeOf(const PackedCells& packed) {
 }
 
 std::size_t EditHistory::SizeOf(const Step& step) {
-    return sizeof(Step) + step.changes.capacity() * sizeof(Change) + SizeOf(step.before) + SizeOf(step.after);
+    return sizeof(Step) + step.changes.capacity() * sizeof(Change) + step.spans.capacity() * sizeof(CellSpan) +
+           SizeOf(step.before) + SizeOf(step.after);
 }
 
 bool EditHistory::Apply(const Step& step, bool forward, Map& map) {
     std::vector<MapCell>& cells = map.Cells();
+    if (!step.spans.empty()) return ApplySpans(step, forward, cells);
     if (!step.after.empty()) return Unpack(forward ? step.after : step.before, cells);
     for (const Change& change : step.changes)
         if (change.index >= cells.size()) return false;
     for (const Change& change : step.changes) cells[change.index] = forward ? change.after : change.before;
+    return true;
+}
+
+bool EditHistory::ApplySpans(const Step& step, bool forward, std::vector<MapCell>& cells) {
+    const PackedCells::Runs& in = *(forward ? step.after : step.before).runs;
+    std::size_t total = 0;
+    for (const CellSpan& span : step.spans) {
+        if (span.first > cells.size() || span.count > cells.size() - span.first) return false;
+        total += span.count;
+    }
+    std::size_t runTotal = 0;
+    for (uint32_t count : in.counts) runTotal += count;
+    if (runTotal != total) return false;
+    // The runs are laid over the spans in order; a run may go on from one
+    // span into the next.
+    std::size_t run = 0;
+    uint32_t left = in.counts.empty() ? 0 : in.counts[0];
+    for (const CellSpan& span : step.spans) {
+        MapCell* out = cells.data() + span.first;
+        for (uint32_t todo = span.count; todo > 0;) {
+            while (left == 0) left = in.counts[++run];
+            const uint32_t n = std::min(todo, left);
+            out = std::fill_n(out, n, in.cells[run]);
+            todo -= n;
+            left -= n;
+        }
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/cell_span.h"
 #include "core/map.h"
 #include "core/map_cell.h"
 
@@ -39,6 +40,13 @@ public:
     // Runs a command that may change the map and keeps what it changed as one
     // step. An open stroke ends first. Returns whether the map changed.
     bool RecordCommand(Map& map, const std::function<void()>& command);
+
+    // RecordCommand for a command that changes no cell outside `spans`
+    // (disjoint, on the map, in any order), as a flood whose region is known
+    // before it is written: the step keeps the spans and the cells in them,
+    // before and after, as runs, and the rest of the map is never copied or
+    // compared. Spans that do not lie on the map record as RecordCommand.
+    bool RecordSpans(Map& map, const std::vector<CellSpan>& spans, const std::function<void()>& command);
 
     // Each ends an open stroke first, then takes back (puts back) the newest
     // step, cell values exactly as they were. False when there is none.
@@ -74,15 +82,22 @@ private:
         std::unique_ptr<Runs> runs;
         bool empty() const { return !runs; }
     };
-    // Either `changes` or, for a change of most of the map, `before` and
-    // `after` as whole maps.
+    // Either `changes`; or, for a change of most of the map, `before` and
+    // `after` as whole maps; or, with `spans`, `before` and `after` as the
+    // cells of the spans, one span after the other.
     struct Step {
         std::vector<Change> changes;
+        std::vector<CellSpan> spans;
         PackedCells before;
         PackedCells after;
     };
 
     void Record(const std::vector<MapCell>& before, const std::vector<MapCell>& after);
+    void Keep(Step step);
+    // The cells of `spans`, one span after the other, as runs in `runs`.
+    static void GatherRuns(const std::vector<MapCell>& cells, const std::vector<CellSpan>& spans,
+                           PackedCells::Runs& runs);
+    static bool ApplySpans(const Step& step, bool forward, std::vector<MapCell>& cells);
     static Step Difference(const std::vector<MapCell>& before, const std::vector<MapCell>& after);
     // `cells` packed, or nothing where that takes more than `budget` bytes.
     static PackedCells Pack(const std::vector<MapCell>& cells, std::size_t budget);

@@ -120,6 +120,20 @@ std::vector<int> FloodRegion(const Map& map, CellPlace start) {
     return region;
 }
 
+std::vector<CellSpan> FloodSpans(const Map& map, CellPlace start) {
+    if (!map.Contains(start.column, start.row)) return {};
+    std::vector<CellSpan> spans;
+    ForEachRegionSpan(map, start, [&](int first, int last) {
+        spans.push_back({static_cast<uint32_t>(first), static_cast<uint32_t>(last - first + 1)});
+    });
+    return spans;
+}
+
+void PaintSpans(Map& map, const std::vector<CellSpan>& spans, const MapCell& cell) {
+    MapCell* cells = map.Cells().data();
+    for (const CellSpan& span : spans) std::fill_n(cells + span.first, span.count, cell);
+}
+
 int PaintCells(Map& map, const std::vector<CellPlace>& places, const MapCell& cell) {
     int changed = 0;
     for (const CellPlace& place : places) {

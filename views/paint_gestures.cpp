@@ -106,7 +106,12 @@ void FloodGesture::Press(const CanvasPoint& at) {
     const auto cell = CellAt(at);
     if (!cell) return;
     const MapCell tile = SelectedTile();
-    if (context_.history.RecordCommand(context_.map, [&] { FloodFill(context_.map, *cell, tile); }))
+    // A region that already holds the tile changes nothing (FloodFill's rule).
+    if (CellsMatch(context_.map.Cell(cell->column, cell->row), tile)) return;
+    // The region is found once, before it is written: the history keeps
+    // only its cells instead of comparing the whole map before and after.
+    const std::vector<CellSpan> spans = FloodSpans(context_.map, *cell);
+    if (context_.history.RecordSpans(context_.map, spans, [&] { PaintSpans(context_.map, spans, tile); }))
         context_.redraw();
 }
 
