@@ -74,58 +74,63 @@ bool EditHistory::RecordCommand(Map& map, const std::function<void()>& command) 
     return true;
 }
 
-bool EditHistory::RecordSpans(Map& map, const std::vector<CellSpan>& spans, const std::function<void()>& command) {
-    const std::size_t size = map.Cells().size();
-    for (const CellSpan& span : spans)
-        if (span.first > size || span.count > size - span.first) return RecordCommand(map, command);
+bool EditHistory::RecordFill(Map& map, const std::vector<CellSpan>& spans, const MapCell& cell) {
     EndStroke(map);
-    // Gathered in buffers kept from one step to the next, so that a step
-    // takes new memory only for what it keeps.
+    std::vector<MapCell>& cells = map.Cells();
+    for (const CellSpan& span : spans)
+        if (span.first > cells.size() || span.count > cells.size() - span.first) return false;
+    // The old cells are gathered in a buffer kept from one step to the next,
+    // so that a step takes new memory only for what it keeps. The run being
+    // gathered is kept aside until it ends, as it may go on into the next
+    // span. Most spans hold one value only, so a span is first compared as
+    // a whole, without a branch per cell.
     static thread_local PackedCells::Runs before;
-    static thread_local PackedCells::Runs after;
-    GatherRuns(map.Cells(), spans, before);
-    command();
-    GatherRuns(map.Cells(), spans, after);
-    // Runs are as long as they can be, so equal cells give equal runs.
-    if (before.cells == after.cells && before.counts == after.counts) return false;
+    before.cells.clear();
+    before.counts.clear();
+    MapCell run;
+    uint64_t key = 0;
+    std::size_t count = 0;
+    std::size_t total = 0;
+    bool changed = false;
+    const uint64_t fill = Key(cell);
+    for (const CellSpan& span : spans) {
+        MapCell* const first = cells.data() + span.first;
+        MapCell* const end = first + span.count;
+        total += span.count;
+        uint64_t other = 0;
+        for (const MapCell* at = first; at < end; ++at) other |= Key(*at) ^ key;
+        if (count > 0 && other == 0) {
+            count += span.count;
+            changed |= key != fill;
+        } else {
+            for (const MapCell* at = first; at < end; ++at) {
+                const uint64_t next = Key(*at);
+                changed |= next != fill;
+                if (count > 0 && next == key) {
+                    ++count;
+                    continue;
+                }
+                if (count > 0) {
+                    before.cells.push_back(run);
+                    before.counts.push_back(static_cast<uint32_t>(count));
+                }
+                run = *at;
+                key = next;
+                count = 1;
+            }
+        }
+        std::fill(first, end, cell);
+    }
+    if (!changed) return false;
+    before.cells.push_back(run);
+    before.counts.push_back(static_cast<uint32_t>(count));
     Step step;
     step.spans = spans;
     step.before.runs = std::make_unique<PackedCells::Runs>(PackedCells::Runs{before.cells, before.counts});
-    step.after.runs = std::make_unique<PackedCells::Runs>(PackedCells::Runs{after.cells, after.counts});
+    step.after.runs = std::make_unique<PackedCells::Runs>(
+        PackedCells::Runs{{cell}, {static_cast<uint32_t>(total)}});
     Keep(std::move(step));
     return true;
-}
-
-void EditHistory::GatherRuns(const std::vector<MapCell>& cells, const std::vector<CellSpan>& spans,
-                             PackedCells::Runs& runs) {
-    runs.cells.clear();
-    runs.counts.clear();
-    // The run being gathered is kept aside until it ends, as it may go on
-    // into the next span.
-    MapCell cell;
-    std::size_t count = 0;
-    for (const CellSpan& span : spans) {
-        const MapCell* at = cells.data() + span.first;
-        const MapCell* const end = at + span.count;
-        while (at < end) {
-            const MapCell* const runEnd = RunEnd(at, end);
-            if (count > 0 && Key(*at) == Key(cell)) {
-                count += static_cast<std::size_t>(runEnd - at);
-            } else {
-                if (count > 0) {
-                    runs.cells.push_back(cell);
-                    runs.counts.push_back(static_cast<uint32_t>(count));
-                }
-                cell = *at;
-                count = static_cast<std::size_t>(runEnd - at);
-            }
-            at = runEnd;
-        }
-    }
-    if (count > 0) {
-        runs.cells.push_back(cell);
-        runs.counts.push_back(static_cast<uint32_t>(count));
-    }
 }
 
 bool EditHistory::Undo(Map& map) {

@@ -41,12 +41,13 @@ public:
     // step. An open stroke ends first. Returns whether the map changed.
     bool RecordCommand(Map& map, const std::function<void()>& command);
 
-    // RecordCommand for a command that changes no cell outside `spans`
-    // (disjoint, on the map, in any order), as a flood whose region is known
-    // before it is written: the step keeps the spans and the cells in them,
-    // before and after, as runs, and the rest of the map is never copied or
-    // compared. Spans that do not lie on the map record as RecordCommand.
-    bool RecordSpans(Map& map, const std::vector<CellSpan>& spans, const std::function<void()>& command);
+    // Writes `cell` into every cell of `spans` (disjoint, on the map, in any
+    // order) and keeps what changed as one step, as RecordCommand would: a
+    // flood whose region is known before it is written. The step keeps the
+    // spans, the old cells in them as runs and `cell`; the rest of the map is
+    // never copied or compared. Returns whether the map changed. Spans that
+    // do not lie on the map change nothing.
+    bool RecordFill(Map& map, const std::vector<CellSpan>& spans, const MapCell& cell);
 
     // Each ends an open stroke first, then takes back (puts back) the newest
     // step, cell values exactly as they were. False when there is none.
@@ -94,9 +95,6 @@ private:
 
     void Record(const std::vector<MapCell>& before, const std::vector<MapCell>& after);
     void Keep(Step step);
-    // The cells of `spans`, one span after the other, as runs in `runs`.
-    static void GatherRuns(const std::vector<MapCell>& cells, const std::vector<CellSpan>& spans,
-                           PackedCells::Runs& runs);
     static bool ApplySpans(const Step& step, bool forward, std::vector<MapCell>& cells);
     static Step Difference(const std::vector<MapCell>& before, const std::vector<MapCell>& after);
     // `cells` packed, or nothing where that takes more than `budget` bytes.

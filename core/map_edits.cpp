@@ -86,11 +86,14 @@ void ForEachRegionSpan(const Map& map, CellPlace start, OnSpan onSpan) {
         if (state[static_cast<std::size_t>(at)] != 1) continue;
         const int row = at / columns;
         const int rowStart = row * columns;
+        // Marked as the span grows: spans are short on a sparse map, where
+        // a call to fill them afterwards costs more than the marks.
         int left = at;
         int right = at;
-        while (left > rowStart && state[static_cast<std::size_t>(left - 1)] == 1) --left;
-        while (right + 1 < rowStart + columns && state[static_cast<std::size_t>(right + 1)] == 1) ++right;
-        std::fill(state.begin() + left, state.begin() + right + 1, 2);
+        state[static_cast<std::size_t>(at)] = 2;
+        while (left > rowStart && state[static_cast<std::size_t>(left - 1)] == 1) state[static_cast<std::size_t>(--left)] = 2;
+        while (right + 1 < rowStart + columns && state[static_cast<std::size_t>(right + 1)] == 1)
+            state[static_cast<std::size_t>(++right)] = 2;
         onSpan(left, right);
         for (const int next : {row - 1, row + 1}) {
             if (next < 0 || next >= rows) continue;
@@ -127,11 +130,6 @@ std::vector<CellSpan> FloodSpans(const Map& map, CellPlace start) {
         spans.push_back({static_cast<uint32_t>(first), static_cast<uint32_t>(last - first + 1)});
     });
     return spans;
-}
-
-void PaintSpans(Map& map, const std::vector<CellSpan>& spans, const MapCell& cell) {
-    MapCell* cells = map.Cells().data();
-    for (const CellSpan& span : spans) std::fill_n(cells + span.first, span.count, cell);
 }
 
 int PaintCells(Map& map, const std::vector<CellPlace>& places, const MapCell& cell) {

@@ -54,9 +54,6 @@ std::vector<int> FloodRegion(const Map& map, CellPlace start);
 // its cells. Empty when `start` is off the map.
 std::vector<CellSpan> FloodSpans(const Map& map, CellPlace start);
 
-// Writes `cell` into every cell of `spans`, which lie on the map.
-void PaintSpans(Map& map, const std::vector<CellSpan>& spans, const MapCell& cell);
-
 // Writes `cell` into each place that lies on the map. Returns how many cells
 // changed their value.
 int PaintCells(Map& map, const std::vector<CellPlace>& places, const MapCell& cell);
