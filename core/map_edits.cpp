@@ -127,7 +127,11 @@ std::vector<CellSpan> FloodSpans(const Map& map, CellPlace start) {
     if (!map.Contains(start.column, start.row)) return {};
     std::vector<CellSpan> spans;
     ForEachRegionSpan(map, start, [&](int first, int last) {
-        spans.push_back({static_cast<uint32_t>(first), static_cast<uint32_t>(last - first + 1)});
+        // Each field is written in place: a span built aside and copied in
+        // is read back whole before its two halves have landed, which stalls.
+        CellSpan& span = spans.emplace_back();
+        span.first = static_cast<uint32_t>(first);
+        span.count = static_cast<uint32_t>(last - first + 1);
     });
     return spans;
 }
