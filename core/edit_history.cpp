@@ -124,11 +124,21 @@ bool EditHistory::RecordFill(Map& map, const std::vector<CellSpan>& spans, const
     if (!changed) return false;
     before.cells.push_back(run);
     before.counts.push_back(static_cast<uint32_t>(count));
+    // Spans that follow each other in storage order are kept as one, as a
+    // flood over whole rows finds them.
+    static thread_local std::vector<CellSpan> joined;
+    joined.clear();
+    for (const CellSpan& span : spans) {
+        if (span.count == 0) continue;
+        if (!joined.empty() && joined.back().first + joined.back().count == span.first)
+            joined.back().count += span.count;
+        else
+            joined.push_back(span);
+    }
     Step step;
-    step.spans = spans;
-    step.before.runs = std::make_unique<PackedCells::Runs>(PackedCells::Runs{before.cells, before.counts});
+    step.before.runs = std::make_unique<PackedCells::Runs>(PackedCells::Runs{before.cells, before.counts, {}});
     step.after.runs = std::make_unique<PackedCells::Runs>(
-        PackedCells::Runs{{cell}, {static_cast<uint32_t>(total)}});
+        PackedCells::Runs{{cell}, {static_cast<uint32_t>(total)}, joined});
     Keep(std::move(step));
     return true;
 }
@@ -222,8 +232,8 @@ EditHistory::PackedCells EditHistory::Pack(const std::vector<MapCell>& cells, st
         scratch.counts.push_back(static_cast<uint32_t>(end - i));
     }
     if (scratch.cells.size() <= mostRuns)
-        packed.runs = std::make_unique<PackedCells::Runs>(PackedCells::Runs{scratch.cells, scratch.counts});
-    else if (asCells <= budget) packed.runs = std::make_unique<PackedCells::Runs>(PackedCells::Runs{cells, {}});
+        packed.runs = std::make_unique<PackedCells::Runs>(PackedCells::Runs{scratch.cells, scratch.counts, {}});
+    else if (asCells <= budget) packed.runs = std::make_unique<PackedCells::Runs>(PackedCells::Runs{cells, {}, {}});
     return packed;
 }
 
@@ -245,17 +255,16 @@ bool EditHistory::Unpack(const PackedCells& packed, std::vector<MapCell>& cells)
 std::size_t EditHistory::SizeOf(const PackedCells& packed) {
     if (packed.empty()) return 0;
     return sizeof(PackedCells::Runs) + packed.runs->cells.capacity() * sizeof(MapCell) +
-           packed.runs->counts.capacity() * sizeof(uint32_t);
+           packed.runs->counts.capacity() * sizeof(uint32_t) + packed.runs->spans.capacity() * sizeof(CellSpan);
 }
 
 std::size_t EditHistory::SizeOf(const Step& step) {
-    return sizeof(Step) + step.changes.capacity() * sizeof(Change) + step.spans.capacity() * sizeof(CellSpan) +
-           SizeOf(step.before) + SizeOf(step.after);
+    return sizeof(Step) + step.changes.capacity() * sizeof(Change) + SizeOf(step.before) + SizeOf(step.after);
 }
 
 bool EditHistory::Apply(const Step& step, bool forward, Map& map) {
     std::vector<MapCell>& cells = map.Cells();
-    if (!step.spans.empty()) return ApplySpans(step, forward, cells);
+    if (!step.after.empty() && !step.after.runs->spans.empty()) return ApplySpans(step, forward, cells);
     if (!step.after.empty()) return Unpack(forward ? step.after : step.before, cells);
     for (const Change& change : step.changes)
         if (change.index >= cells.size()) return false;
@@ -265,8 +274,9 @@ bool EditHistory::Apply(const Step& step, bool forward, Map& map) {
 
 bool EditHistory::ApplySpans(const Step& step, bool forward, std::vector<MapCell>& cells) {
     const PackedCells::Runs& in = *(forward ? step.after : step.before).runs;
+    const std::vector<CellSpan>& spans = step.after.runs->spans;
     std::size_t total = 0;
-    for (const CellSpan& span : step.spans) {
+    for (const CellSpan& span : spans) {
         if (span.first > cells.size() || span.count > cells.size() - span.first) return false;
         total += span.count;
     }
@@ -277,7 +287,7 @@ bool EditHistory::ApplySpans(const Step& step, bool forward, std::vector<MapCell
     // span into the next.
     std::size_t run = 0;
     uint32_t left = in.counts.empty() ? 0 : in.counts[0];
-    for (const CellSpan& span : step.spans) {
+    for (const CellSpan& span : spans) {
         MapCell* out = cells.data() + span.first;
         for (uint32_t todo = span.count; todo > 0;) {
             while (left == 0) left = in.counts[++run];

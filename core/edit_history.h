@@ -79,16 +79,19 @@ private:
         struct Runs {
             std::vector<MapCell> cells;
             std::vector<uint32_t> counts;
+            // In the `after` of a fill of spans: where the cells of both
+            // `before` and `after` lie, one span after the other. Kept here,
+            // not in Step, so that the many steps of a few cells stay small.
+            std::vector<CellSpan> spans;
         };
         std::unique_ptr<Runs> runs;
         bool empty() const { return !runs; }
     };
     // Either `changes`; or, for a change of most of the map, `before` and
-    // `after` as whole maps; or, with `spans`, `before` and `after` as the
-    // cells of the spans, one span after the other.
+    // `after` as whole maps; or, for a fill of spans, `before` and `after`
+    // as the cells of the spans that `after` names.
     struct Step {
         std::vector<Change> changes;
-        std::vector<CellSpan> spans;
         PackedCells before;
         PackedCells after;
     };
