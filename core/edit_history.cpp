@@ -79,6 +79,23 @@ bool EditHistory::RecordFill(Map& map, const std::vector<CellSpan>& spans, const
     std::vector<MapCell>& cells = map.Cells();
     for (const CellSpan& span : spans)
         if (span.first > cells.size() || span.count > cells.size() - span.first) return false;
+    // A span that touches the one before it, after or before it in storage
+    // order, joins it, as a flood over whole rows finds them; the cells are
+    // then read and written span by span of what was joined.
+    static thread_local std::vector<CellSpan> joined;
+    joined.clear();
+    for (const CellSpan& span : spans) {
+        if (span.count == 0) continue;
+        CellSpan* last = joined.empty() ? nullptr : &joined.back();
+        if (last && last->first + last->count == span.first) {
+            last->count += span.count;
+        } else if (last && span.first + span.count == last->first) {
+            last->first = span.first;
+            last->count += span.count;
+        } else {
+            joined.push_back(span);
+        }
+    }
     // The old cells are gathered in a buffer kept from one step to the next,
     // so that a step takes new memory only for what it keeps. The run being
     // gathered is kept aside until it ends, as it may go on into the next
@@ -93,7 +110,7 @@ bool EditHistory::RecordFill(Map& map, const std::vector<CellSpan>& spans, const
     std::size_t total = 0;
     bool changed = false;
     const uint64_t fill = Key(cell);
-    for (const CellSpan& span : spans) {
+    for (const CellSpan& span : joined) {
         MapCell* const first = cells.data() + span.first;
         MapCell* const end = first + span.count;
         total += span.count;
@@ -124,17 +141,6 @@ bool EditHistory::RecordFill(Map& map, const std::vector<CellSpan>& spans, const
     if (!changed) return false;
     before.cells.push_back(run);
     before.counts.push_back(static_cast<uint32_t>(count));
-    // Spans that follow each other in storage order are kept as one, as a
-    // flood over whole rows finds them.
-    static thread_local std::vector<CellSpan> joined;
-    joined.clear();
-    for (const CellSpan& span : spans) {
-        if (span.count == 0) continue;
-        if (!joined.empty() && joined.back().first + joined.back().count == span.first)
-            joined.back().count += span.count;
-        else
-            joined.push_back(span);
-    }
     Step step;
     step.before.runs = std::make_unique<PackedCells::Runs>(PackedCells::Runs{before.cells, before.counts, {}});
     step.after.runs = std::make_unique<PackedCells::Runs>(

@@ -234,6 +234,7 @@ TEST(EditHistory, AFillOfSpansRoundTripsExactly) {
     const std::vector<Case> cases{
         {"raw cells in spans out of order", {{3000, 7}, {0, 5}, {6040, 5}}, true},
         {"spans that follow each other", {{93, 93}, {186, 93}}, true},
+        {"spans that follow each other, the later first", {{186, 93}, {93, 93}, {80, 13}, {0, 5}}, true},
         {"the wall cells only", {{10, 4}}, false},
         {"a span off the map", {{6040, 6}}, false},
         {"no spans", {}, false},
