@@ -143,8 +143,8 @@ bool EditHistory::RecordFill(Map& map, const std::vector<CellSpan>& spans, const
     before.counts.push_back(static_cast<uint32_t>(count));
     Step step;
     step.before.runs = std::make_unique<PackedCells::Runs>(PackedCells::Runs{before.cells, before.counts, {}});
-    step.after.runs = std::make_unique<PackedCells::Runs>(
-        PackedCells::Runs{{cell}, {static_cast<uint32_t>(total)}, joined});
+    step.after.runs =
+        std::make_unique<PackedCells::Runs>(PackedCells::Runs{{cell}, {static_cast<uint32_t>(total)}, joined});
     Keep(std::move(step));
     return true;
 }

@@ -91,7 +91,8 @@ void ForEachRegionSpan(const Map& map, CellPlace start, OnSpan onSpan) {
         int left = at;
         int right = at;
         state[static_cast<std::size_t>(at)] = 2;
-        while (left > rowStart && state[static_cast<std::size_t>(left - 1)] == 1) state[static_cast<std::size_t>(--left)] = 2;
+        while (left > rowStart && state[static_cast<std::size_t>(left - 1)] == 1)
+            state[static_cast<std::size_t>(--left)] = 2;
         while (right + 1 < rowStart + columns && state[static_cast<std::size_t>(right + 1)] == 1)
             state[static_cast<std::size_t>(++right)] = 2;
         onSpan(left, right);
