@@ -23,19 +23,22 @@ bool SameCells(const MapCell* a, const MapCell* b, std::size_t count) {
     return std::memcmp(a, b, count * sizeof(MapCell)) == 0;
 }
 
-// The end of the run of cells equal to cells[start]. Short runs end within
-// a few cells; a long one goes on block by block, since when each cell of a
-// block equals the one before it, all of them equal cells[start].
+// The end of the run of cells equal to *start, before `end`. Short runs end
+// within a few cells; a long one goes on block by block, since when each
+// cell of a block equals the one before it, all of them equal *start.
+const MapCell* RunEnd(const MapCell* start, const MapCell* end) {
+    const uint64_t key = Key(*start);
+    const MapCell* const shortEnd = start + std::min<std::ptrdiff_t>(end - start, 32);
+    const MapCell* at = start + 1;
+    while (at < shortEnd && Key(*at) == key) ++at;
+    if (at < shortEnd) return at;
+    while (end - at >= static_cast<std::ptrdiff_t>(Block) && SameCells(at, at - 1, Block)) at += Block;
+    while (at < end && Key(*at) == key) ++at;
+    return at;
+}
+
 std::size_t RunEnd(const std::vector<MapCell>& cells, std::size_t start) {
-    const MapCell* c = cells.data();
-    const uint64_t key = Key(c[start]);
-    const std::size_t shortEnd = std::min(cells.size(), start + 32);
-    std::size_t end = start + 1;
-    while (end < shortEnd && Key(c[end]) == key) ++end;
-    if (end < shortEnd) return end;
-    while (end + Block <= cells.size() && SameCells(c + end, c + end - 1, Block)) end += Block;
-    while (end < cells.size() && Key(c[end]) == key) ++end;
-    return end;
+    return static_cast<std::size_t>(RunEnd(cells.data() + start, cells.data() + cells.size()) - cells.data());
 }
 
 std::size_t ChangedCount(const std::vector<MapCell>& before, const std::vector<MapCell>& after) {
@@ -71,6 +74,81 @@ bool EditHistory::RecordCommand(Map& map, const std::function<void()>& command) 
     return true;
 }
 
+bool EditHistory::RecordFill(Map& map, const std::vector<CellSpan>& spans, const MapCell& cell) {
+    EndStroke(map);
+    std::vector<MapCell>& cells = map.Cells();
+    for (const CellSpan& span : spans)
+        if (span.first > cells.size() || span.count > cells.size() - span.first) return false;
+    // A span that touches the one before it, after or before it in storage
+    // order, joins it, as a flood over whole rows finds them; the cells are
+    // then read and written span by span of what was joined.
+    static thread_local std::vector<CellSpan> joined;
+    joined.clear();
+    for (const CellSpan& span : spans) {
+        if (span.count == 0) continue;
+        CellSpan* last = joined.empty() ? nullptr : &joined.back();
+        if (last && last->first + last->count == span.first) {
+            last->count += span.count;
+        } else if (last && span.first + span.count == last->first) {
+            last->first = span.first;
+            last->count += span.count;
+        } else {
+            joined.push_back(span);
+        }
+    }
+    // The old cells are gathered in a buffer kept from one step to the next,
+    // so that a step takes new memory only for what it keeps. The run being
+    // gathered is kept aside until it ends, as it may go on into the next
+    // span. Most spans hold one value only, so a span is first compared as
+    // a whole, without a branch per cell.
+    static thread_local PackedCells::Runs before;
+    before.cells.clear();
+    before.counts.clear();
+    MapCell run;
+    uint64_t key = 0;
+    std::size_t count = 0;
+    std::size_t total = 0;
+    bool changed = false;
+    const uint64_t fill = Key(cell);
+    for (const CellSpan& span : joined) {
+        MapCell* const first = cells.data() + span.first;
+        MapCell* const end = first + span.count;
+        total += span.count;
+        uint64_t other = 0;
+        for (const MapCell* at = first; at < end; ++at) other |= Key(*at) ^ key;
+        if (count > 0 && other == 0) {
+            count += span.count;
+            changed |= key != fill;
+        } else {
+            for (const MapCell* at = first; at < end; ++at) {
+                const uint64_t next = Key(*at);
+                changed |= next != fill;
+                if (count > 0 && next == key) {
+                    ++count;
+                    continue;
+                }
+                if (count > 0) {
+                    before.cells.push_back(run);
+                    before.counts.push_back(static_cast<uint32_t>(count));
+                }
+                run = *at;
+                key = next;
+                count = 1;
+            }
+        }
+        std::fill(first, end, cell);
+    }
+    if (!changed) return false;
+    before.cells.push_back(run);
+    before.counts.push_back(static_cast<uint32_t>(count));
+    Step step;
+    step.before.runs = std::make_unique<PackedCells::Runs>(PackedCells::Runs{before.cells, before.counts, {}});
+    step.after.runs =
+        std::make_unique<PackedCells::Runs>(PackedCells::Runs{{cell}, {static_cast<uint32_t>(total)}, joined});
+    Keep(std::move(step));
+    return true;
+}
+
 bool EditHistory::Undo(Map& map) {
     EndStroke(map);
     return Move(undo_, redo_, false, map);
@@ -103,7 +181,10 @@ void EditHistory::Record(const std::vector<MapCell>& before, const std::vector<M
     }
     Step step = Difference(before, after);
     if (step.changes.empty() && step.after.empty()) return;
+    Keep(std::move(step));
+}
 
+void EditHistory::Keep(Step step) {
     // A new edit makes the steps taken back unreachable.
     for (const Step& dropped : redo_) bytes_ -= SizeOf(dropped);
     redo_.clear();
@@ -157,8 +238,8 @@ EditHistory::PackedCells EditHistory::Pack(const std::vector<MapCell>& cells, st
         scratch.counts.push_back(static_cast<uint32_t>(end - i));
     }
     if (scratch.cells.size() <= mostRuns)
-        packed.runs = std::make_unique<PackedCells::Runs>(PackedCells::Runs{scratch.cells, scratch.counts});
-    else if (asCells <= budget) packed.runs = std::make_unique<PackedCells::Runs>(PackedCells::Runs{cells, {}});
+        packed.runs = std::make_unique<PackedCells::Runs>(PackedCells::Runs{scratch.cells, scratch.counts, {}});
+    else if (asCells <= budget) packed.runs = std::make_unique<PackedCells::Runs>(PackedCells::Runs{cells, {}, {}});
     return packed;
 }
 
@@ -180,7 +261,7 @@ bool EditHistory::Unpack(const PackedCells& packed, std::vector<MapCell>& cells)
 std::size_t EditHistory::SizeOf(const PackedCells& packed) {
     if (packed.empty()) return 0;
     return sizeof(PackedCells::Runs) + packed.runs->cells.capacity() * sizeof(MapCell) +
-           packed.runs->counts.capacity() * sizeof(uint32_t);
+           packed.runs->counts.capacity() * sizeof(uint32_t) + packed.runs->spans.capacity() * sizeof(CellSpan);
 }
 
 std::size_t EditHistory::SizeOf(const Step& step) {
@@ -189,10 +270,39 @@ std::size_t EditHistory::SizeOf(const Step& step) {
 
 bool EditHistory::Apply(const Step& step, bool forward, Map& map) {
     std::vector<MapCell>& cells = map.Cells();
+    if (!step.after.empty() && !step.after.runs->spans.empty()) return ApplySpans(step, forward, cells);
     if (!step.after.empty()) return Unpack(forward ? step.after : step.before, cells);
     for (const Change& change : step.changes)
         if (change.index >= cells.size()) return false;
     for (const Change& change : step.changes) cells[change.index] = forward ? change.after : change.before;
+    return true;
+}
+
+bool EditHistory::ApplySpans(const Step& step, bool forward, std::vector<MapCell>& cells) {
+    const PackedCells::Runs& in = *(forward ? step.after : step.before).runs;
+    const std::vector<CellSpan>& spans = step.after.runs->spans;
+    std::size_t total = 0;
+    for (const CellSpan& span : spans) {
+        if (span.first > cells.size() || span.count > cells.size() - span.first) return false;
+        total += span.count;
+    }
+    std::size_t runTotal = 0;
+    for (uint32_t count : in.counts) runTotal += count;
+    if (runTotal != total) return false;
+    // The runs are laid over the spans in order; a run may go on from one
+    // span into the next.
+    std::size_t run = 0;
+    uint32_t left = in.counts.empty() ? 0 : in.counts[0];
+    for (const CellSpan& span : spans) {
+        MapCell* out = cells.data() + span.first;
+        for (uint32_t todo = span.count; todo > 0;) {
+            while (left == 0) left = in.counts[++run];
+            const uint32_t n = std::min(todo, left);
+            out = std::fill_n(out, n, in.cells[run]);
+            todo -= n;
+            left -= n;
+        }
+    }
     return true;
 }
 

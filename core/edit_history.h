@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/cell_span.h"
 #include "core/map.h"
 #include "core/map_cell.h"
 
@@ -40,6 +41,14 @@ public:
     // step. An open stroke ends first. Returns whether the map changed.
     bool RecordCommand(Map& map, const std::function<void()>& command);
 
+    // Writes `cell` into every cell of `spans` (disjoint, on the map, in any
+    // order) and keeps what changed as one step, as RecordCommand would: a
+    // flood whose region is known before it is written. The step keeps the
+    // spans, the old cells in them as runs and `cell`; the rest of the map is
+    // never copied or compared. Returns whether the map changed. Spans that
+    // do not lie on the map change nothing.
+    bool RecordFill(Map& map, const std::vector<CellSpan>& spans, const MapCell& cell);
+
     // Each ends an open stroke first, then takes back (puts back) the newest
     // step, cell values exactly as they were. False when there is none.
     bool Undo(Map& map);
@@ -70,12 +79,17 @@ private:
         struct Runs {
             std::vector<MapCell> cells;
             std::vector<uint32_t> counts;
+            // In the `after` of a fill of spans: where the cells of both
+            // `before` and `after` lie, one span after the other. Kept here,
+            // not in Step, so that the many steps of a few cells stay small.
+            std::vector<CellSpan> spans;
         };
         std::unique_ptr<Runs> runs;
         bool empty() const { return !runs; }
     };
-    // Either `changes` or, for a change of most of the map, `before` and
-    // `after` as whole maps.
+    // Either `changes`; or, for a change of most of the map, `before` and
+    // `after` as whole maps; or, for a fill of spans, `before` and `after`
+    // as the cells of the spans that `after` names.
     struct Step {
         std::vector<Change> changes;
         PackedCells before;
@@ -83,6 +97,8 @@ private:
     };
 
     void Record(const std::vector<MapCell>& before, const std::vector<MapCell>& after);
+    void Keep(Step step);
+    static bool ApplySpans(const Step& step, bool forward, std::vector<MapCell>& cells);
     static Step Difference(const std::vector<MapCell>& before, const std::vector<MapCell>& after);
     // `cells` packed, or nothing where that takes more than `budget` bytes.
     static PackedCells Pack(const std::vector<MapCell>& cells, std::size_t budget);

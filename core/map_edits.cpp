@@ -86,11 +86,15 @@ void ForEachRegionSpan(const Map& map, CellPlace start, OnSpan onSpan) {
         if (state[static_cast<std::size_t>(at)] != 1) continue;
         const int row = at / columns;
         const int rowStart = row * columns;
+        // Marked as the span grows: spans are short on a sparse map, where
+        // a call to fill them afterwards costs more than the marks.
         int left = at;
         int right = at;
-        while (left > rowStart && state[static_cast<std::size_t>(left - 1)] == 1) --left;
-        while (right + 1 < rowStart + columns && state[static_cast<std::size_t>(right + 1)] == 1) ++right;
-        std::fill(state.begin() + left, state.begin() + right + 1, 2);
+        state[static_cast<std::size_t>(at)] = 2;
+        while (left > rowStart && state[static_cast<std::size_t>(left - 1)] == 1)
+            state[static_cast<std::size_t>(--left)] = 2;
+        while (right + 1 < rowStart + columns && state[static_cast<std::size_t>(right + 1)] == 1)
+            state[static_cast<std::size_t>(++right)] = 2;
         onSpan(left, right);
         for (const int next : {row - 1, row + 1}) {
             if (next < 0 || next >= rows) continue;
@@ -118,6 +122,19 @@ std::vector<int> FloodRegion(const Map& map, CellPlace start) {
     });
     std::sort(region.begin(), region.end());
     return region;
+}
+
+std::vector<CellSpan> FloodSpans(const Map& map, CellPlace start) {
+    if (!map.Contains(start.column, start.row)) return {};
+    std::vector<CellSpan> spans;
+    ForEachRegionSpan(map, start, [&](int first, int last) {
+        // Each field is written in place: a span built aside and copied in
+        // is read back whole before its two halves have landed, which stalls.
+        CellSpan& span = spans.emplace_back();
+        span.first = static_cast<uint32_t>(first);
+        span.count = static_cast<uint32_t>(last - first + 1);
+    });
+    return spans;
 }
 
 int PaintCells(Map& map, const std::vector<CellPlace>& places, const MapCell& cell) {

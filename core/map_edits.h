@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/cell_span.h"
 #include "core/map.h"
 #include "core/map_cell.h"
 
@@ -47,6 +48,11 @@ std::vector<CellPlace> RectangleCells(CellPlace a, CellPlace b);
 // whole map, in storage order (c + r * columns). Empty when `start` is off
 // the map.
 std::vector<int> FloodRegion(const Map& map, CellPlace start);
+
+// The same region as spans of its rows, in the order the fill finds them,
+// each cell in exactly one span: what a flood changes, without a list of
+// its cells. Empty when `start` is off the map.
+std::vector<CellSpan> FloodSpans(const Map& map, CellPlace start);
 
 // Writes `cell` into each place that lies on the map. Returns how many cells
 // changed their value.

@@ -106,8 +106,11 @@ void FloodGesture::Press(const CanvasPoint& at) {
     const auto cell = CellAt(at);
     if (!cell) return;
     const MapCell tile = SelectedTile();
-    if (context_.history.RecordCommand(context_.map, [&] { FloodFill(context_.map, *cell, tile); }))
-        context_.redraw();
+    // A region that already holds the tile changes nothing (FloodFill's rule).
+    if (CellsMatch(context_.map.Cell(cell->column, cell->row), tile)) return;
+    // The region is found once, before it is written: the history keeps
+    // only its cells instead of comparing the whole map before and after.
+    if (context_.history.RecordFill(context_.map, FloodSpans(context_.map, *cell), tile)) context_.redraw();
 }
 
 void ReplaceGesture::Press(const CanvasPoint& at) {

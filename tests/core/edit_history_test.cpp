@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "core/map_grid.h"
@@ -218,6 +219,46 @@ TEST(EditHistory, EveryFormOfStepRoundTripsExactly) {
             EXPECT_EQ(map.Cells(), after) << c.name;
         }
         EXPECT_LE(history.Bytes(), 2 * sizeof(MapCell) * map.Cells().size() + 256) << c.name;
+    }
+}
+
+// A fill of known spans undoes and redoes to the exact raw values, as
+// RecordCommand of the same writes would; what changes nothing is no step.
+TEST(EditHistory, AFillOfSpansRoundTripsExactly) {
+    const MapCell wall{32, 0, 1};
+    struct Case {
+        const char* name;
+        std::vector<CellSpan> spans;
+        bool changes;
+    };
+    const std::vector<Case> cases{
+        {"raw cells in spans out of order", {{3000, 7}, {0, 5}, {6040, 5}}, true},
+        {"spans that follow each other", {{93, 93}, {186, 93}}, true},
+        {"spans that follow each other, the later first", {{186, 93}, {93, 93}, {80, 13}, {0, 5}}, true},
+        {"the wall cells only", {{10, 4}}, false},
+        {"a span off the map", {{6040, 6}}, false},
+        {"no spans", {}, false},
+    };
+    for (const Case& c : cases) {
+        Map map = RawMap();
+        for (int i = 10; i < 14; ++i) map.Cells()[i] = wall;
+        const std::vector<MapCell> before = map.Cells();
+        std::vector<MapCell> after = before;
+        if (c.changes)
+            for (const CellSpan& span : c.spans) std::fill_n(after.begin() + span.first, span.count, wall);
+        EditHistory history;
+        history.BeginStroke(map);  // a fill ends an open stroke first
+        EXPECT_EQ(history.RecordFill(map, c.spans, wall), c.changes) << c.name;
+        EXPECT_FALSE(history.InStroke()) << c.name;
+        EXPECT_EQ(map.Cells(), after) << c.name;
+        EXPECT_EQ(history.UndoSteps(), c.changes ? 1u : 0u) << c.name;
+        if (!c.changes) continue;
+        for (int trip = 0; trip < 2; ++trip) {
+            ASSERT_TRUE(history.Undo(map)) << c.name;
+            EXPECT_EQ(map.Cells(), before) << c.name;
+            ASSERT_TRUE(history.Redo(map)) << c.name;
+            EXPECT_EQ(map.Cells(), after) << c.name;
+        }
     }
 }
 

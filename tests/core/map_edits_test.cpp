@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,12 @@ TEST(FloodFill, RegionsByTheMatchingRule) {
         const Map expected = Drawn(c.after);
         // Cells past the drawn rows: the first case's region reaches them.
         Map got = map;
+        // FloodSpans holds the same region, each cell once.
+        std::vector<int> fromSpans;
+        for (const CellSpan& span : FloodSpans(map, c.start))
+            for (uint32_t i = 0; i < span.count; ++i) fromSpans.push_back(static_cast<int>(span.first + i));
+        std::sort(fromSpans.begin(), fromSpans.end());
+        EXPECT_EQ(fromSpans, FloodRegion(map, c.start)) << c.name;
         FloodFill(got, c.start, Grass);
         for (int r = 0; r < static_cast<int>(c.after.size()); ++r)
             for (int col = 0; col < static_cast<int>(c.after[r].size()); ++col)
@@ -106,6 +113,7 @@ TEST(FloodFill, TheWholeEmptyMapAndAFillWithTheRegionsOwnTile) {
     EXPECT_EQ(FloodFill(map, {0, 0}, Grass), 0);
     EXPECT_EQ(FloodFill(map, {93, 0}, Wall), 0);  // off the map: nothing
     EXPECT_TRUE(FloodRegion(map, {-1, 0}).empty());
+    EXPECT_TRUE(FloodSpans(map, {-1, 0}).empty());
     for (const MapCell& cell : map.Cells()) EXPECT_EQ(cell, Grass);
 }
 
