@@ -39,6 +39,15 @@ protected:
         const std::vector<uint8_t> bytes = EncodeMap(GetMap());
         return {bytes.begin(), bytes.end()};
     }
+    // A press and release on one canvas position with modifier keys held,
+    // as the area gestures take them.
+    void Click(Qt::MouseButton button, Qt::KeyboardModifiers keys, QPointF at) {
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+            QMouseEvent event(type, at, Canvas()->mapToGlobal(at), button, held, keys);
+            QApplication::sendEvent(Canvas(), &event);
+        }
+    }
     // The timer's tick (a single-shot timer is no longer active then), and
     // the write it started.
     void Tick() {
@@ -71,6 +80,11 @@ TEST_F(RecoverySnapshotTest, EveryChangeOfTheMapStartsTheTimerAndNothingElseDoes
         {"a failed Load", [&] { dialogs.answers = {"missing.map"}, program->LoadMap(); }, false},
         {"undo", [&] { Main().undo_Activated(); }, true},
         {"redo", [&] { Main().redo_Activated(); }, true},
+        {"a line", [&] { Click(Qt::LeftButton, Qt::ShiftModifier, {300, 300}); }, true},
+        {"a flood fill", [&] { Click(Qt::LeftButton, Qt::ControlModifier, {10, 10}); }, true},
+        {"a flood that changed nothing", [&] { Click(Qt::LeftButton, Qt::ControlModifier, {10, 10}); }, false},
+        {"a replace-all that changed nothing", [&] { Click(Qt::MiddleButton, Qt::ControlModifier, {300, 300}); },
+         false},
     };
     for (const Case& c : cases) {
         Timer().stop();
