@@ -114,16 +114,6 @@ void ForEachRegionSpan(const Map& map, CellPlace start, OnSpan onSpan) {
 
 }  // namespace
 
-std::vector<int> FloodRegion(const Map& map, CellPlace start) {
-    if (!map.Contains(start.column, start.row)) return {};
-    std::vector<int> region;
-    ForEachRegionSpan(map, start, [&](int first, int last) {
-        for (int i = first; i <= last; ++i) region.push_back(i);
-    });
-    std::sort(region.begin(), region.end());
-    return region;
-}
-
 std::vector<CellSpan> FloodSpans(const Map& map, CellPlace start) {
     if (!map.Contains(start.column, start.row)) return {};
     std::vector<CellSpan> spans;

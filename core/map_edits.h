@@ -45,20 +45,16 @@ std::vector<CellPlace> LineCells(CellPlace from, CellPlace to);
 std::vector<CellPlace> RectangleCells(CellPlace a, CellPlace b);
 
 // The 4-connected region of cells that match the cell at `start`, over the
-// whole map, in storage order (c + r * columns). Empty when `start` is off
-// the map.
-std::vector<int> FloodRegion(const Map& map, CellPlace start);
-
-// The same region as spans of its rows, in the order the fill finds them,
-// each cell in exactly one span: what a flood changes, without a list of
-// its cells. Empty when `start` is off the map.
+// whole map, as spans of its rows in the order the fill finds them, each
+// cell in exactly one span: what a flood changes, without a list of its
+// cells. Empty when `start` is off the map.
 std::vector<CellSpan> FloodSpans(const Map& map, CellPlace start);
 
 // Writes `cell` into each place that lies on the map. Returns how many cells
 // changed their value.
 int PaintCells(Map& map, const std::vector<CellPlace>& places, const MapCell& cell);
 
-// Fills the region of FloodRegion with `cell`; a region that already holds
+// Fills the region of FloodSpans with `cell`; a region that already holds
 // `cell` stays as it is. Returns how many cells changed.
 int FloodFill(Map& map, CellPlace start, const MapCell& cell);
 

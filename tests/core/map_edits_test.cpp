@@ -92,13 +92,15 @@ TEST(FloodFill, RegionsByTheMatchingRule) {
         const Map expected = Drawn(c.after);
         // Cells past the drawn rows: the first case's region reaches them.
         Map got = map;
-        // FloodSpans holds the same region, each cell once.
-        std::vector<int> fromSpans;
+        FloodFill(got, c.start, Grass);
+        // FloodSpans holds the region the fill changed, each cell once.
+        std::vector<int> fromSpans, filled;
         for (const CellSpan& span : FloodSpans(map, c.start))
             for (uint32_t i = 0; i < span.count; ++i) fromSpans.push_back(static_cast<int>(span.first + i));
         std::sort(fromSpans.begin(), fromSpans.end());
-        EXPECT_EQ(fromSpans, FloodRegion(map, c.start)) << c.name;
-        FloodFill(got, c.start, Grass);
+        for (std::size_t i = 0; i < map.Cells().size(); ++i)
+            if (got.Cells()[i] != map.Cells()[i]) filled.push_back(static_cast<int>(i));
+        EXPECT_EQ(fromSpans, filled) << c.name;
         for (int r = 0; r < static_cast<int>(c.after.size()); ++r)
             for (int col = 0; col < static_cast<int>(c.after[r].size()); ++col)
                 EXPECT_EQ(got.Cell(col, r), expected.Cell(col, r)) << c.name << " at " << col << "," << r;
@@ -107,12 +109,13 @@ TEST(FloodFill, RegionsByTheMatchingRule) {
 
 TEST(FloodFill, TheWholeEmptyMapAndAFillWithTheRegionsOwnTile) {
     Map map = StandardMap();
-    EXPECT_EQ(FloodRegion(map, {40, 30}).size(), 6045u);
+    std::size_t spanned = 0;
+    for (const CellSpan& span : FloodSpans(map, {40, 30})) spanned += span.count;
+    EXPECT_EQ(spanned, 6045u);
     EXPECT_EQ(FloodFill(map, {40, 30}, Grass), 6045);
     for (const MapCell& cell : map.Cells()) EXPECT_EQ(cell, Grass);
     EXPECT_EQ(FloodFill(map, {0, 0}, Grass), 0);
     EXPECT_EQ(FloodFill(map, {93, 0}, Wall), 0);  // off the map: nothing
-    EXPECT_TRUE(FloodRegion(map, {-1, 0}).empty());
     EXPECT_TRUE(FloodSpans(map, {-1, 0}).empty());
     for (const MapCell& cell : map.Cells()) EXPECT_EQ(cell, Grass);
 }
