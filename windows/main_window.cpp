@@ -245,19 +245,29 @@ void MainWindow::changeEvent(QEvent* event) {
 void MainWindow::wheelEvent(QWheelEvent* event) {
     const QPointF at = canvasWidget_->mapFrom(this, event->position());
     const QPoint angle = event->angleDelta();
-    if (canvasWidget_->rect().contains(at.toPoint()) &&
-        input_.Wheel(angle.x(), angle.y(), event->modifiers(), static_cast<float>(at.x()), static_cast<float>(at.y())))
-        return event->accept();
+    const bool overCanvas = canvasWidget_->rect().contains(at.toPoint());
+    const float x = static_cast<float>(at.x());
+    const float y = static_cast<float>(at.y());
+    if (overCanvas && input_.Wheel(angle.x(), angle.y(), event->modifiers(), x, y)) {
+        event->accept();
+        return;
+    }
     QMainWindow::wheelEvent(event);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    if (input_.KeyPress(event->key(), event->modifiers())) return event->accept();
+    if (input_.KeyPress(event->key(), event->modifiers())) {
+        event->accept();
+        return;
+    }
     QMainWindow::keyPressEvent(event);
 }
 
 void MainWindow::keyReleaseEvent(QKeyEvent* event) {
-    if (input_.KeyRelease(event->key(), event->modifiers())) return event->accept();
+    if (input_.KeyRelease(event->key(), event->modifiers())) {
+        event->accept();
+        return;
+    }
     QMainWindow::keyReleaseEvent(event);
 }
 
