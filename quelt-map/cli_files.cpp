@@ -25,8 +25,9 @@
 namespace quelt::cli {
 
 std::string Shown(const std::string& name) {
-    constexpr std::size_t Head = 96, Tail = 32;
-    if (name.size() <= Head + Tail + 32) return name;
+    // Any name a path can be (PATH_MAX is 4,096 bytes) is shown whole.
+    constexpr std::size_t Whole = 4096, Head = 256, Tail = 128;
+    if (name.size() <= Whole) return name;
     return name.substr(0, Head) + "..." + name.substr(name.size() - Tail) + " (a name of " +
            tiled::CountText(name.size()) + " bytes)";
 }
