@@ -1,10 +1,13 @@
 #include "file_commands.h"
 
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
+#include <vector>
+
+#include <QFile>
 
 #include "persistence/map_file.h"
 #include "platform/file_system.h"
+#include "platform/input_file.h"
 #include "platform/program_directory.h"
 #include "platform/surface.h"
 
@@ -22,28 +25,30 @@ const char* const FileCommands::ExportPrompt =
     "In order to have a Dialog box that allows saving easier I would have to include a huge ocx file so until then "
     "this will save under the Applications Dir. Please enter a valid filename including the .bmp";
 
-namespace {
-
-bool IsRegularFile(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);  // follows links; opens nothing
-}
-
-}  // namespace
-
 Status SaveMapFile(const Map& map, const std::string& path) { return WriteFileHead(path, EncodeMap(map)); }
 
 Status LoadMapFile(Map& map, const std::string& path, const std::function<void()>& afterClear) {
-    const std::filesystem::path file = std::filesystem::u8path(path);
     // A folder, a FIFO or a device would empty the map (or hang) for nothing:
-    // only a regular file gets as far as the map. Opening it is the test that
-    // it exists and may be read.
-    if (!IsRegularFile(file)) return Status::Error("no such file");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Status::Error("the file cannot be opened");
+    // only a regular file that opens gets as far as the map.
+    QFile file;
+    if (Status opened = OpenInputFile(path, file); !opened) return opened;
     map.Clear();
     if (afterClear) afterClear();
-    return ReadMap(map, in);
+    // Read in blocks, so that a read error keeps the blocks that arrived
+    // before it.
+    std::vector<uint8_t> bytes(map.Cells().size() * CellRecordSize);
+    constexpr qint64 Block = 4096;
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const qint64 want = std::min<qint64>(Block, static_cast<qint64>(bytes.size() - got));
+        const qint64 read = file.read(reinterpret_cast<char*>(bytes.data() + got), want);
+        if (read <= 0) break;
+        got += static_cast<std::size_t>(read);
+    }
+    DecodeMap(map, bytes.data(), got);
+    // The end of the file before the map was full is fine; anything else is an error.
+    if (file.error() != QFileDevice::NoError) return Status::Error("the map file could not be read");
+    return Status::Ok();
 }
 
 FileCommands::FileCommands(Map& map, Dialogs& dialogs, std::string programDirectory, std::function<void()> drawMap,

@@ -1,5 +1,6 @@
 #include "image_reading.h"
 
+#include <QFile>
 #include <QIODevice>
 #include <QImageReader>
 
@@ -7,6 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+
+#include "platform/input_file.h"
 
 namespace quelt {
 namespace {
@@ -71,11 +74,73 @@ Status CheckRunLengths(ByteReader& data, int64_t width, int64_t height, bool fou
     return Status::Error("its run-length pixel data ends before the last pixel");
 }
 
+// Skips a chain of GIF data sub-blocks (a length byte, that many bytes),
+// up to and with the empty block that ends it.
+bool SkipSubBlocks(ByteReader& data) {
+    uint8_t length = 0;
+    uint8_t skipped = 0;
+    while (data.Next(length)) {
+        if (length == 0) return true;
+        for (int i = 0; i < length; ++i)
+            if (!data.Next(skipped)) return false;
+    }
+    return false;
+}
+
+bool Skip(ByteReader& data, int count) {
+    uint8_t skipped = 0;
+    for (int i = 0; i < count; ++i)
+        if (!data.Next(skipped)) return false;
+    return true;
+}
+
+// Walks a GIF's blocks up to the end of its first image's data, the image
+// that Qt's reader gives. Qt takes a GIF cut short and leaves the pixels it
+// lacks as the background.
+Status CheckGifBlocks(ByteReader& data) {
+    const Status cut = Status::Error("its GIF image data ends before the image does");
+    uint8_t packed = 0;
+    if (!Skip(data, 10) || !data.Next(packed) || !Skip(data, 2)) return cut;  // header, screen descriptor
+    if (packed & 0x80 && !Skip(data, 3 << ((packed & 7) + 1))) return cut;    // the global colour table
+    uint8_t block = 0;
+    while (data.Next(block)) {
+        if (block == 0x21) {  // an extension: its label, then sub-blocks
+            if (!Skip(data, 1) || !SkipSubBlocks(data)) return cut;
+        } else if (block == 0x2C) {  // an image: its descriptor, colours, code size and data
+            if (!Skip(data, 8) || !data.Next(packed)) return cut;
+            if (packed & 0x80 && !Skip(data, 3 << ((packed & 7) + 1))) return cut;
+            if (!Skip(data, 1) || !SkipSubBlocks(data)) return cut;
+            return Status::Ok();
+        } else if (block == 0x3B) {  // the trailer, before any image
+            return Status::Ok();     // Qt refuses it
+        } else {
+            return Status::Ok();  // no GIF block: Qt decides
+        }
+    }
+    return cut;
+}
+
+Status CheckGif(QIODevice& device) {
+    const qint64 start = device.pos();
+    ByteReader data(device);
+    const Status complete = CheckGifBlocks(data);
+    if (!device.seek(start)) return Status::Error("it cannot be read");
+    return complete;
+}
+
+std::string Thousands(long long count) {
+    std::string digits = std::to_string(count);
+    for (auto at = static_cast<long long>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
+    return digits;
+}
+
 }  // namespace
 
 Status CheckPixelData(QIODevice& device) {
     if (device.isSequential()) return Status::Ok();
     const QByteArray header = device.peek(FileHeaderSize + 40);
+    if (header.startsWith("GIF87a") || header.startsWith("GIF89a")) return CheckGif(device);
     if (header.size() < FileHeaderSize + 16 || !header.startsWith("BM")) return Status::Ok();  // Qt decides
     const uint32_t offset = Little(header, 10, 4);
     const uint32_t infoSize = Little(header, 14, 4);
@@ -115,13 +180,43 @@ Status CheckPixelData(QIODevice& device) {
     return Status::Ok();
 }
 
-Status ReadImage(QIODevice& device, QImage& image) {
+Status ReadImage(QIODevice& device, QImage& image, const ImageSizeCheck& fits) {
     if (Status complete = CheckPixelData(device); !complete) return complete;
     QImageReader reader(&device);
+    // The header's size, judged before a pixel is decoded.
+    if (const QSize size = reader.size(); fits && size.isValid())
+        if (Status status = fits(size); !status) return status;
     QImage read;
     if (!reader.read(&read)) return Status::Error(reader.errorString().toStdString());
+    if (fits)
+        if (Status status = fits(read.size()); !status) return status;
     image = std::move(read);
     return Status::Ok();
+}
+
+Status ReadImageFile(const std::string& path, QImage& image, const ImageSizeCheck& fits) {
+    QFile file;
+    if (Status status = OpenInputFile(path, file); !status) return status;
+    return ReadImage(file, image, fits);
+}
+
+long long MaxTilesetPixels() {
+    const long long megabytes = QImageReader::allocationLimit();
+    return megabytes > 0 ? (megabytes << 20) / 4 : 0;
+}
+
+Status CheckTilesetPixels(QSize size) {
+    const long long most = MaxTilesetPixels();
+    const long long pixels = static_cast<long long>(size.width()) * size.height();
+    if (most == 0 || pixels <= most) return Status::Ok();
+    return Status::Error("it is " + Thousands(size.width()) + " x " + Thousands(size.height()) +
+                         " pixels, more than the " + Thousands(most) + " pixels (" +
+                         std::to_string(QImageReader::allocationLimit()) +
+                         " MiB of 32-bit pixels) of the largest image that the editor loads");
+}
+
+Status ReadTilesetImage(const std::string& path, QImage& tileset) {
+    return ReadImageFile(path, tileset, CheckTilesetPixels);
 }
 
 }  // namespace quelt

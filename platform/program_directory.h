@@ -5,7 +5,8 @@
 namespace quelt {
 
 // The folder that holds the running executable, with native separators and
-// no trailing separator. Every file name the program uses is relative to it.
+// no trailing separator, as the system's bytes (see platform/input_file.h).
+// Every file name the program uses is relative to it.
 std::string ProgramDirectory();
 
 // The tileset's file name: the tileset is this file in the program's directory.

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
 #include <QPainter>
 
 #include "platform/file_system.h"
@@ -43,13 +41,10 @@ void Surface::Show(const QRect& area) {
 }
 
 Status Surface::Load(const std::string& path) {
-    const QString file = QString::fromStdString(path);
-    const QFileInfo info(file);
-    if (!info.exists()) return Status::Error("the file does not exist");
-    if (!info.isFile()) return Status::Error("it is not a file");
-    QFile device(file);
-    if (!device.open(QIODevice::ReadOnly)) return Status::Error(device.errorString().toStdString());
-    return TakeImage(device);
+    QImage loaded;
+    if (Status read = ReadImageFile(path, loaded); !read) return read;
+    Take(loaded);
+    return Status::Ok();
 }
 
 Status Surface::LoadFromMemory(const uint8_t* data, std::size_t size) {
@@ -62,9 +57,11 @@ Status Surface::LoadFromMemory(const uint8_t* data, std::size_t size) {
 Status Surface::TakeImage(QIODevice& device) {
     QImage loaded;
     if (Status read = ReadImage(device, loaded); !read) return read;
-    image_ = loaded.convertToFormat(QImage::Format_RGB32);
+    Take(loaded);
     return Status::Ok();
 }
+
+void Surface::Take(const QImage& image) { image_ = image.convertToFormat(QImage::Format_RGB32); }
 
 Status Surface::SaveBmp(const std::string& path) const {
     std::vector<uint8_t> bytes;

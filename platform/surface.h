@@ -46,6 +46,9 @@ public:
     Status Load(const std::string& path);
     // The same from an image file's bytes in memory.
     Status LoadFromMemory(const uint8_t* data, std::size_t size);
+    // The same from an image already decoded: the surface takes it as its
+    // 32-bit RGB pixels (sharing them until either side is drawn on).
+    void Take(const QImage& image);
 
     // Writes the image as a 24-bit BMP, replacing the whole file under the
     // safe-save rules of platform/file_system.h.

@@ -7,13 +7,13 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 
 #include "core/geometry.h"
 #include "persistence/map_file.h"
 #include "persistence/tiled/count_text.h"
 #include "platform/file_system.h"
 #include "platform/image_reading.h"
+#include "platform/input_file.h"
 #include "platform/program_directory.h"
 
 #ifdef Q_OS_UNIX
@@ -24,8 +24,16 @@
 
 namespace quelt::cli {
 
+std::string Shown(const std::string& name) {
+    // Any name a path can be (PATH_MAX is 4,096 bytes) is shown whole.
+    constexpr std::size_t Whole = 4096, Head = 256, Tail = 128;
+    if (name.size() <= Whole) return name;
+    return name.substr(0, Head) + "..." + name.substr(name.size() - Tail) + " (a name of " +
+           tiled::CountText(name.size()) + " bytes)";
+}
+
 int Problem(const std::string& file, const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", file.c_str(), message.c_str());
+    std::fprintf(stderr, "%s: %s\n", Shown(file).c_str(), message.c_str());
     return InputProblem;
 }
 
@@ -33,7 +41,7 @@ std::string Counted(std::size_t count, const char* one, const char* many) {
     return tiled::CountText(count) + " " + (count == 1 ? one : many);
 }
 
-QString FileName(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+QString FileName(const std::string& path) { return FileNameText(path); }
 
 std::string Extension(const std::string& path) { return QFileInfo(FileName(path)).suffix().toLower().toStdString(); }
 
@@ -43,55 +51,11 @@ std::string Beside(const std::string& file, const std::string& name) {
     return file.substr(0, slash + 1) + name;
 }
 
-namespace {
-
-// Opens a regular file (not a folder, device or FIFO) for reading. The name
-// goes to the system as the bytes given: Qt would decode it as UTF-8 and
-// lose any name that is not.
-Status OpenRegularFile(const std::string& path, QFile& file) {
-#ifdef Q_OS_UNIX
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        const int error = errno;
-        if (error == ENOENT || error == ENOTDIR) return Status::Error("no such file");
-        return Status::Error(std::string("it cannot be opened: ") + std::strerror(error));
-    }
-    if (S_ISDIR(info.st_mode)) return Status::Error("it is a folder");
-    if (!S_ISREG(info.st_mode)) return Status::Error("it is not a regular file");
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (descriptor < 0) return Status::Error(std::string("it cannot be opened: ") + std::strerror(errno));
-    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
-        return Status::Error("it cannot be opened: " + file.errorString().toStdString());
-    }
-    return Status::Ok();
-#else
-    const QFileInfo info(FileName(path));
-    if (!info.exists()) return Status::Error("no such file");
-    if (info.isDir()) return Status::Error("it is a folder");
-    if (!info.isFile()) return Status::Error("it is not a regular file");
-    file.setFileName(info.filePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return Status::Error("it cannot be opened: " + file.errorString().toStdString());
-    return Status::Ok();
-#endif
-}
-
-// Reads at most `limit` bytes from the start of the open file.
-Status ReadStart(QFile& file, qint64 limit, QByteArray& bytes) {
-    bytes = file.read(limit);
-    if (file.error() != QFileDevice::NoError)
-        return Status::Error("it cannot be read: " + file.errorString().toStdString());
-    return Status::Ok();
-}
-
-}  // namespace
-
 Status ReadTiledFile(const std::string& path, QByteArray& bytes) {
     QFile file;
-    if (Status status = OpenRegularFile(path, file); !status) return status;
+    if (Status status = OpenInputFile(path, file); !status) return status;
     // One byte past the limit tells a file that grew meanwhile from one that fits.
-    if (Status status = ReadStart(file, MaxTiledFileSize + 1, bytes); !status) return status;
+    if (Status status = ReadInputStart(file, MaxTiledFileSize + 1, bytes); !status) return status;
     if (file.size() > MaxTiledFileSize || bytes.size() > MaxTiledFileSize)
         return Status::Error("it is " + tiled::CountText(static_cast<unsigned long long>(file.size())) +
                              " bytes, more than the " + std::to_string(MaxTiledFileSize >> 20) +
@@ -101,10 +65,10 @@ Status ReadTiledFile(const std::string& path, QByteArray& bytes) {
 
 Status ReadMapFile(const std::string& path, MapInput& input) {
     QFile file;
-    if (Status status = OpenRegularFile(path, file); !status) return status;
+    if (Status status = OpenInputFile(path, file); !status) return status;
     // Only the map's own bytes are read, however long the file is.
     QByteArray bytes;
-    if (Status status = ReadStart(file, static_cast<qint64>(MapFileSize), bytes); !status) return status;
+    if (Status status = ReadInputStart(file, static_cast<qint64>(MapFileSize), bytes); !status) return status;
     input.map = StandardMap();
     DecodeMap(input.map, reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
     const auto size = static_cast<unsigned long long>(std::max<qint64>(file.size(), bytes.size()));
@@ -117,19 +81,23 @@ Status ReadMapFile(const std::string& path, MapInput& input) {
     return Status::Ok();
 }
 
+Status ReadableReason(const Status& status) {
+    const std::string& reason = status.message();
+    // Qt's own reasons ("Unable to read image data", "Unsupported image
+    // format") say less than ours; those of the opening and the checks stay.
+    if (reason.rfind("it ", 0) == 0 || reason.rfind("its ", 0) == 0 || reason == "no such file") return status;
+    return Status::Error("it is not a readable image");
+}
+
 std::string TilesetPath(const Invocation& invocation) {
     if (!invocation.tiles.empty()) return invocation.tiles;
     return TilesetPathIn(ProgramDirectory());
 }
 
 Status LoadTileset(const std::string& path, QImage& tileset) {
-    QFile file;
-    if (Status status = OpenRegularFile(path, file); !status) return status;
-    if (Status complete = CheckPixelData(file); !complete) return complete;
     // Decoded straight from the file: Qt's reader refuses images too large
     // to allocate rather than taking the whole file into memory first.
-    QImageReader reader(&file);
-    if (!reader.read(&tileset)) return Status::Error("it is not a readable image");
+    if (Status status = ReadTilesetImage(path, tileset); !status) return ReadableReason(status);
     if (tileset.width() < TileSize || tileset.height() < TileSize)
         return Status::Error("the tileset is " + std::to_string(tileset.width()) + " x " +
                              std::to_string(tileset.height()) + " pixels, smaller than one 32 x 32 tile");

@@ -14,12 +14,18 @@
 
 namespace quelt::cli {
 
-// Prints "<file>: <message>" to stderr and returns InputProblem.
+// A file name as messages show it: whole when it is of a usual length, else
+// its start and end and how long it is, so that a name taken from a file
+// (a tileset's image source of megabytes) cannot flood the terminal.
+std::string Shown(const std::string& name);
+
+// Prints "<file>: <message>" to stderr, the name as Shown gives it, and
+// returns InputProblem.
 int Problem(const std::string& file, const std::string& message);
 
-// A file name given as bytes (the local 8-bit encoding of file names) as
-// Qt's file classes take it, for what only Qt does: paths relative to one
-// another, messages in JSON. Files are opened by their bytes.
+// A file name given as bytes as Qt's file classes take it, for what only Qt
+// does: paths relative to one another, messages in JSON. Files are opened by
+// their bytes (platform/input_file.h).
 QString FileName(const std::string& path);
 
 // The path of `name`, taken relative to the folder that holds `file` (an
@@ -51,10 +57,15 @@ struct MapInput {
 };
 Status ReadMapFile(const std::string& path, MapInput& input);
 
-// The tileset image: --tiles, or Tiles.bmp in the program's directory. It
-// must hold at least one whole 32 x 32 tile.
+// The tileset image: --tiles, or Tiles.bmp in the program's directory, read
+// by the editor's own loader (platform/image_reading.h). It must hold at
+// least one whole 32 x 32 tile.
 std::string TilesetPath(const Invocation& invocation);
 Status LoadTileset(const std::string& path, QImage& tileset);
+
+// An image reading failure as messages give it: the reasons of the opening
+// and of the checks as they are, Qt's own as "it is not a readable image".
+Status ReadableReason(const Status& status);
 
 // The map file and the tileset that check, render and export start from.
 // Prints what went wrong (and returns InputProblem), or a note on a map file

@@ -11,8 +11,10 @@
 #include "cli_files.h"
 #include "command_line.h"
 #include "commands.h"
+#include "platform/standard_streams.h"
 
 int main(int argc, char** argv) {
+    quelt::OpenClosedStandardStreams();
     // The arguments as bytes, taken before Qt sees them: a file name need not
     // be valid in any text encoding.
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);

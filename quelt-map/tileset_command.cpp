@@ -5,10 +5,6 @@
 #include <system_error>
 
 #include <QColor>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QImageReader>
 
 #include "cli_files.h"
 #include "commands.h"
@@ -16,6 +12,8 @@
 #include "persistence/tiled/tiled_readers.h"
 #include "persistence/tiled/tileset_conversion.h"
 #include "platform/image_encoding.h"
+#include "platform/image_reading.h"
+#include "platform/input_file.h"
 #include "views/whole_map.h"
 
 namespace quelt::cli {
@@ -36,15 +34,27 @@ bool PixelOption(const std::string& text, const char* option, int lowest, int& v
     return true;
 }
 
-Status ReadSheet(const std::string& path, QImage& sheet) {
-    const QFileInfo info(QString::fromStdString(path));
-    if (!info.exists()) return Status::Error("no such file");
-    if (!info.isFile()) return Status::Error(info.isDir() ? "it is a folder" : "it is not a regular file");
-    QFile file(info.filePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return Status::Error("it cannot be opened: " + file.errorString().toStdString());
-    QImageReader reader(&file);
-    if (!reader.read(&sheet)) return Status::Error("it is not a readable image");
+// A colour from --background: opaque, since the tileset is a BMP without
+// transparency and its pixels are drawn over this colour.
+int BackgroundOption(const std::string& text, QRgb& background) {
+    const QColor colour = QColor::fromString(QString::fromStdString(text));
+    if (!colour.isValid()) return Usage("--background takes a colour such as #c0c0c0, not '" + Shown(text) + "'");
+    if (colour.alpha() != 255)
+        return Usage("--background takes an opaque colour (the tileset has no transparency), not '" + Shown(text) +
+                     "'");
+    background = colour.rgb();
+    return Done;
+}
+
+// The columns that a Tiled tileset says it has, when it says so: gids count
+// tiles in the tileset's own columns, so one that says otherwise would have
+// its maps' tiles land elsewhere.
+Status CheckColumns(const tiled::TilesetFacts& facts, int columns) {
+    if (!facts.columnsGiven) return Status::Ok();
+    if (!facts.columns) return Status::Error("its number of columns is no whole number");
+    if (*facts.columns != columns)
+        return Status::Error("it says " + std::to_string(*facts.columns) + " columns, but its image holds " +
+                             Count(columns));
     return Status::Ok();
 }
 
@@ -69,20 +79,19 @@ int RunTileset(const Invocation& invocation) {
                          " gives its own tile size, margin and spacing; --tile-size, --margin and "
                          "--spacing are for an image sheet");
     } else {
-        if (invocation.Value("tile-size").empty()) return Usage("tileset needs --tile-size for the image sheet '" + input + "'");
+        if (invocation.Value("tile-size").empty())
+            return Usage("tileset needs --tile-size for the image sheet '" + input + "'");
         if (!PixelOption(invocation.Value("tile-size"), "tile-size", 1, layout.tileSize)) return UsageError;
         if (!invocation.Value("margin").empty() && !PixelOption(invocation.Value("margin"), "margin", 0, layout.margin))
             return UsageError;
-        if (!invocation.Value("spacing").empty() && !PixelOption(invocation.Value("spacing"), "spacing", 0, layout.spacing))
+        if (!invocation.Value("spacing").empty() &&
+            !PixelOption(invocation.Value("spacing"), "spacing", 0, layout.spacing))
             return UsageError;
     }
     QRgb background = CanvasGrey;
-    if (!invocation.Value("background").empty()) {
-        const QColor colour = QColor::fromString(QString::fromStdString(invocation.Value("background")));
-        if (!colour.isValid())
-            return Usage("--background takes a colour such as #c0c0c0, not '" + invocation.Value("background") + "'");
-        background = colour.rgb();
-    }
+    if (!invocation.Value("background").empty())
+        if (const int refused = BackgroundOption(invocation.Value("background"), background); refused != Done)
+            return refused;
 
     // A Tiled tileset names its image relative to its own folder.
     std::string sheetPath = input;
@@ -96,31 +105,37 @@ int RunTileset(const Invocation& invocation) {
         if (!read) return Problem(input, "not converted: " + read.message());
         if (Status status = tiled::LayoutOfTileset(facts, layout); !status)
             return Problem(input, "not converted: " + status.message());
-        const QDir folder = QFileInfo(QString::fromStdString(input)).absoluteDir();
-        sheetPath = folder.filePath(QString::fromStdString(facts.imageSource)).toStdString();
+        sheetPath = Beside(input, FileNameBytes(QString::fromStdString(facts.imageSource)));
         if (!facts.transparentColour.empty()) {
             QString key = QString::fromStdString(facts.transparentColour);
             if (!key.startsWith('#')) key.prepend('#');
             const QColor colour = QColor::fromString(key);
             if (!colour.isValid() || key.size() != 7)
-                return Problem(input,
-                               "not converted: its transparent colour '" + facts.transparentColour + "' is no colour");
+                return Problem(input, "not converted: its transparent colour '" + Shown(facts.transparentColour) +
+                                          "' is no colour");
             colourKey = colour.rgb();
         }
         if (const int refused = RefuseOutputOverInputs("tileset", output, {sheetPath}); refused != Done) return refused;
     }
 
+    // The grid is judged from the sheet's header, before its pixels are
+    // decoded: a sheet whose tileset the editor could not load costs nothing.
     QImage sheet;
-    if (Status status = ReadSheet(sheetPath, sheet); !status)
-        return Problem(sheetPath, "cannot be read: " + status.message());
+    Status grid = Status::Ok();
+    const auto fits = [&](QSize size) {
+        grid = tiled::CheckSheetGrid(size, layout);
+        return grid;
+    };
+    if (Status status = ReadImageFile(sheetPath, sheet, fits); !status) {
+        if (!grid) return Problem(input, "not converted: " + grid.message());
+        return Problem(sheetPath, "cannot be read: " + ReadableReason(status).message());
+    }
     tiled::ConvertedTileset converted;
     if (Status status = tiled::ConvertSheet(sheet, layout, background, converted, colourKey); !status)
         return Problem(input, "not converted: " + status.message());
-    // Gids count tiles in the tileset's own columns: a Tiled tileset that
-    // says otherwise would have its maps' tiles land elsewhere.
-    if (tiledFile && facts.columns && *facts.columns != converted.columns)
-        return Problem(input, "not converted: it says " + Count(*facts.columns) + " columns, but its image holds " +
-                                  Count(converted.columns));
+    if (tiledFile)
+        if (Status status = CheckColumns(facts, converted.columns); !status)
+            return Problem(input, "not converted: " + status.message());
 
     std::vector<uint8_t> bytes;
     if (Status status = EncodeImage(converted.image, "bmp", bytes); !status)

@@ -7,6 +7,7 @@
 #include "platform/exit_signals.h"
 #include "platform/program_directory.h"
 #include "platform/qt_dialogs.h"
+#include "platform/standard_streams.h"
 #include "windows/platform_choice.h"
 #include "windows/program.h"
 
@@ -23,6 +24,7 @@ void SnapshotAtExit() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    quelt::OpenClosedStandardStreams();
     quelt::PreferX11UnderWayland();
     QApplication application(argc, argv);
 

@@ -188,7 +188,7 @@ void MainWindow::redo_Activated() {
 
 void MainWindow::normal_Click() { state_.CurrentTool = NormalPaintTool; }
 
-Status MainWindow::LoadTileset(const std::string& path) { return tiles_.Load(path); }
+void MainWindow::LoadTileset(const QImage& tileset) { tiles_.Take(tileset); }
 
 Surface MainWindow::CanvasAsShown() const { return view_.Shown(); }
 

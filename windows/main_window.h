@@ -56,8 +56,9 @@ public:
     MainWindow(Map& map, EditorState& state, EditHistory& history, MainWindowCommands& commands);
     ~MainWindow() override;
 
-    // The load's first step: the tileset into the hidden surface Tiles.
-    Status LoadTileset(const std::string& path);
+    // The load's first step: the tileset, read once for both windows, into
+    // the hidden surface Tiles.
+    void LoadTileset(const QImage& tileset);
     void SetScrollMaxima(int horizontal, int vertical) {
         hScroll_->setMaximum(horizontal);
         vScroll_->setMaximum(vertical);

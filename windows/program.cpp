@@ -4,6 +4,7 @@
 
 #include "core/geometry.h"
 #include "persistence/map_file.h"
+#include "platform/image_reading.h"
 #include "platform/program_directory.h"
 
 namespace quelt {
@@ -42,11 +43,14 @@ void Program::Fail(const std::string& path, const Status& status) {
 }
 
 bool Program::Start() {
+    // The file is read and decoded once; each window's surface takes its
+    // own copy of the image.
     const std::string tileset = TilesetPath();
-    if (const Status loaded = main_->LoadTileset(tileset); !loaded) {
+    if (const Status loaded = ReadTilesetImage(tileset, tileset_); !loaded) {
         Fail(tileset, loaded);
         return false;
     }
+    main_->LoadTileset(tileset_);
     state_.CurrentTool = NormalPaintTool;
     state_.MapScreensX = DefaultMapScreens;
     state_.MapScreensY = DefaultMapScreens;
@@ -76,11 +80,8 @@ bool Program::ShowTools() {
         tools_ = std::make_unique<ToolWindow>(map_, state_, main_.get());
         // A tile picked from the palette is what painting uses next, not a stamp.
         tools_->OnPalettePick([this] { main_->DropStamp(); });
-        const std::string tileset = TilesetPath();
-        if (const Status loaded = tools_->Load(tileset); !loaded) {
-            Fail(tileset, loaded);
-            return false;
-        }
+        tools_->Load(tileset_);
+        tileset_ = QImage();  // the two surfaces hold it now
     }
     tools_->show();
     return true;

@@ -74,6 +74,7 @@ private:
     Map map_;
     EditorState state_;
     EditHistory history_;
+    QImage tileset_;  // the tileset as read at start, until both windows hold it
     std::unique_ptr<MainWindow> main_;
     std::unique_ptr<ToolWindow> tools_;
     FileCommands fileCommands_;

@@ -108,9 +108,8 @@ void ToolWindow::BuildControls() {
     miniMapBox_->OnMouseMove([this](int b, float x, float y) { MiniMap_MouseMove(b, x, y); });
 }
 
-Status ToolWindow::Load(const std::string& tilesetPath) {
-    const Status loaded = storage_.Load(tilesetPath);
-    if (!loaded) return loaded;
+void ToolWindow::Load(const QImage& tileset) {
+    storage_.Take(tileset);
     CopyRect(selected_, 0, 0, TileSize, TileSize, storage_, 0, 0);
     selected_.Show();
     hScroll_->setValue(0);
@@ -118,7 +117,6 @@ Status ToolWindow::Load(const std::string& tilesetPath) {
     paletteRow_ = 0;
     paletteRowMaximum_ = tile_palette::RowMaximum(storage_.Height());
     tile_palette::DrawPalette(palette_, storage_, hScroll_->value(), paletteRow_);
-    return Status::Ok();
 }
 
 void ToolWindow::picDisplay_MouseDown(int button, float x, float y) {

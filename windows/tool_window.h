@@ -33,9 +33,10 @@ public:
     ToolWindow(Map& map, EditorState& state, QWidget* mainWindow);
     ~ToolWindow() override;
 
-    // The load sequence: the tileset into Storage, the start tile into the
-    // preview, the palette's range, the palette.
-    Status Load(const std::string& tilesetPath);
+    // The load sequence: the tileset (read once for both windows) into
+    // Storage, the start tile into the preview, the palette's range, the
+    // palette.
+    void Load(const QImage& tileset);
 
     void AllowClose() { closeAllowed_ = true; }
 

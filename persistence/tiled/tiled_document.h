@@ -20,6 +20,7 @@ struct TilesetFacts {
     Number firstGid;
     Number tileWidth, tileHeight;
     Number columns;
+    bool columnsGiven = false;  // the file names its columns, a whole number or not
     Number margin, spacing;
     Number offsetX, offsetY;  // <tileoffset> / "tileoffset"
     bool hasImage = false;

@@ -5,6 +5,7 @@
 
 #include "core/geometry.h"
 #include "count_text.h"
+#include "platform/image_reading.h"
 #include "platform/image_scaling.h"
 
 namespace quelt::tiled {
@@ -32,8 +33,9 @@ long long TilesAlong(long long length, long long tileSize, long long margin, lon
 }
 
 Status LayoutOfTileset(const TilesetFacts& tileset, SheetLayout& layout) {
-    if (tileset.tileImages || !tileset.hasImage || tileset.imageSource.empty())
+    if (tileset.tileImages || !tileset.hasImage)
         return Status::Error("the tileset is a collection of single images, not one tileset image");
+    if (tileset.imageSource.empty()) return Status::Error("the tileset's image names no file (its source is empty)");
     if (!tileset.tileWidth || !tileset.tileHeight || *tileset.tileWidth != *tileset.tileHeight)
         return Status::Error("the tileset's tiles are not square (" +
                              (tileset.tileWidth ? std::to_string(*tileset.tileWidth) : std::string("?")) + " x " +
@@ -49,8 +51,7 @@ Status LayoutOfTileset(const TilesetFacts& tileset, SheetLayout& layout) {
     return Status::Ok();
 }
 
-Status ConvertSheet(const QImage& sheet, const SheetLayout& layout, QRgb background, ConvertedTileset& converted,
-                    std::optional<QRgb> transparent) {
+Status CheckSheetGrid(QSize sheet, const SheetLayout& layout) {
     int factor = 1;
     if (Status status = FactorFor(layout.tileSize, factor); !status) return status;
     const long long columns = TilesAlong(sheet.width(), layout.tileSize, layout.margin, layout.spacing);
@@ -60,10 +61,29 @@ Status ConvertSheet(const QImage& sheet, const SheetLayout& layout, QRgb backgro
         return Status::Error("the " + size + " pixel image holds no whole tile of " + std::to_string(layout.tileSize) +
                              " pixels with a margin of " + std::to_string(layout.margin) + " and a spacing of " +
                              std::to_string(layout.spacing));
+    const std::string grid = Pixels(columns) + " x " + Pixels(rows) + " tiles";
     if (columns > MaxTilesetTiles || rows > MaxTilesetTiles)
-        return Status::Error("the image holds " + Pixels(columns) + " x " + Pixels(rows) +
-                             " tiles; a map cell reaches only " + Pixels(MaxTilesetTiles) + " x " +
-                             Pixels(MaxTilesetTiles) + " tiles of 32 x 32");
+        return Status::Error("the image holds " + grid + "; a map cell reaches only " + Pixels(MaxTilesetTiles) +
+                             " x " + Pixels(MaxTilesetTiles) + " tiles of 32 x 32");
+    const long long mostTiles = MaxTilesetPixels() / (TileSize * TileSize);
+    if (mostTiles > 0 && columns * rows > mostTiles) {
+        long long side = 1;
+        while ((side + 1) * (side + 1) <= mostTiles) ++side;
+        return Status::Error("the image holds " + grid + ", a " + Pixels(columns * TileSize) + " x " +
+                             Pixels(rows * TileSize) + " pixel tileset, more than the editor loads: at most " +
+                             Pixels(mostTiles) + " tiles of 32 x 32, such as " + Pixels(side) + " x " + Pixels(side) +
+                             ", or " + Pixels(columns) + " x " + Pixels(mostTiles / columns) + " with these columns");
+    }
+    return Status::Ok();
+}
+
+Status ConvertSheet(const QImage& sheet, const SheetLayout& layout, QRgb background, ConvertedTileset& converted,
+                    std::optional<QRgb> transparent) {
+    if (Status status = CheckSheetGrid(sheet.size(), layout); !status) return status;
+    int factor = 1;
+    FactorFor(layout.tileSize, factor);
+    const long long columns = TilesAlong(sheet.width(), layout.tileSize, layout.margin, layout.spacing);
+    const long long rows = TilesAlong(sheet.height(), layout.tileSize, layout.margin, layout.spacing);
 
     try {
         // The tiles side by side at their own size, then flattened and enlarged.

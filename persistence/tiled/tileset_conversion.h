@@ -30,6 +30,14 @@ constexpr int MaxTilesetTiles = 1024;
 // that are not negative, and one image for the whole tileset.
 Status LayoutOfTileset(const TilesetFacts& tileset, SheetLayout& layout);
 
+// Whether a sheet of `sheet` pixels, cut by `layout`, can become a tileset
+// that the editor loads: tiles of 8, 16 or 32 pixels, at least one whole
+// tile, at most MaxTilesetTiles columns and rows, and no more tiles than the
+// editor's image limit holds (platform/image_reading.h). Takes the size
+// alone, so that a sheet is judged before any of it is decoded; the failure
+// says the largest grid that works.
+Status CheckSheetGrid(QSize sheet, const SheetLayout& layout);
+
 struct ConvertedTileset {
     QImage image;  // RGB32, columns x 32 by rows x 32 pixels
     int columns = 0, rows = 0;
@@ -39,7 +47,7 @@ struct ConvertedTileset {
 
 // The editor's tileset made from `sheet`: its whole tiles under `layout`, in
 // the same columns and rows, as 32 x 32 tiles packed from the top-left corner
-// without margin or spacing. Tiles of 8 or 16 pixels are enlarged 4 or 2
+// without margin or spacing, after CheckSheetGrid. Tiles of 8 or 16 pixels are enlarged 4 or 2
 // times, nearest neighbour; any other size but 32 is refused. Pixels that are
 // not opaque, and those of the colour key `transparent` when there is one,
 // are drawn over `background`.

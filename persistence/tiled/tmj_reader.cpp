@@ -81,6 +81,7 @@ void ReadTilesetObject(const QJsonObject& object, TilesetFacts& tileset) {
     tileset.tileWidth = WholeNumber(object.value("tilewidth"));
     tileset.tileHeight = WholeNumber(object.value("tileheight"));
     tileset.columns = WholeNumber(object.value("columns"));
+    tileset.columnsGiven = object.contains("columns");
     tileset.margin = NumberOr(object, "margin", 0);
     tileset.spacing = NumberOr(object, "spacing", 0);
     tileset.hasImage = object.contains("image");

@@ -80,6 +80,7 @@ void ReadTilesetElement(XmlReader& xml, TilesetFacts& tileset) {
     tileset.tileWidth = NumberAttribute(xml, "tilewidth");
     tileset.tileHeight = NumberAttribute(xml, "tileheight");
     tileset.columns = NumberAttribute(xml, "columns");
+    tileset.columnsGiven = xml.attributes().hasAttribute("columns");
     tileset.margin = xml.attributes().hasAttribute("margin") ? NumberAttribute(xml, "margin") : Number(0);
     tileset.spacing = xml.attributes().hasAttribute("spacing") ? NumberAttribute(xml, "spacing") : Number(0);
     while (xml.readNextStartElement()) {
