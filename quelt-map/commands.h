@@ -63,7 +63,8 @@ inline const std::vector<Command> Commands = {
      "IN.png|IN.bmp|IN.gif|IN.tsx|IN.tsj OUT.bmp [--tile-size N] [--margin M] [--spacing S] [--background COLOUR]",
      "makes the editor's tileset (32 x 32 tiles) from a tileset sheet of 8,\n"
      "16 or 32 pixel tiles, in the same columns and rows; an image sheet\n"
-     "needs --tile-size, a .tsx or .tsj gives its own.",
+     "needs --tile-size, a .tsx or .tsj gives its own. From a .tsx it also\n"
+     "writes OUT.tsx beside OUT.bmp, with the Wang sets for terrain painting.",
      RunTileset},
     {"recover", 0, 0, {"latest"}, "[--latest OUT.map]",
      "lists the editor's recovery snapshots, newest first, or copies the\n"

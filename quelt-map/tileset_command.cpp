@@ -8,6 +8,7 @@
 
 #include "cli_files.h"
 #include "commands.h"
+#include "persistence/tiled/converted_tsx.h"
 #include "persistence/tiled/count_text.h"
 #include "persistence/tiled/tiled_readers.h"
 #include "persistence/tiled/tileset_conversion.h"
@@ -60,6 +61,9 @@ Status CheckColumns(const tiled::TilesetFacts& facts, int columns) {
 
 std::string ColourText(QRgb colour) { return QColor(colour).name().toStdString(); }
 
+// The .tsx written beside a tileset made from a .tsx: "out.bmp" -> "out.tsx".
+std::string TsxBeside(const std::string& bmp) { return bmp.substr(0, bmp.size() - 3) + "tsx"; }
+
 }  // namespace
 
 int RunTileset(const Invocation& invocation) {
@@ -97,11 +101,17 @@ int RunTileset(const Invocation& invocation) {
     std::string sheetPath = input;
     tiled::TilesetFacts facts;
     std::optional<QRgb> colourKey;
+    QByteArray tiledBytes;
+    // A .tsx gets a .tsx beside the output, with its Wang sets for terrain
+    // painting; an image sheet has none to give.
+    const bool writesTsx = format == "tsx";
+    if (writesTsx)
+        if (const int refused = RefuseOutputOverInputs("tileset", TsxBeside(output), {input}); refused != Done)
+            return refused;
     if (tiledFile) {
-        QByteArray bytes;
-        if (Status status = ReadTiledFile(input, bytes); !status)
+        if (Status status = ReadTiledFile(input, tiledBytes); !status)
             return Problem(input, "cannot be read: " + status.message());
-        const Status read = format == "tsj" ? tiled::ReadTsj(bytes, facts) : tiled::ReadTsx(bytes, facts);
+        const Status read = format == "tsj" ? tiled::ReadTsj(tiledBytes, facts) : tiled::ReadTsx(tiledBytes, facts);
         if (!read) return Problem(input, "not converted: " + read.message());
         if (Status status = tiled::LayoutOfTileset(facts, layout); !status)
             return Problem(input, "not converted: " + status.message());
@@ -116,6 +126,9 @@ int RunTileset(const Invocation& invocation) {
             colourKey = colour.rgb();
         }
         if (const int refused = RefuseOutputOverInputs("tileset", output, {sheetPath}); refused != Done) return refused;
+        if (writesTsx)
+            if (const int refused = RefuseOutputOverInputs("tileset", TsxBeside(output), {sheetPath}); refused != Done)
+                return refused;
     }
 
     // The grid is judged from the sheet's header, before its pixels are
@@ -140,7 +153,16 @@ int RunTileset(const Invocation& invocation) {
     std::vector<uint8_t> bytes;
     if (Status status = EncodeImage(converted.image, "bmp", bytes); !status)
         return Problem(output, "cannot be encoded: " + status.message());
+    QByteArray tsx;
+    if (writesTsx) {
+        const std::string imageName = QFileInfo(FileName(output)).fileName().toLocal8Bit().toStdString();
+        if (Status status = tiled::ConvertedTsx(tiledBytes, {imageName, converted.columns, converted.rows}, tsx);
+            !status)
+            return Problem(input, "not converted: " + status.message());
+    }
     if (const int status = WriteOutput(output, bytes); status != Done) return status;
+    if (writesTsx)
+        if (const int status = WriteOutput(TsxBeside(output), Bytes(tsx)); status != Done) return status;
 
     const std::string tile = std::to_string(layout.tileSize);
     std::printf("%s: read %s x %s tiles of %s x %s pixels (margin %d, spacing %d) from a %s x %s pixel image\n",
@@ -152,6 +174,9 @@ int RunTileset(const Invocation& invocation) {
         Count(converted.columns).c_str(), Count(converted.rows).c_str(),
         converted.factor == 1 ? "as they were" : ("enlarged " + std::to_string(converted.factor) + " times").c_str(),
         Count(converted.image.width()).c_str(), Count(converted.image.height()).c_str());
+    if (writesTsx)
+        std::printf("%s: wrote the tileset's Tiled file for %s, with the Wang sets and tile probabilities of %s\n",
+                    TsxBeside(output).c_str(), output.c_str(), input.c_str());
     const bool one = converted.changedPixels == 1;
     std::printf("%s: %s %s drawn over the background %s\n", input.c_str(), Count(converted.changedPixels).c_str(),
                 one ? "pixel that was not opaque was" : "pixels that were not opaque were",

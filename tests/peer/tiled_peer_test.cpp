@@ -6,6 +6,9 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -16,6 +19,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "tests/support/fixture_tileset.h"
 #include "tests/support/temp_dir.h"
@@ -306,6 +310,53 @@ TEST_F(TiledSheetPeer, TiledsDesertSampleImportsPaddedAndDrawsAsTiledDrawsIt) {
                               << expected << std::dec;
         }
     EXPECT_EQ(differing, 0);
+}
+
+// Tiled opens the terrain of our .tsx files as it opens its own: the default
+// tileset's Tiles.tsx that the build writes, and the one that `quelt-map
+// tileset` writes beside a tileset converted from Tiled's desert sample.
+// Tiled writes each back as JSON with the same corner set.
+TEST_F(TiledSheetPeer, TiledReadsTheTerrainOfTheTsxFilesWeWrite) {
+    ASSERT_FALSE(tiled.isEmpty());
+    const fs::path programs = QCoreApplication::applicationDirPath().toStdString();
+    fs::create_directory(dir / "default");
+    for (const char* name : {"Tiles.bmp", "Tiles.tsx"}) fs::copy_file(programs / name, dir / "default" / name);
+    struct Case {
+        fs::path tsx;
+        std::size_t colours, wangTiles, probabilities;
+    };
+    std::vector<Case> cases = {{dir / "default" / "Tiles.tsx", 4, 64, 4}};
+    const fs::path examples = "/usr/share/doc/tiled/examples";
+    if (fs::exists(examples / "desert.tsx")) {
+        fs::create_directory(dir / "desert");
+        for (const char* name : {"desert.tsx", "tmw_desert_spacing.png"})
+            fs::copy_file(examples / name, dir / "desert" / name);
+        QueltMap({"tileset", Arg(dir / "desert" / "desert.tsx"), Arg(dir / "desert" / "Tiles.bmp")});
+        cases.push_back({dir / "desert" / "Tiles.tsx", 4, 48, 8});
+    } else {
+        std::cout << "Tiled's examples are not installed in " << examples << ": the desert case is left out\n";
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tsx.string());
+        const fs::path json = fs::path(c.tsx).replace_extension(".tsj");
+        const Finished run = Execute(tiled, {"--export-tileset", Arg(c.tsx), Arg(json)}, c.tsx.parent_path());
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const QJsonObject tileset = QJsonDocument::fromJson(QByteArray::fromStdString(Read(json))).object();
+        EXPECT_EQ(tileset["image"].toString(), "Tiles.bmp");
+        EXPECT_EQ(tileset["tilewidth"].toInt(), 32);
+        EXPECT_EQ(tileset["margin"].toInt(), 0);
+        EXPECT_EQ(tileset["spacing"].toInt(), 0);
+        std::size_t probabilities = 0;
+        for (const QJsonValue tile : tileset["tiles"].toArray())
+            probabilities += tile.toObject().contains("probability");
+        EXPECT_EQ(probabilities, c.probabilities);
+        const QJsonArray sets = tileset["wangsets"].toArray();
+        ASSERT_EQ(sets.size(), 1);
+        const QJsonObject set = sets[0].toObject();
+        EXPECT_EQ(set["type"].toString(), "corner");
+        EXPECT_EQ(std::size_t(set["colors"].toArray().size()), c.colours);
+        EXPECT_EQ(std::size_t(set["wangtiles"].toArray().size()), c.wangTiles);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tilesets, TiledPeer,

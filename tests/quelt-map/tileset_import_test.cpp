@@ -180,6 +180,57 @@ TEST_F(TilesetImportTest, ATsxOrTsjGivesTheCutAndNamesItsImageBesideIt) {
     EXPECT_FALSE(QFile::exists(Path("out.bmp")));
 }
 
+// A Tiled tileset with terrains becomes a terrain-ready tileset in one
+// command: OUT.tsx beside OUT.bmp keeps the tile ids, every Wang set and the
+// tile probabilities, and describes the converted image.
+TEST_F(TilesetImportTest, ATsxsWangSetsAndTileProbabilitiesComeAlongInATsxBesideTheOutput) {
+    const Sheet sheet{16, 1, 1, 2, 2, 0};
+    QDir(folder_.path()).mkdir("art");
+    QDir(folder_.path()).mkdir("out");
+    Save("art/sheet.png", sheet.Image());
+    const QByteArray wangSets =
+        "  <wangset name=\"Shore\" type=\"corner\" tile=\"0\">\n"
+        "   <wangcolor name=\"Sand\" color=\"#ffee00\" tile=\"0\" probability=\"0.5\"/>\n"
+        "   <wangcolor name=\"Sea\" color=\"#0000ff\" tile=\"3\" probability=\"1\"/>\n"
+        "   <wangtile tileid=\"0\" wangid=\"0,1,0,1,0,1,0,1\"/>\n"
+        "   <wangtile tileid=\"3\" wangid=\"0,2,0,2,0,2,0,2\"/>\n"
+        "  </wangset>\n"
+        "  <wangset name=\"Walls\" type=\"edge\" tile=\"-1\">\n"
+        "   <wangcolor name=\"Brick\" color=\"#ff0000\" tile=\"-1\" probability=\"1\"/>\n"
+        "   <wangtile tileid=\"2\" wangid=\"1,0,1,0,1,0,1,0\"/>\n"
+        "  </wangset>\n";
+    Write("art/shore.tsx",
+          "<?xml version=\"1.0\"?>\n<tileset version=\"1.8\" name=\"shore\" tilewidth=\"16\" "
+          "tileheight=\"16\" spacing=\"1\" margin=\"1\" tilecount=\"4\" columns=\"2\">\n"
+          " <image source=\"sheet.png\" width=\"" +
+              QByteArray::number(sheet.Width()) + "\" height=\"" + QByteArray::number(sheet.Height()) +
+              "\"/>\n <tile id=\"1\" probability=\"0.25\">\n  <properties/>\n </tile>\n"
+              " <tile id=\"2\"/>\n <wangsets>\n" +
+              wangSets + " </wangsets>\n</tileset>\n");
+    const Outcome run = RunQueltMap({"tileset", Path("art/shore.tsx"), Path("out/Tiles.bmp")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Contains(run.out, "Tiles.tsx: wrote the tileset's Tiled file for")) << run.out;
+    ExpectConverted(QImage(Path("out/Tiles.bmp")), sheet, 2);
+    EXPECT_EQ(Read("out/Tiles.tsx"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tileset version=\"1.8\" tiledversion=\"1.8.2\" "
+              "name=\"shore\" tilewidth=\"32\" tileheight=\"32\" tilecount=\"4\" columns=\"2\">\n"
+              " <image source=\"Tiles.bmp\" width=\"64\" height=\"64\"/>\n"
+              " <tile id=\"1\" probability=\"0.25\"/>\n <wangsets>\n" +
+                  wangSets + " </wangsets>\n</tileset>\n");
+
+    // The .tsx beside the output must not be the input itself, by name or
+    // through a link; then nothing is written.
+    std::filesystem::create_hard_link(Path("art/shore.tsx").toStdString(), Path("out/linked.tsx").toStdString());
+    const QByteArray original = Read("art/shore.tsx");
+    for (const QString& output : {Path("art/shore.bmp"), Path("out/linked.bmp")}) {
+        const Outcome refused = RunQueltMap({"tileset", Path("art/shore.tsx"), output});
+        EXPECT_EQ(refused.status, 2) << output.toStdString() << "\n" << refused.err;
+        EXPECT_TRUE(Contains(refused.err, "tileset would write its output over its input")) << refused.err;
+        EXPECT_FALSE(QFile::exists(output)) << output.toStdString();
+    }
+    EXPECT_EQ(Read("art/shore.tsx"), original);
+}
+
 TEST_F(TilesetImportTest, TransparentPixelsBecomeTheBackgroundAndAreCounted) {
     const Sheet sheet{16, 0, 0, 2, 1, 0};
     QImage image = sheet.Image();
@@ -300,7 +351,7 @@ TEST_F(TilesetImportTest, AMapOnAnotherTileGridImportsOntoTheConvertedTileset) {
     EXPECT_EQ(other.status, 1);
     EXPECT_TRUE(Contains(other.err,
                          "map.tmx: not imported: its tileset is 8 x 40 tiles of 16 x 16 pixels with a "
-                         "margin of 1 and a spacing of 1, but the editor's tileset holds 10 x 3 tiles"))
+                         "margin of 1 and a spacing of 1, but the editor's tileset holds 10 x 9 tiles"))
         << other.err;
     EXPECT_FALSE(QFile::exists(Path("other.map")));
 }

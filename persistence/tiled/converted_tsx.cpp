@@ -1,0 +1,77 @@
+#include "converted_tsx.h"
+
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include "core/geometry.h"
+
+namespace quelt::tiled {
+namespace {
+
+// Copies the element the reader stands on, with everything inside it.
+void CopyElement(QXmlStreamReader& in, QXmlStreamWriter& out) {
+    for (int depth = 0;;) {
+        if (in.isStartElement()) {
+            out.writeStartElement(in.name().toString());
+            out.writeAttributes(in.attributes());
+            ++depth;
+        } else if (in.isEndElement()) {
+            out.writeEndElement();
+            if (--depth == 0) return;
+        } else if (in.isCharacters() && !in.isWhitespace()) {
+            out.writeCharacters(in.text().toString());
+        }
+        if (in.readNext() == QXmlStreamReader::Invalid) return;
+    }
+}
+
+}  // namespace
+
+Status ConvertedTsx(const QByteArray& source, const ConvertedTsxLayout& layout, QByteArray& tsx) {
+    QXmlStreamReader in(source);
+    if (!in.readNextStartElement() || in.name() != u"tileset")
+        return Status::Error("the file is no Tiled tileset (no <tileset> element)");
+    const QXmlStreamAttributes root = in.attributes();
+
+    QByteArray text;
+    QXmlStreamWriter out(&text);
+    out.setAutoFormatting(true);
+    out.setAutoFormattingIndent(1);
+    out.writeStartDocument();
+    out.writeStartElement("tileset");
+    out.writeAttribute("version", "1.8");
+    out.writeAttribute("tiledversion", "1.8.2");
+    if (root.hasAttribute("name")) out.writeAttribute("name", root.value("name").toString());
+    out.writeAttribute("tilewidth", QString::number(TileSize));
+    out.writeAttribute("tileheight", QString::number(TileSize));
+    out.writeAttribute("tilecount", QString::number(static_cast<long long>(layout.columns) * layout.rows));
+    out.writeAttribute("columns", QString::number(layout.columns));
+    out.writeEmptyElement("image");
+    out.writeAttribute("source", QString::fromStdString(layout.imageName));
+    out.writeAttribute("width", QString::number(static_cast<long long>(layout.columns) * TileSize));
+    out.writeAttribute("height", QString::number(static_cast<long long>(layout.rows) * TileSize));
+
+    // Tiled writes the tiles before the Wang sets; a file may give them in
+    // any order, so the tiles are taken in one pass and the sets in another.
+    while (in.readNextStartElement()) {
+        const QXmlStreamAttributes tile = in.attributes();
+        if (in.name() == u"tile" && tile.hasAttribute("id") && tile.hasAttribute("probability")) {
+            out.writeEmptyElement("tile");
+            out.writeAttribute("id", tile.value("id").toString());
+            out.writeAttribute("probability", tile.value("probability").toString());
+        }
+        in.skipCurrentElement();
+    }
+    if (in.hasError()) return Status::Error("its XML is broken: " + in.errorString().toStdString());
+    QXmlStreamReader sets(source);
+    sets.readNextStartElement();
+    while (sets.readNextStartElement()) {
+        if (sets.name() == u"wangsets") CopyElement(sets, out);
+        else sets.skipCurrentElement();
+    }
+    out.writeEndDocument();
+    tsx = text;
+    return Status::Ok();
+}
+
+}  // namespace quelt::tiled
