@@ -155,7 +155,7 @@ int RunTileset(const Invocation& invocation) {
         return Problem(output, "cannot be encoded: " + status.message());
     QByteArray tsx;
     if (writesTsx) {
-        const std::string imageName = QFileInfo(FileName(output)).fileName().toLocal8Bit().toStdString();
+        const std::string imageName = output.substr(output.find_last_of('/') + 1);
         if (Status status = tiled::ConvertedTsx(tiledBytes, {imageName, converted.columns, converted.rows}, tsx);
             !status)
             return Problem(input, "not converted: " + status.message());
