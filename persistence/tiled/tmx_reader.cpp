@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QXmlStreamReader>
 
 #include "count_text.h"
@@ -84,7 +85,21 @@ bool AsciiBasedEncoding(QStringView name) {
 // at that line, unless the XML is malformed before.
 class XmlReader : public QXmlStreamReader {
 public:
-    explicit XmlReader(const QByteArray& bytes) : XmlReader(bytes, FindRefusedMarkup(bytes)) {}
+    explicit XmlReader(const QByteArray& bytes) {
+        const MarkupRefusal refusal = FindRefusedMarkup(bytes);
+        refusal_ = refusal.message;
+        // Read through a device, so that Qt decodes the text a block at a
+        // time rather than the whole file into a copy of twice its size.
+        buffer_.setData(refusal.offset < 0 ? bytes : bytes.left(refusal.offset));
+        buffer_.open(QIODevice::ReadOnly);
+        setDevice(&buffer_);
+        // Namespaces are no part of Tiled's formats; resolving them looks
+        // through every declaration in scope for each prefixed name.
+        setNamespaceProcessing(false);
+    }
+    ~XmlReader() { setDevice(nullptr); }
+    XmlReader(const XmlReader&) = delete;
+    XmlReader& operator=(const XmlReader&) = delete;
 
     TokenType readNext() {
         const TokenType token = QXmlStreamReader::readNext();
@@ -118,14 +133,7 @@ public:
     }
 
 private:
-    XmlReader(const QByteArray& bytes, const MarkupRefusal& refusal)
-        : QXmlStreamReader(refusal.offset < 0 ? bytes : bytes.left(refusal.offset)),
-          refusal_(refusal.message) {
-        // Namespaces are no part of Tiled's formats; resolving them looks
-        // through every declaration in scope for each prefixed name.
-        setNamespaceProcessing(false);
-    }
-
+    QBuffer buffer_;
     int depth_ = 0;
     long long elements_ = 0;
     QString refusal_;
