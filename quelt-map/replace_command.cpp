@@ -139,7 +139,6 @@ int RunReplace(const Invocation& invocation) {
                      Counted(changing, "map", "maps").c_str());
         return InputProblem;
     }
-    if (dryRun) std::fputs("quelt-map: replace: --dry-run, no file was written\n", stderr);
     if (!FlushStandardOutput()) {
         const std::string what = dryRun ? "--dry-run, no file was written"
                                  : changing == 0
@@ -149,6 +148,7 @@ int RunReplace(const Invocation& invocation) {
                      what.c_str());
         return InputProblem;
     }
+    if (dryRun) std::fputs("quelt-map: replace: --dry-run, no file was written\n", stderr);
     return Done;
 }
 
