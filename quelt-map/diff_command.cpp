@@ -54,17 +54,21 @@ int DifferenceBeyondCells(const std::string& a, const std::string& b, const MapI
     if (first.size <= MapFileSize) return Same;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> one(std::fopen(a.c_str(), "rb"), std::fclose);
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> two(std::fopen(b.c_str(), "rb"), std::fclose);
-    const auto from = static_cast<off_t>(MapFileSize);
-    if (!one || !two || fseeko(one.get(), from, SEEK_SET) != 0 || fseeko(two.get(), from, SEEK_SET) != 0)
-        return Problem(one ? b : a, std::string("cannot be read: ") + std::strerror(errno)), Trouble;
+    const auto from = static_cast<long>(MapFileSize);
+    if (!one || !two || std::fseek(one.get(), from, SEEK_SET) != 0 || std::fseek(two.get(), from, SEEK_SET) != 0) {
+        Problem(one ? b : a, std::string("cannot be read: ") + std::strerror(errno));
+        return Trouble;
+    }
     // In blocks, so that files of any length are compared in little memory.
     std::vector<char> blockOne(1 << 16), blockTwo(1 << 16);
     unsigned long long offset = MapFileSize;
     for (;;) {
         const std::size_t readOne = std::fread(blockOne.data(), 1, blockOne.size(), one.get());
         const std::size_t readTwo = std::fread(blockTwo.data(), 1, blockTwo.size(), two.get());
-        if (std::ferror(one.get()) || std::ferror(two.get()))
-            return Problem(std::ferror(one.get()) ? a : b, "cannot be read past the map's bytes"), Trouble;
+        if (std::ferror(one.get()) || std::ferror(two.get())) {
+            Problem(std::ferror(one.get()) ? a : b, "cannot be read past the map's bytes");
+            return Trouble;
+        }
         const std::size_t common = std::min(readOne, readTwo);
         const auto mismatch =
             std::mismatch(blockOne.begin(), blockOne.begin() + static_cast<long>(common), blockTwo.begin());
