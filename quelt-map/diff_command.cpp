@@ -1,8 +1,15 @@
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 #include "cli_files.h"
 #include "commands.h"
 #include "map_text.h"
+#include "persistence/map_file.h"
+#include "persistence/tiled/count_text.h"
 #include "platform/image_encoding.h"
 #include "views/cell_outline.h"
 #include "views/whole_map.h"
@@ -34,13 +41,55 @@ int WriteReview(const std::string& output, const Map& map, const QImage& tiles,
     return WriteOutput(output, bytes) == Done ? Same : Trouble;
 }
 
+// How two files that are both read from their start differ where no map
+// cell is: in length, or in the bytes after the map's own. Empty when they
+// do not; a read error is trouble.
+int DifferenceBeyondCells(const std::string& a, const std::string& b, const MapInput& first, const MapInput& second,
+                          std::string& difference) {
+    if (first.size != second.size) {
+        difference = "the files differ in length: " + a + " is " + tiled::CountText(first.size) + " bytes, " + b + " " +
+                     tiled::CountText(second.size);
+        return Same;
+    }
+    if (first.size <= MapFileSize) return Same;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> one(std::fopen(a.c_str(), "rb"), std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> two(std::fopen(b.c_str(), "rb"), std::fclose);
+    const auto from = static_cast<long>(MapFileSize);
+    if (!one || !two || std::fseek(one.get(), from, SEEK_SET) != 0 || std::fseek(two.get(), from, SEEK_SET) != 0) {
+        Problem(one ? b : a, std::string("cannot be read: ") + std::strerror(errno));
+        return Trouble;
+    }
+    // In blocks, so that files of any length are compared in little memory.
+    std::vector<char> blockOne(1 << 16), blockTwo(1 << 16);
+    unsigned long long offset = MapFileSize;
+    for (;;) {
+        const std::size_t readOne = std::fread(blockOne.data(), 1, blockOne.size(), one.get());
+        const std::size_t readTwo = std::fread(blockTwo.data(), 1, blockTwo.size(), two.get());
+        if (std::ferror(one.get()) || std::ferror(two.get())) {
+            Problem(std::ferror(one.get()) ? a : b, "cannot be read past the map's bytes");
+            return Trouble;
+        }
+        const std::size_t common = std::min(readOne, readTwo);
+        const auto mismatch =
+            std::mismatch(blockOne.begin(), blockOne.begin() + static_cast<long>(common), blockTwo.begin());
+        offset += static_cast<unsigned long long>(mismatch.first - blockOne.begin());
+        if (mismatch.first != blockOne.begin() + static_cast<long>(common) || readOne != readTwo) {
+            difference = "the files differ after their first " + tiled::CountText(MapFileSize) +
+                         " bytes (the map's), first at byte " + tiled::CountText(offset + 1);
+            return Same;
+        }
+        if (readOne == 0) return Same;
+    }
+}
+
 }  // namespace
 
 int RunDiff(const Invocation& invocation) {
     const std::string png = invocation.Value("png");
     if (invocation.Has("png") && Extension(png) != "png") return Usage("diff --png writes .png, not '" + png + "'");
     if (invocation.Has("png") &&
-        RefuseOutputOverInputs("diff", png, {invocation.files[0], invocation.files[1], TilesetPath(invocation)}) != Done)
+        RefuseOutputOverInputs("diff", png, {invocation.files[0], invocation.files[1], TilesetPath(invocation)}) !=
+            Done)
         return Trouble;
     MapInput before, after;
     if (ReadForDiff(invocation.files[0], before) != Same || ReadForDiff(invocation.files[1], after) != Same)
@@ -64,10 +113,15 @@ int RunDiff(const Invocation& invocation) {
             changed.push_back({column, row});
             std::printf("column %d, row %d: %s -> %s\n", column, row, CellToken(old).c_str(), CellToken(now).c_str());
         }
+    // The files differ even where no cell shows it: so says a line, and the status.
+    std::string beyondCells;
+    if (DifferenceBeyondCells(invocation.files[0], invocation.files[1], before, after, beyondCells) != Same)
+        return Trouble;
+    if (!beyondCells.empty()) std::printf("%s\n", beyondCells.c_str());
     std::printf("%s\n", (Counted(changed.size(), "cell differs", "cells differ")).c_str());
     if (invocation.Has("png") && WriteReview(png, after.map, tiles, changed) != Same) return Trouble;
     if (!FlushStandardOutput()) return Trouble;
-    return changed.empty() ? Same : Different;
+    return changed.empty() && beyondCells.empty() ? Same : Different;
 }
 
 }  // namespace quelt::cli

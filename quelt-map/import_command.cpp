@@ -57,6 +57,13 @@ int RunImport(const Invocation& invocation) {
     tiled::ImportReport report;
     if (Status status = tiled::ImportTiledMap(tiledFormat, bytes, readTileset, options, map, report); !status)
         return Problem(file, "not imported: " + status.message() + SizeHint(report, invocation));
+    // The external tileset and the image that the tileset names are inputs
+    // too, known only once the map is read.
+    std::vector<std::string> named;
+    const std::string tilesetFile = report.tilesetFile.empty() ? file : Beside(file, report.tilesetFile);
+    if (!report.tilesetFile.empty()) named.push_back(tilesetFile);
+    if (!report.imageSource.empty()) named.push_back(Beside(tilesetFile, report.imageSource));
+    if (const int refused = RefuseOutputOverInputs("import", output, named); refused != Done) return refused;
 
     const std::vector<tiled::CellProblem> problems = tiled::CheckCells(map, tiles.width(), tiles.height());
     if (!problems.empty()) {

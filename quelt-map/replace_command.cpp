@@ -1,9 +1,13 @@
+#include <csignal>
 #include <cstdio>
 #include <set>
 #include <utility>
 
+#include <QString>
+
 #include "cli_files.h"
 #include "commands.h"
+#include "core/geometry.h"
 #include "core/map_edits.h"
 #include "map_text.h"
 #include "persistence/map_file.h"
@@ -12,17 +16,12 @@
 namespace quelt::cli {
 namespace {
 
-// A 16-bit number as the map stores it, written in decimal.
+// A 16-bit number as the map stores it, written in decimal, read as the
+// other numeric options are (spaces around it and a plus sign are taken).
 bool ParseNumber(const std::string& text, int16_t& number) {
-    if (text.empty() || text.size() > 6) return false;
-    std::size_t used = 0;
-    int value = 0;
-    try {
-        value = std::stoi(text, &used, 10);
-    } catch (const std::exception&) {
-        return false;
-    }
-    if (used != text.size() || text.front() == '+' || value < INT16_MIN || value > INT16_MAX) return false;
+    bool ok = false;
+    const int value = QString::fromStdString(text).toInt(&ok, 10);
+    if (!ok || value < INT16_MIN || value > INT16_MAX) return false;
     number = static_cast<int16_t>(value);
     return true;
 }
@@ -33,6 +32,13 @@ bool ParseTile(const std::string& text, MapCell& cell) {
     if (comma == std::string::npos) return false;
     cell.Used = CellUsed;
     return ParseNumber(text.substr(0, comma), cell.TileX) && ParseNumber(text.substr(comma + 1), cell.TileY);
+}
+
+// Whether a tileset can hold the tile: a whole 32 x 32 tile from its
+// top-left corner. A FROM tile need not be one, so that replace can mend
+// the cells that check refuses.
+bool OnTileGrid(const MapCell& cell) {
+    return cell.TileX >= 0 && cell.TileY >= 0 && cell.TileX % TileSize == 0 && cell.TileY % TileSize == 0;
 }
 
 // "FROM=TO", where TO may also be "empty".
@@ -65,6 +71,9 @@ int RunReplace(const Invocation& invocation) {
         CellRemap pair;
         if (!ParsePair(text, pair))
             return Usage("--tile takes FROM=TO with tiles X,Y (TO may be 'empty'), not '" + text + "'");
+        if (pair.to.Used == CellUsed && !OnTileGrid(pair.to))
+            return Usage("--tile " + text + ": no tileset holds the tile " + CellToken(pair.to) +
+                         "; TO must be 'empty' or X,Y with both multiples of 32 from 0 up");
         if (!froms.insert({pair.from.TileX, pair.from.TileY}).second)
             return Usage("--tile " + CellToken(pair.from) + " is given more than once");
         pairs.push_back(pair);
@@ -102,11 +111,42 @@ int RunReplace(const Invocation& invocation) {
         return InputProblem;
     }
 
-    // A map that did not change is not written at all.
-    for (const Planned& map : planned) {
-        if (!dryRun && map.changed > 0)
-            if (WriteOutput(map.file, EncodeMap(map.map)) != Done) return InputProblem;
-        std::printf("%s: %s\n", map.file.c_str(), Counted(map.changed, "cell changed", "cells changed").c_str());
+    // Every map that changed is written before the report is printed, and
+    // a closed pipe on stdout (`| head`) fails the write instead of killing
+    // the run, so that the batch is never left half-applied by the report.
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    std::size_t done = planned.size();  // the maps up to the first that could not be written
+    std::size_t written = 0, changing = 0;
+    for (std::size_t i = 0; i < planned.size(); ++i) {
+        // A map that did not change is not written at all.
+        if (planned[i].changed == 0) continue;
+        ++changing;
+        if (dryRun || done < planned.size()) continue;
+        if (WriteOutput(planned[i].file, EncodeMap(planned[i].map)) != Done) done = i;
+        else ++written;
+    }
+    for (std::size_t i = 0; i < done; ++i)
+        std::printf("%s: %s\n", planned[i].file.c_str(),
+                    Counted(planned[i].changed, "cell changed", "cells changed").c_str());
+    if (done < planned.size()) {
+        FlushStandardOutput();
+        std::fprintf(stderr,
+                     "quelt-map: replace: stopped at %s: %s of the %s that change were replaced (those listed "
+                     "before it), the others were not written\n",
+                     planned[done].file.c_str(), tiled::CountText(written).c_str(),
+                     Counted(changing, "map", "maps").c_str());
+        return InputProblem;
+    }
+    if (!FlushStandardOutput()) {
+        const std::string what = dryRun ? "--dry-run, no file was written"
+                                 : changing == 0
+                                     ? "no map changed, so none was written"
+                                     : "all " + Counted(changing, "map", "maps") + " that changed were replaced";
+        std::fprintf(stderr, "quelt-map: replace: %s; only the report on the standard output is incomplete\n",
+                     what.c_str());
+        return InputProblem;
     }
     if (dryRun) std::fputs("quelt-map: replace: --dry-run, no file was written\n", stderr);
     return Done;

@@ -1,6 +1,8 @@
 #include "layer_data.h"
 
-#include <QList>
+#include <algorithm>
+
+#include <QByteArrayView>
 
 #include "count_text.h"
 #include "decompress.h"
@@ -35,23 +37,51 @@ Status FromNumbers(const LayerData& data, std::size_t count, std::vector<uint32_
     return Status::Ok();
 }
 
+bool CsvSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+QByteArrayView Trimmed(QByteArrayView text) {
+    while (!text.isEmpty() && CsvSpace(text.front())) text = text.sliced(1);
+    while (!text.isEmpty() && CsvSpace(text.back())) text = text.chopped(1);
+    return text;
+}
+
+// A gid written in decimal digits only, as Tiled writes it.
+bool ParseGid(QByteArrayView field, uint32_t& gid) {
+    if (field.isEmpty()) return false;
+    unsigned long long value = 0;
+    for (const char c : field) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+        if (value > 0xFFFFFFFFULL) return false;
+    }
+    gid = static_cast<uint32_t>(value);
+    return true;
+}
+
+// Read in place, field by field: a list of the fields would take many times
+// the text's size.
 Status FromCsv(const QByteArray& text, const Number& columns, std::size_t count, std::vector<uint32_t>& gids) {
-    const QByteArray trimmed = text.trimmed();
-    const QList<QByteArray> fields = trimmed.split(',');
+    const QByteArrayView trimmed = Trimmed(text);
+    const auto commas = static_cast<std::size_t>(std::count(trimmed.begin(), trimmed.end(), ','));
     // Tiled ends every row but the last with a comma; one more at the very end is harmless.
-    const qsizetype used = !fields.isEmpty() && fields.back().trimmed().isEmpty() ? fields.size() - 1 : fields.size();
-    if (trimmed.isEmpty() || static_cast<std::size_t>(used) != count)
-        return CountMismatch(trimmed.isEmpty() ? 0 : static_cast<std::size_t>(used), count);
+    const qsizetype lastComma = trimmed.lastIndexOf(',');
+    const bool trailingComma = lastComma >= 0 && Trimmed(trimmed.sliced(lastComma + 1)).isEmpty();
+    const std::size_t used = commas + 1 - (trailingComma ? 1 : 0);
+    if (trimmed.isEmpty() || used != count) return CountMismatch(trimmed.isEmpty() ? 0 : used, count);
     gids.clear();
-    for (qsizetype i = 0; i < used; ++i) {
-        const QByteArray field = fields[i].trimmed();
-        bool ok = false;
-        const qulonglong gid = field.toULongLong(&ok, 10);
-        if (!ok || gid > 0xFFFFFFFFULL || field.startsWith('+'))
-            return EntryError(
-                static_cast<std::size_t>(i), columns,
-                "the CSV tile layer data holds \"" + field.left(20).toStdString() + "\", which is no gid");
-        gids.push_back(static_cast<uint32_t>(gid));
+    gids.reserve(count);
+    qsizetype from = 0;
+    for (std::size_t i = 0; i < used; ++i) {
+        const qsizetype comma = trimmed.indexOf(',', from);
+        const QByteArrayView field = Trimmed(trimmed.sliced(from, (comma < 0 ? trimmed.size() : comma) - from));
+        from = comma + 1;
+        uint32_t gid = 0;
+        if (!ParseGid(field, gid))
+            return EntryError(i, columns,
+                              "the CSV tile layer data holds \"" +
+                                  field.first(std::min<qsizetype>(field.size(), 20)).toByteArray().toStdString() +
+                                  "\", which is no gid");
+        gids.push_back(gid);
     }
     return Status::Ok();
 }
@@ -69,26 +99,45 @@ Status FromBase64(const LayerData& data, std::size_t count, std::vector<uint32_t
     Compression compression = Compression::Zlib;
     if (!data.compression.empty())
         if (Status status = CompressionOf(data.compression, compression); !status) return status;
-    QByteArray text = data.text;
-    text.removeIf([](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; });
+    // Tiled puts spaces only around the text: it is decoded in place then,
+    // and only text with spaces within is copied without them.
+    const auto space = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
+    QByteArrayView trimmed(data.text);
+    while (!trimmed.isEmpty() && space(trimmed.front())) trimmed = trimmed.sliced(1);
+    while (!trimmed.isEmpty() && space(trimmed.back())) trimmed = trimmed.chopped(1);
+    QByteArray text = QByteArray::fromRawData(trimmed.data(), trimmed.size());
+    if (std::any_of(trimmed.begin(), trimmed.end(), space)) {
+        text = trimmed.toByteArray();
+        text.removeIf(space);
+    }
     const auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) return Status::Error("the base64 tile layer data is not valid base64");
 
     const auto expected = static_cast<qsizetype>(count * 4);
-    QByteArray bytes = *decoded;
-    if (!data.compression.empty())
-        if (Status status = Decompress(compression, *decoded, expected, bytes); !status)
+    // Compressed data is inflated straight into the gids' memory, one gid
+    // more than the layer has to tell a longer stream.
+    qsizetype size = decoded.decoded.size();
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(decoded.decoded.constData());
+    if (!data.compression.empty()) {
+        gids.assign(count + 1, 0);
+        if (Status status =
+                Decompress(compression, decoded.decoded, reinterpret_cast<char*>(gids.data()), expected, size);
+            !status)
             return Status::Error("the tile layer's " + status.message());
-    if (bytes.size() != expected) {
-        if (bytes.size() % 4 != 0)
-            return Status::Error("the tile layer data is " + CountText(static_cast<std::size_t>(bytes.size())) +
-                                 " bytes, no whole number of gids");
-        return CountMismatch(static_cast<std::size_t>(bytes.size() / 4), count);
+        in = reinterpret_cast<const unsigned char*>(gids.data());
     }
-    gids.resize(count);
-    const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
+    if (size != expected) {
+        if (size % 4 != 0)
+            return Status::Error("the tile layer data is " + CountText(static_cast<std::size_t>(size)) +
+                                 " bytes, no whole number of gids");
+        return CountMismatch(static_cast<std::size_t>(size / 4), count);
+    }
+    if (data.compression.empty()) gids.resize(count);
+    // Little-endian on every host; in place when inflated there, as each
+    // gid is read before it is written.
     for (std::size_t i = 0; i < count; ++i, in += 4)
         gids[i] = uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 | uint32_t(in[3]) << 24;
+    gids.resize(count);
     return Status::Ok();
 }
 

@@ -200,8 +200,10 @@ Status ImportTiledMap(TiledFormat format, const QByteArray& bytes, const ReadTil
         return status;
     }
     TilesetFacts& tileset = facts.tilesets.front();
+    report.tilesetFile = tileset.file;
     if (!tileset.file.empty())
         if (Status status = LoadExternalTileset(readTileset, tileset); !status) return status;
+    report.imageSource = tileset.imageSource;
     Grid grid;
     if (Status status = CheckTileset(tileset, options, grid); !status) return status;
     if (Status status = CheckMapTiles(facts, tileset); !status) return status;

@@ -38,6 +38,10 @@ struct ImportReport {
     long long width = 0, height = 0;  // the map's size in tiles, 0 when it gives none
     long long droppedCells = 0;       // used cells beyond 93 x 65 that --crop left out
     bool sizeRefused = false;         // refused for its size alone, which --pad or --crop may allow
+    // The files the map names, as written: its external tileset (relative
+    // to the map's folder, empty when embedded) and the tileset's image
+    // (relative to the file that holds the tileset).
+    std::string tilesetFile, imageSource;
 };
 
 // The map's most cells, so that no layer data can fill the memory: 4,096 x 4,096.

@@ -12,9 +12,12 @@ namespace quelt::tiled {
 // deeper than MaxNesting, or more than MaxElements of them, are refused while
 // reading, before they are kept. A 93 x 65 map as Tiled writes it nests
 // about six deep and has a few thousand elements, with every tile as an XML
-// <tile> element seven thousand.
+// <tile> element seven thousand. An XML element with more than
+// MaxAttributes attributes is refused before it is read (Tiled writes at
+// most about twenty), which keeps reading in time linear in the file's size.
 constexpr int MaxNesting = 64;
 constexpr long long MaxElements = 1000000;
+constexpr int MaxAttributes = 64;
 
 // Read what a TMX (XML) or TMJ (JSON) map file says, or an external tileset
 // file (.tsx XML, .tsj JSON), without judging it. Malformed XML or JSON is an

@@ -113,7 +113,9 @@ void ReadData(const QJsonObject& layer, LayerData& data) {
         return;
     }
     if (data.encoding == "csv") data.encoding.clear();
-    for (const QJsonValue& gid : value.toArray()) {
+    const QJsonArray gids = value.toArray();
+    data.gids.reserve(static_cast<std::size_t>(gids.size()));
+    for (const QJsonValue& gid : gids) {
         const Number number = WholeNumber(gid);
         if (!number && !data.badEntry) {
             data.badEntry = data.gids.size();

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "persistence/tiled/tiled_readers.h"
 #include "tests/persistence/tiled/tiled_test_support.h"
 
 namespace quelt::tiled {
@@ -243,6 +244,60 @@ TEST(TiledMalformedTest, AnEntryThatIsNoGidIsNamedWithItsCell) {
               "column 4, row 2: the tile layer data holds the gid \"seven\", which is no gid");
 }
 
+// An element <a a0="" a1="" ...> with `count` attributes.
+QByteArray Attributes(int count) {
+    QByteArray element = "<a";
+    for (int i = 0; i < count; ++i) element += " a" + QByteArray::number(i) + "=\"\"";
+    return element + "/>";
+}
+
+// Time follows the file: what Qt's reader would take in time growing with
+// the square of its size is refused before Qt reads it, at its line.
+TEST(TiledMalformedTest, AttributesAndDocumentTypesAreBoundedBeforeReading) {
+    const QByteArray tmx = Export(TiledFormat::Tmx, test::EmptyMap(), test::Tileset(10, 3));
+    const qsizetype layer = tmx.indexOf(" <layer");
+    const auto insert = [&](qsizetype at, const QByteArray& part) { return QByteArray(tmx).insert(at, part); };
+    const qsizetype map = tmx.indexOf("<map");
+    const struct {
+        QByteArray bytes;
+        std::string message;  // empty: read as the clean map
+    } cases[] = {
+        {insert(layer, Attributes(65)), "the XML is refused at line 6: an element has more than 64 attributes"},
+        {insert(layer, Attributes(100000)), "the XML is refused at line 6: an element has more than 64 attributes"},
+        {insert(map, "<!DOCTYPE map [<!ATTLIST a b CDATA \"1\">]>\n"),
+         "the XML is refused at line 2: the document type declares entities or attributes of its own "
+         "(<!DOCTYPE ... [...]>), which Tiled does not write"},
+        {insert(map, "<!DOCTYPE map [<!ENTITY e \"<a/>\">]>\n"),
+         "the XML is refused at line 2: the document type declares entities or attributes of its own "
+         "(<!DOCTYPE ... [...]>), which Tiled does not write"},
+        {insert(layer, QByteArray(1, '\0')),
+         "the XML is refused at line 6: the file holds a NUL byte, which no UTF-8 XML has (Tiled writes UTF-8)"},
+        {QByteArray(tmx).replace("encoding=\"UTF-8\"", "encoding=\"ISO-2022-JP\""),
+         "the XML is refused at line 1: the XML is in the encoding ISO-2022-JP; only UTF-8 (as Tiled writes) is read"},
+        // Malformed XML before a refused element is reported as such.
+        {insert(layer, "<a b=\"1\" b=\"2\"/>" + Attributes(65)), "the XML is malformed at line 6"},
+        // What only looks like attributes is not counted: quoted values,
+        // comments, CDATA, processing instructions and a DOCTYPE without
+        // declarations.
+        {insert(layer, "<a b=\"" + QByteArray("x=\\'>").repeated(100) + "\" c='=\"='/>"), ""},
+        {insert(layer, "<!--" + QByteArray(" a=\"\"").repeated(100) + "-->"), ""},
+        {insert(layer, "<a><![CDATA[" + QByteArray(" a=\"\"").repeated(100) + "]]></a>"), ""},
+        {insert(layer, "<?pi" + QByteArray(" a=\"\"").repeated(100) + "?>"), ""},
+        {insert(map, "<!DOCTYPE map SYSTEM \"http://mapeditor.org/dtd/1.0/map[1].dtd\">\n"), ""},
+    };
+    for (const auto& c : cases) {
+        const std::string message = Import(TiledFormat::Tmx, c.bytes).status.message();
+        EXPECT_EQ(message.substr(0, c.message.size()), c.message) << message;
+        if (c.message.empty()) {
+            EXPECT_EQ(message, "") << c.bytes.left(300).toStdString();
+        }
+    }
+    // A .tsx is read by the same reader.
+    TilesetFacts tileset;
+    EXPECT_EQ(ReadTsx("<tileset " + Attributes(65).mid(3), tileset).message(),
+              "the XML is refused at line 1: an element has more than 64 attributes");
+}
+
 // Memory follows the file: unclosed, deeply nested or countless elements are
 // refused while reading, before they are kept.
 TEST(TiledMalformedTest, NestingAndElementCountAreBoundedWhileReading) {
@@ -276,6 +331,7 @@ TEST(TiledMalformedTest, NestingAndElementCountAreBoundedWhileReading) {
     // Right at the bounds, the file is read (and refused only for what it is).
     EXPECT_TRUE(Import(TiledFormat::Tmx, insertTmx(QByteArray("<a>").repeated(62) + QByteArray("</a>").repeated(62)))
                     .status.ok());
+    EXPECT_TRUE(Import(TiledFormat::Tmx, insertTmx(Attributes(64))).status.ok());
     EXPECT_TRUE(
         Import(TiledFormat::Tmj, insertTmj(QByteArray("[").repeated(63) + QByteArray("]").repeated(63))).status.ok());
 }
