@@ -87,12 +87,12 @@ TEST_F(PaintGesturesTest, TheGestureIsTheOnePressedWhateverTheModifiersDoAfterwa
     Mouse(QEvent::MouseButtonRelease, At(4, 3), Qt::LeftButton, Qt::NoButton, Ctrl);
     EXPECT_EQ(CellsHolding(Selected), (std::set<std::pair<int, int>>{{1, 1}, {2, 2}, {3, 2}, {4, 3}}));
 
-    // A plain press that Shift joins goes on painting the cells it crosses.
+    // A plain press that Shift joins goes on painting the cells along its path.
     GetMap().Clear();
     Mouse(QEvent::MouseButtonPress, At(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     Mouse(QEvent::MouseMove, At(5, 5), Qt::NoButton, Qt::LeftButton, Shift);
     Mouse(QEvent::MouseButtonRelease, At(5, 5), Qt::LeftButton, Qt::NoButton, Shift);
-    EXPECT_EQ(CellsHolding(Selected), (std::set<std::pair<int, int>>{{1, 1}, {5, 5}}));
+    EXPECT_EQ(CellsHolding(Selected), (std::set<std::pair<int, int>>{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}));
 }
 
 // Escape, and Ctrl+Z (which must not leave a preview over the undone map).
