@@ -4,7 +4,8 @@
 #include <QScrollBar>
 
 #include "persistence/map_file.h"
-#include "persistence/recovery.h"
+#include "persistence/recovery_folder.h"
+#include "persistence/recovery_listing.h"
 #include "tests/support/files.h"
 #include "tests/windows/editor_fixture.h"
 #include "windows/picture_box.h"
@@ -24,7 +25,7 @@ protected:
     }
 
     QWidget* Canvas() { return Main().CanvasWidget(); }
-    QTimer& Timer() { return program->SnapshotTimer(); }
+    QTimer& Timer() { return program->Snapshots()->Timer(); }
     void Stroke(std::initializer_list<QPointF> points) {
         Press(Canvas(), *points.begin());
         for (const QPointF& p : points) Move(Canvas(), p, Qt::LeftButton);
@@ -52,7 +53,7 @@ protected:
     // the write it started.
     void Tick() {
         Timer().stop();
-        program->SnapshotTimer_Timer();
+        program->Snapshots()->SnapshotTimer_Timer();
         program->Snapshots()->NewestPath();  // waits for the write
     }
 };
@@ -91,7 +92,7 @@ TEST_F(RecoverySnapshotTest, EveryChangeOfTheMapStartsTheTimerAndNothingElseDoes
         c.act();
         EXPECT_EQ(Timer().isActive(), c.starts) << c.what;
         if (c.starts) {
-            EXPECT_NEAR(Timer().remainingTime(), Program::SnapshotDelayMs, 500) << c.what;
+            EXPECT_NEAR(Timer().remainingTime(), recovery::RecoverySnapshots::DelayMs, 500) << c.what;
         }
     }
     EXPECT_TRUE(Snapshots().empty()) << "nothing is written before the timer's tick";
