@@ -41,6 +41,24 @@ std::string Damage(const recovery::Snapshot& snapshot) {
     return "damaged: " + Counted(snapshot.size, "byte", "bytes") + ", not " + tiled::CountText(MapFileSize);
 }
 
+// A snapshot folder that is a symbolic link to a folder holds no snapshots:
+// the editor never writes through one. Said unless the folder it leads to
+// is listed anyway (a fallback linked to the primary).
+void NoteLinkedFolders(const std::vector<std::string>& folders) {
+    namespace fs = std::filesystem;
+    for (const std::string& folder : folders) {
+        std::error_code error;
+        if (recovery::IsRealFolder(folder) || !fs::is_directory(fs::u8path(folder), error)) continue;
+        bool listed = false;
+        for (const std::string& other : folders)
+            listed = listed || (other != folder && recovery::IsRealFolder(other) &&
+                                fs::equivalent(fs::u8path(folder), fs::u8path(other), error));
+        if (!listed)
+            std::fprintf(stderr, "quelt-map: %s is a symbolic link, which the editor writes no snapshot through\n",
+                         folder.c_str());
+    }
+}
+
 std::string Folders(const std::vector<std::string>& folders) {
     std::string where = folders.front();
     for (std::size_t i = 1; i < folders.size(); ++i) where += " or " + folders[i];
@@ -83,6 +101,7 @@ int RunRecover(const Invocation& invocation) {
         return Usage(out + " is a recovery snapshot; copy the newest one elsewhere");
 
     const recovery::Listing listing = recovery::ListNewestFirst(folders);
+    NoteLinkedFolders(folders);
     for (const std::string& folder : listing.unreadable)
         std::fprintf(stderr, "quelt-map: cannot read the recovery folder %s\n", folder.c_str());
     if (listing.snapshots.empty() && listing.unreadable.empty()) {

@@ -6,6 +6,7 @@
 #include "persistence/map_file.h"
 #include "persistence/recovery_folder.h"
 #include "persistence/recovery_listing.h"
+#include "persistence/recovery_names.h"
 #include "tests/support/files.h"
 #include "tests/windows/editor_fixture.h"
 #include "windows/picture_box.h"
@@ -187,6 +188,24 @@ TEST_F(RecoverySnapshotTest, ASnapshotOpensThroughTheLoadPromptAndTheUsersMapSta
     EXPECT_EQ(dialogs.messages[0].text, (dir / recovery::FolderName / name).string() + " was succesfully loaded");
     EXPECT_TRUE(Timer().isActive()) << "a load is a change like any other";
     EXPECT_FALSE(fs::exists(dir / "state")) << "the fallback folder was not needed";
+}
+
+// A "recovery" that is a symbolic link to another folder is no snapshot
+// folder: the way out writes into the fallback, and the folder the link
+// leads to (with an old snapshot's name in it, for a rotation to remove)
+// stays as it was.
+TEST_F(RecoverySnapshotTest, ALinkedRecoveryFolderIsPassedOverForTheFallback) {
+    fs::create_directory(dir / "elsewhere");
+    const std::string old = recovery::FormatName({1000000000, 0, "0000ffff"});
+    testing::WriteAll(dir / "elsewhere" / old, "x");
+    fs::create_directory_symlink(dir / "elsewhere", dir / recovery::FolderName);
+    Stroke({QPointF(10, 10)});
+    const std::string map = Bytes();
+    program->QuitProgram();
+    EXPECT_EQ(testing::Listing(dir / "elsewhere"), std::vector<std::string>{old});
+    const auto written = recovery::ListSnapshots((dir / "state" / "quelt-map-editor" / "recovery").string());
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(testing::ReadAll(written[0].path), map);
 }
 
 }  // namespace
