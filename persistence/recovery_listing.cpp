@@ -69,7 +69,9 @@ Status ReadSnapshots(const std::string& folder, std::vector<Snapshot>& snapshots
     const fs::path path = fs::u8path(folder);
     std::error_code error;
     const fs::file_status status = fs::symlink_status(path, error);
+    if (error && status.type() != fs::file_type::not_found) return Status::Error(error.message());
     if (!fs::is_directory(status)) return Status::Ok();  // missing, a link or a file: no snapshot folder
+    error.clear();
     fs::directory_iterator entries(path, error);
     for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
         const fs::directory_entry& entry = *entries;
