@@ -4,6 +4,7 @@
 
 #include "core/geometry.h"
 #include "persistence/map_file.h"
+#include "persistence/recovery_folder.h"
 #include "platform/image_reading.h"
 #include "platform/program_directory.h"
 
@@ -15,17 +16,10 @@ Program::Program(Dialogs& dialogs, std::string programDirectory, std::function<v
       endProgram_(std::move(endProgram)),
       main_(std::make_unique<MainWindow>(map_, state_, history_, *this)),
       fileCommands_(map_, dialogs_, programDirectory_, [this] { main_->DrawMap(); },
-                    [this] { return main_->CanvasAsShown(); }) {
-    snapshotTimer_.setSingleShot(true);
-    snapshotTimer_.setInterval(SnapshotDelayMs);
-    QObject::connect(&snapshotTimer_, &QTimer::timeout, [this] { SnapshotTimer_Timer(); });
-    // Every change restarts the wait, so a burst of changes gives one snapshot.
-    history_.SetOnChange([this] { snapshotTimer_.start(); });
-}
+                    [this] { return main_->CanvasAsShown(); }) {}
 
 Program::~Program() {
     history_.SetOnChange(nullptr);
-    snapshotTimer_.stop();
     snapshots_.reset();  // waits for a snapshot being written
     // The tool window is a child of the main window: it goes first.
     tools_.reset();
@@ -71,7 +65,9 @@ bool Program::InitMap() {
     recovery::SnapshotWriter::Options snapshots;
     snapshots.primaryFolder = recovery::PrimaryFolder(programDirectory_);
     snapshots.fallbackFolder = recovery::FallbackFolder();
-    snapshots_ = std::make_unique<recovery::SnapshotWriter>(std::move(snapshots), EncodeMap(map_));
+    snapshots_ = std::make_unique<recovery::RecoverySnapshots>(
+        std::move(snapshots), [this] { return EncodeMap(map_); }, [this] { return history_.InStroke(); });
+    history_.SetOnChange([this] { snapshots_->MapChanged(); });
     return true;
 }
 
@@ -105,17 +101,8 @@ void Program::PickTile(const MapCell& cell) {
     if (tools_) tools_->SelectFromMap(cell);
 }
 
-// A stroke still being painted waits for its end, which is a change of its
-// own; a write still running waits for its end too.
-void Program::SnapshotTimer_Timer() {
-    if (!snapshots_) return;
-    if (history_.InStroke() || !snapshots_->WriteSoon(EncodeMap(map_))) snapshotTimer_.start();
-}
-
-// On the way out: the map as it is, a stroke in progress included.
 void Program::SnapshotNow() {
-    snapshotTimer_.stop();
-    if (snapshots_) snapshots_->WriteNow(EncodeMap(map_));
+    if (snapshots_) snapshots_->SnapshotNow();
 }
 
 void Program::EndOnSignal(int) { QuitProgram(); }

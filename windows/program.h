@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QTimer>
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,7 +8,7 @@
 #include "core/editor_state.h"
 #include "core/map_grid.h"
 #include "persistence/file_commands.h"
-#include "persistence/recovery.h"
+#include "persistence/recovery_snapshots.h"
 #include "platform/dialogs.h"
 #include "windows/main_window.h"
 #include "windows/tool_window.h"
@@ -50,17 +48,9 @@ public:
     ToolWindow* Tools() { return tools_.get(); }
     std::string TilesetPath() const;
 
-    // The recovery snapshots: about SnapshotDelayMs after the last change of
-    // the map (one timer, running only while a change waits), and at once on
-    // the way out when the map differs from the newest snapshot. Null until
-    // the map exists.
-    static constexpr int SnapshotDelayMs = 2000;
-    recovery::SnapshotWriter* Snapshots() { return snapshots_.get(); }
-    QTimer& SnapshotTimer() { return snapshotTimer_; }
-    // The timer's handler, public so that tests can run it as the timer does.
-    void SnapshotTimer_Timer();
-    // A snapshot now if the map differs from the newest, waiting for one
-    // being written: every way out runs it.
+    // The recovery snapshots, once the map exists (null until then): every
+    // change of the map is told to them, and every way out runs SnapshotNow.
+    recovery::RecoverySnapshots* Snapshots() { return snapshots_.get(); }
     void SnapshotNow();
 
 private:
@@ -78,8 +68,7 @@ private:
     std::unique_ptr<MainWindow> main_;
     std::unique_ptr<ToolWindow> tools_;
     FileCommands fileCommands_;
-    std::unique_ptr<recovery::SnapshotWriter> snapshots_;
-    QTimer snapshotTimer_;
+    std::unique_ptr<recovery::RecoverySnapshots> snapshots_;
     bool quitting_ = false;
     bool failed_ = false;
 };

@@ -1,6 +1,11 @@
 // Recovery snapshots on disk: their names and order, rotation, the fallback
 // folder, failed writes, and that a snapshot loads back as the map it holds.
-#include "persistence/recovery.h"
+#include "persistence/recovery_folder.h"
+#include "persistence/recovery_listing.h"
+#include "persistence/recovery_names.h"
+#include "persistence/recovery_rotation.h"
+#include "persistence/recovery_snapshots.h"
+#include "persistence/recovery_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +40,29 @@ std::vector<std::string> FileNames(const fs::path& folder) {
         names.push_back(it->path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// Sets the file's modification time to `modified` seconds since the epoch.
+void SetModified(const fs::path& path, std::time_t modified) {
+    using namespace std::chrono;
+    const auto now = duration_cast<seconds>(system_clock::now().time_since_epoch());
+    fs::last_write_time(path, fs::file_time_type::clock::now() + (seconds(modified) - now));
+}
+
+std::time_t Modified(const fs::path& path) {
+    using namespace std::chrono;
+    const auto now = duration_cast<seconds>(system_clock::now().time_since_epoch());
+    const auto since = duration_cast<seconds>(fs::last_write_time(path) - fs::file_time_type::clock::now());
+    return static_cast<std::time_t>((now + since).count());
+}
+
+// A file named as a snapshot, modified at `modified` (as its writer's clock
+// left it), of `size` bytes.
+fs::path PutSnapshot(const fs::path& folder, const SnapshotName& name, std::time_t modified, std::size_t size = 1) {
+    const fs::path path = folder / FormatName(name);
+    std::ofstream(path) << std::string(size, 'x');
+    SetModified(path, modified);
+    return path;
 }
 
 std::vector<uint8_t> MapBytes(unsigned seed) {
@@ -93,6 +121,29 @@ TEST(RecoveryNames, SortByTimeWithACounterWithinASecond) {
         EXPECT_FALSE(ParseName(other)) << other;
 }
 
+// A clock set past 9999 still names snapshots that are found again: the
+// year takes the digits it needs, and the order is the times', not the text's.
+TEST(RecoveryNames, YearsPast9999AreNamedAndParsed) {
+    constexpr std::time_t Year10000 = 253402300800;  // 10000-01-01 00:00:00 UTC
+    const struct {
+        std::time_t time;
+        const char* name;
+    } cases[] = {
+        {Year10000, "100000101T000000Z-000-0000abcd.map"},
+        {Year10000 + 3661, "100000101T010101Z-000-0000abcd.map"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatName({c.time, 0, "0000abcd"}), c.name);
+        const auto parsed = ParseName(c.name);
+        ASSERT_TRUE(parsed) << c.name;
+        EXPECT_EQ(parsed->time, c.time) << c.name;
+    }
+    EXPECT_TRUE(NamedBefore(*ParseName("99991231T235959Z-000-0000abcd.map"), *ParseName(cases[0].name)));
+    // A leading zero would name one time twice; ten digits are more years than a name is given.
+    for (const char* other : {"020261223T234512Z-000-0000abcd.map", "10000000000101T000000Z-000-0000abcd.map"})
+        EXPECT_FALSE(ParseName(other)) << other;
+}
+
 TEST(RecoveryNames, AWriterNamesTwoSnapshotsOfOneSecondApartAndNeverBackwards) {
     TempDir dir;
     Writer w(dir / "recovery", {});
@@ -105,7 +156,7 @@ TEST(RecoveryNames, AWriterNamesTwoSnapshotsOfOneSecondApartAndNeverBackwards) {
     unsigned seed = 1;
     for (const auto& [time, expected] : writes) {
         w.now = time;
-        ASSERT_TRUE(w.writer->WriteNow(MapBytes(seed++)));
+        ASSERT_TRUE(w.writer->Write(MapBytes(seed++)));
         EXPECT_EQ(fs::path(w.writer->NewestPath()).filename(), expected);
     }
     const std::vector<Snapshot> listed = ListSnapshots((dir / "recovery").string());
@@ -160,7 +211,7 @@ TEST(RecoveryRotation, KeepsTheNewest20AndTheNewestOfEachOfTheLastThreeRuns) {
             // Distinct times, oldest first, so that the order is the list's.
             const std::time_t time = Now - c.snapshots[i].second - static_cast<std::time_t>(c.snapshots.size() - i);
             names.push_back(FormatName({time, 0, std::string(8, c.snapshots[i].first)}));
-            std::ofstream(dir / names.back()) << "x";
+            PutSnapshot(dir.path(), {time, 0, std::string(8, c.snapshots[i].first)}, time);
         }
         Rotate(dir.path().string(), Now);
         std::vector<std::string> expected;
@@ -168,6 +219,144 @@ TEST(RecoveryRotation, KeepsTheNewest20AndTheNewestOfEachOfTheLastThreeRuns) {
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(FileNames(dir.path()), expected) << c.what;
     }
+}
+
+// Snapshots whose names and modification times disagree (a run's clock
+// was wrong, and its writer kept the order on disk): rotation goes by the
+// order on disk, keeps the newest sound snapshot of each of the last three
+// runs and never removes anything newer on disk than the snapshot just
+// written.
+TEST(RecoveryRotation, GoesByTheOrderOnDiskWhateverTheClocksSaid) {
+    constexpr std::time_t Y2001 = 1000000000;     // 2001-09-09
+    constexpr std::time_t Y2099 = 4083000000;     // 2099-05-20
+    constexpr std::time_t Y10000 = 253402300800;  // 10000-01-01
+    struct File {
+        char run;
+        std::time_t named, modified;
+        std::size_t size = 1;
+    };
+    struct Case {
+        const char* what;
+        std::vector<File> files;
+        std::time_t now;
+        int keep;  // the snapshot just written, -1 for none
+        std::vector<std::size_t> kept;
+    };
+    const auto many = [](char run, std::size_t count, std::time_t named, std::time_t modified) {
+        std::vector<File> files;
+        for (std::size_t i = 0; i < count; ++i)
+            files.push_back({run, named + static_cast<std::time_t>(i), modified + static_cast<std::time_t>(i)});
+        return files;
+    };
+    const auto range = [](std::size_t from, std::size_t to) {
+        std::vector<std::size_t> indices;
+        for (std::size_t i = from; i < to; ++i) indices.push_back(i);
+        return indices;
+    };
+    std::vector<File> afterAFarClock = many('a', 25, Now - 60, Now - 60);
+    afterAFarClock.push_back({'c', Y2001, Y2001});
+    std::vector<File> yearTenThousand = many('f', 25, Y10000, Now - 100);
+    const Case cases[] = {
+        {"a run at 2001 after two runs, then a normal run: all three runs' newest stay",
+         {{'d', Now - 10 * Day, Now - 10 * Day},
+          {'a', Now - 3 * Day, Now - 3 * Day},
+          {'a', Now - 3 * Day + 9, Now - 3 * Day + 9},
+          {'b', Y2001, Now - 3 * Day + 10},  // its writer put it after a's, on disk
+          {'b', Y2001 + 2, Now - 3 * Day + 11},
+          {'c', Now, Now}},
+         Now,
+         5,
+         {1, 2, 3, 4, 5}},
+        {"a run at 2099 stays the newest only until the next run writes",
+         {{'a', Now - 9 * Day, Now - 9 * Day},
+          {'a', Now - 9 * Day + 5, Now - 9 * Day + 5},
+          {'e', Y2099, Y2099},
+          {'c', Now, Y2099 + 1}},
+         Now,
+         3,
+         {1, 2, 3}},
+        {"a clock at 2001 removes nothing newer on disk than its own snapshot", afterAFarClock, Y2001, 25,
+         range(0, 26)},
+        {"five-digit years are rotated as any other", yearTenThousand, Now, 24, range(5, 25)},
+        {"a damaged newest of a run does not push out its sound one",
+         {{'a', Now - 9 * Day, Now - 9 * Day, MapFileSize},
+          {'a', Now - 9 * Day + 5, Now - 9 * Day + 5, 1000},
+          {'b', Now - 60, Now - 60, MapFileSize},
+          {'c', Now, Now, MapFileSize}},
+         Now,
+         3,
+         {0, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::vector<std::string> names;
+        for (const File& file : c.files)
+            names.push_back(PutSnapshot(dir.path(), {file.named, 0, std::string(8, file.run)}, file.modified, file.size)
+                                .filename()
+                                .string());
+        const std::string keep = c.keep < 0 ? std::string() : (dir / names[static_cast<std::size_t>(c.keep)]).string();
+        Rotate(dir.path().string(), c.now, keep);
+        std::vector<std::string> expected;
+        for (const std::size_t i : c.kept) expected.push_back(names[i]);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(FileNames(dir.path()), expected) << c.what;
+    }
+}
+
+// Three runs one after another: the first with its clock a day ahead, the
+// second with its clock at 2001. Each writer puts its snapshot after the
+// others on disk, so the newest is the newest work, and the next run keeps
+// the one of the run at 2001.
+TEST(RecoveryRotation, AWriterWithAClockBehindStillWritesTheNewestOnDisk) {
+    TempDir dir;
+    const fs::path folder = dir / "recovery";
+    fs::create_directory(folder);
+    const std::time_t now = std::time(nullptr);
+    PutSnapshot(folder, {now + Day - 60, 0, "0000000a"}, now + Day - 60, MapFileSize);
+    PutSnapshot(folder, {now + Day, 0, "0000000a"}, now + Day, MapFileSize);
+
+    Writer behind(folder, {}, "0000000b");
+    behind.now = 1000000000;  // 2001
+    ASSERT_TRUE(behind.writer->Write(MapBytes(1)));
+    std::vector<Snapshot> listed = ListNewestFirst({folder.string()}).snapshots;
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0].path, behind.writer->NewestPath()) << "the newest work is the newest snapshot";
+    EXPECT_GT(Modified(listed[0].path), now + Day - 2);
+
+    Writer next(folder, {}, "0000000c");
+    next.now = now;
+    ASSERT_TRUE(next.writer->Write(MapBytes(2)));
+    listed = ListNewestFirst({folder.string()}).snapshots;
+    ASSERT_EQ(listed.size(), 4u) << "the run at 2001 lost its snapshot";
+    EXPECT_EQ(listed[0].path, next.writer->NewestPath());
+    EXPECT_EQ(listed[1].path, behind.writer->NewestPath());
+}
+
+// The temporary files that a write killed part-way leaves go at the next
+// rotation once they are a minute old; nothing else of that kind does.
+TEST(RecoveryRotation, RemovesTheLeftoversOfKilledWritesOnceAMinuteOld) {
+    TempDir dir;
+    TempDir outside;
+    std::ofstream(outside / "target") << "the user's";
+    const struct {
+        const char* name;
+        std::time_t age;
+        bool link;
+        bool removed;
+    } cases[] = {
+        {".quelt-save-Ab3dE9", 120, false, true},  {".quelt-save-zzzzzz", 30, false, false},
+        {".quelt-save-abcde", 120, false, false},  {".quelt-save-abcdefg", 120, false, false},
+        {".quelt-save-abc-ef", 120, false, false}, {".quelt-save-linked", 120, true, false},
+    };
+    for (const auto& c : cases) {
+        if (c.link) fs::create_symlink(outside / "target", dir / c.name);
+        else std::ofstream(dir / c.name) << "half a snapshot";
+        if (!c.link) SetModified(dir / c.name, Now - c.age);
+    }
+    Rotate(dir.path().string(), Now);
+    for (const auto& c : cases)
+        EXPECT_EQ(!fs::is_symlink(dir / c.name) && !fs::exists(dir / c.name), c.removed) << c.name;
+    EXPECT_TRUE(fs::exists(outside / "target"));
 }
 
 TEST(RecoveryRotation, NeverTouchesAFileTheEditorDidNotName) {
@@ -184,7 +373,7 @@ TEST(RecoveryRotation, NeverTouchesAFileTheEditorDidNotName) {
     fs::create_symlink(users, dir / FormatName({Now - 30 * Day, 2, "0000abcd"}));
     // Many old snapshots of four runs, so that rotation has much to remove.
     for (unsigned i = 0; i < 30; ++i)
-        std::ofstream(dir / FormatName({Now - 20 * Day + i, 0, std::string(8, "abcd"[i % 4])})) << "x";
+        PutSnapshot(dir.path(), {Now - 20 * Day + i, 0, std::string(8, "abcd"[i % 4])}, Now - 20 * Day + i);
 
     const std::vector<std::string> before = FileNames(dir.path());
     Rotate(dir.path().string(), Now);
@@ -241,6 +430,16 @@ TEST(RecoveryFolders, TheFallbackIsUsedWhenTheProgramsDirectoryCannotBeWritten) 
              return dir / "program";
          },
          false},
+        {"'recovery' is a link to another folder",
+         [](const TempDir& dir) {
+             fs::create_directories(dir / "program");
+             fs::create_directories(dir / "elsewhere");
+             // A file named as an old snapshot there, which a rotation would remove.
+             PutSnapshot(dir / "elsewhere", {Now - 30 * Day, 0, "0000ffff"}, Now - 30 * Day);
+             fs::create_directory_symlink(dir / "elsewhere", dir / "program" / "recovery");
+             return dir / "program";
+         },
+         false},
     };
     for (const Case& c : cases) {
 #ifndef _WIN32
@@ -250,13 +449,17 @@ TEST(RecoveryFolders, TheFallbackIsUsedWhenTheProgramsDirectoryCannotBeWritten) 
         const fs::path program = c.programDirectory(dir);
         const fs::path fallback = dir / "state" / "quelt-map-editor" / "recovery";
         Writer w(PrimaryFolder(program.string()), fallback);
-        ASSERT_TRUE(w.writer->WriteNow(MapBytes(1))) << c.what;
+        ASSERT_TRUE(w.writer->Write(MapBytes(1))) << c.what;
         w.now += 5;
-        ASSERT_TRUE(w.writer->WriteNow(MapBytes(2))) << c.what;
+        ASSERT_TRUE(w.writer->Write(MapBytes(2))) << c.what;
         EXPECT_EQ(FileNames(fallback).size(), 2u) << c.what;
         EXPECT_EQ(fs::path(w.writer->NewestPath()).parent_path(), fallback) << c.what;
         ASSERT_EQ(w.reports.size(), 1u) << c.what;
         EXPECT_NE(w.reports[0].find(fallback.string()), std::string::npos) << w.reports[0];
+        if (fs::exists(dir / "elsewhere")) {
+            EXPECT_EQ(FileNames(dir / "elsewhere").size(), 1u) << c.what << ": written or rotated through the link";
+            EXPECT_TRUE(ListSnapshots(PrimaryFolder(program.string())).empty()) << c.what;
+        }
         std::error_code ignored;  // so that the folder can be removed
         fs::permissions(dir / "program", fs::perms::owner_all, fs::perm_options::add, ignored);
     }
@@ -295,9 +498,9 @@ TEST(RecoveryWrites, AFailedWriteReportsOnceAndLeavesNoTemporaryFile) {
         };
 
         limit(c.fileSizeLimit);
-        const Status first = w.writer->WriteNow(MapBytes(1));
+        const Status first = w.writer->Write(MapBytes(1));
         w.now += 3;
-        const Status second = w.writer->WriteNow(MapBytes(2));
+        const Status second = w.writer->Write(MapBytes(2));
         limit(false);
         EXPECT_FALSE(first) << c.what;
         EXPECT_FALSE(second) << c.what;
@@ -305,15 +508,15 @@ TEST(RecoveryWrites, AFailedWriteReportsOnceAndLeavesNoTemporaryFile) {
         EXPECT_TRUE(leftovers().empty()) << c.what << ": " << (leftovers().empty() ? "" : leftovers()[0]);
         EXPECT_TRUE(w.writer->NewestPath().empty()) << c.what;
         // The same map is still unsaved, so it is still to be written.
-        EXPECT_TRUE(w.writer->Differs(MapBytes(2))) << c.what;
+        EXPECT_FALSE(w.writer->IsNewest(MapBytes(2))) << c.what;
 
         if (!c.fileSizeLimit) continue;
         w.now += 3;
-        EXPECT_TRUE(w.writer->WriteNow(MapBytes(3))) << c.what;
+        EXPECT_TRUE(w.writer->Write(MapBytes(2))) << c.what;
         EXPECT_EQ(leftovers().size(), 1u) << c.what;
         limit(true);
         w.now += 3;
-        EXPECT_FALSE(w.writer->WriteNow(MapBytes(4))) << c.what;
+        EXPECT_FALSE(w.writer->Write(MapBytes(4))) << c.what;
         limit(false);
         EXPECT_EQ(w.reports.size(), 2u) << c.what;
         EXPECT_EQ(leftovers().size(), 1u) << c.what;
@@ -324,19 +527,26 @@ TEST(RecoveryWrites, AFailedWriteReportsOnceAndLeavesNoTemporaryFile) {
 #endif
 }
 
-// Written off the caller's thread, a snapshot is the map's file, and the
-// Load command reads it back as the same map.
+// Written off the caller's thread by the timer's tick, a snapshot is the
+// map's file, and the Load command reads it back as the same map.
 TEST(RecoveryWrites, ASnapshotLoadsBackByteIdenticalThroughLoad) {
     TempDir dir;
-    Writer w(PrimaryFolder(dir.path().string()), {});
-    EXPECT_TRUE(w.writer->WriteSoon(EncodeMap(StandardMap())));  // the start's map: nothing to write
-    EXPECT_TRUE(w.writer->NewestPath().empty());
+    SnapshotWriter::Options options;
+    options.primaryFolder = PrimaryFolder(dir.path().string());
+    std::vector<uint8_t> map = EncodeMap(StandardMap());
+    RecoverySnapshots snapshots(
+        options, [&] { return map; }, [] { return false; });
+    snapshots.SnapshotTimer_Timer();  // the start's map: nothing to write
+    EXPECT_TRUE(snapshots.NewestPath().empty());
     const std::vector<uint8_t> bytes = MapBytes(7);
-    ASSERT_TRUE(w.writer->WriteSoon(bytes));
-    const std::string path = w.writer->NewestPath();  // waits for the write
+    map = bytes;
+    snapshots.MapChanged();
+    snapshots.SnapshotTimer_Timer();
+    const std::string path = snapshots.NewestPath();  // waits for the write
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(fs::file_size(path), MapFileSize);
-    EXPECT_FALSE(w.writer->Differs(bytes));
+    snapshots.SnapshotNow();  // the same map: nothing more to write
+    EXPECT_EQ(snapshots.NewestPath(), path);
 
     Map loaded = StandardMap();
     ASSERT_TRUE(LoadMapFile(loaded, path, nullptr));

@@ -3,11 +3,19 @@
 // newest one.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <functional>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "tests/support/files.h"
 
@@ -43,17 +51,46 @@ protected:
         return QByteArray::fromStdString(quelt::testing::ReadAll(Path(name).toStdString()));
     }
 
-    // Runs `program` with XDG_STATE_HOME in the folder beside its own.
-    Outcome Run(const QString& program, const QStringList& arguments) const {
+    // Runs `program` with XDG_STATE_HOME in the folder beside its own; as
+    // nobody when `unprivileged` and this test runs as root, who reads any
+    // folder.
+    Outcome Run(const QString& program, const QStringList& arguments, bool unprivileged = false) const {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
         environment.insert("XDG_STATE_HOME", QDir::cleanPath(QFileInfo(program).dir().filePath("../state")));
         process.setProcessEnvironment(environment);
+#ifndef _WIN32
+        if (unprivileged && ::geteuid() == 0) {
+            process.start("setpriv",
+                          QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", program} + arguments);
+        } else {
+            process.start(program, arguments);
+        }
+#else
+        (void)unprivileged;
         process.start(program, arguments);
+#endif
         EXPECT_TRUE(process.waitForFinished(60000)) << arguments.join(' ').toStdString();
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+    }
+
+    // A program folder of its own for one case: NAME/program/quelt-map with
+    // an empty recovery folder beside it, and NAME/state for XDG_STATE_HOME.
+    QString Program(const QString& name) const {
+        EXPECT_TRUE(QDir(folder_.path()).mkpath(name + "/program/recovery"));
+        EXPECT_TRUE(QDir(folder_.path()).mkpath(name + "/state/quelt-map-editor"));
+        EXPECT_TRUE(QFile::copy(QUELT_MAP_BINARY, Path(name + "/program/quelt-map")));
+        return Path(name + "/program/quelt-map");
+    }
+    // A snapshot written at `modified` (seconds since the epoch, UTC).
+    void WriteAt(const QString& name, const QByteArray& bytes, qint64 modified) const {
+        Write(name, bytes);
+        QFile file(Path(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(
+            file.setFileTime(QDateTime::fromSecsSinceEpoch(modified, Qt::UTC), QFileDevice::FileModificationTime));
     }
 
     QTemporaryDir folder_;
@@ -105,6 +142,180 @@ TEST_F(RecoverTest, ListsNewestFirstCopiesTheNewestAndRefusesBadArguments) {
     EXPECT_EQ(Read("out.map"), Map(1234));
     EXPECT_EQ(Read(older), Map(2));
     EXPECT_FALSE(QFile::exists(Path("none.map")));
+}
+
+// What the snapshots' folders may hold besides sound snapshots, and what
+// recover makes of it. Each case has a program folder of its own, C/program,
+// with two snapshots, C/program/recovery/OLDER (2 used cells) and NEWER (7).
+TEST_F(RecoverTest, RefusesToWriteOverASnapshotAndTellsWhatItCannotUse) {
+    const QString older = "20261223T100000Z-000-0000abcd.map";
+    const QString newer = "20261224T080000Z-000-0000abcd.map";
+    const struct {
+        const char* what;
+        std::function<void(const QString& root)> arrange;  // root: C/
+        QStringList arguments;                             // "OUT" is C/out.map
+        bool unprivileged;
+        int status;
+        std::string out;    // part of stdout
+        std::string err;    // part of stderr
+        QByteArray copied;  // what C/out.map then holds ("" for no file)
+    } cases[] = {
+        {"a symbolic link to the older snapshot as the output",
+         [&](const QString& root) { QFile::link(root + "program/recovery/" + older, root + "out.map"); },
+         {"recover", "--latest", "OUT"},
+         false,
+         2,
+         "",
+         "recover would write its output over its input",
+         Map(2)},
+        {"a hard link to the older snapshot as the output",
+         [&](const QString& root) {
+             ASSERT_EQ(::link((root + "program/recovery/" + older).toLocal8Bit().constData(),
+                              (root + "out.map").toLocal8Bit().constData()),
+                       0);
+         },
+         {"recover", "--latest", "OUT"},
+         false,
+         2,
+         "",
+         "recover would write its output over its input",
+         Map(2)},
+        {"a damaged snapshot, the newest, is listed as damaged",
+         [&](const QString& root) {
+             WriteAt(root.mid(folder_.path().size() + 1) + "program/recovery/20261225T000000Z-000-0000abcd.map",
+                     QByteArray(1000, '\x01'), QDateTime::currentSecsSinceEpoch() + 60);
+         },
+         {"recover"},
+         false,
+         0,
+         "20261225T000000Z-000-0000abcd.map  damaged: 1,000 bytes, not 36,270\n",
+         "",
+         ""},
+        {"a damaged snapshot, the newest, is never copied",
+         [&](const QString& root) {
+             WriteAt(root.mid(folder_.path().size() + 1) + "program/recovery/20261225T000000Z-000-0000abcd.map",
+                     QByteArray(1000, '\x01'), QDateTime::currentSecsSinceEpoch() + 60);
+         },
+         {"recover", "--latest", "OUT"},
+         false,
+         0,
+         "copied from",
+         "damaged: 1,000 bytes, not 36,270; skipped",
+         Map(7)},
+        {"a recovery folder that cannot be read",
+         [&](const QString& root) { QFile::setPermissions(root + "program/recovery", QFileDevice::Permissions()); },
+         {"recover"},
+         true,
+         1,
+         "",
+         "cannot read the recovery folder",
+         ""},
+        {"a recovery folder that cannot be read, for --latest",
+         [&](const QString& root) { QFile::setPermissions(root + "program/recovery", QFileDevice::Permissions()); },
+         {"recover", "--latest", "OUT"},
+         true,
+         1,
+         "",
+         "cannot read the recovery folder",
+         ""},
+        {"the fallback folder a link to the primary",
+         [&](const QString& root) { QFile::link(root + "program/recovery", root + "state/quelt-map-editor/recovery"); },
+         {"recover"},
+         false,
+         0,
+         older.toStdString() + "  2 used cells\n",
+         "",
+         ""},
+        {"the recovery folder a link to another folder",
+         [&](const QString& root) {
+             QDir(root + "program/recovery").rename(root + "program/recovery", root + "elsewhere");
+             QFile::link(root + "elsewhere", root + "program/recovery");
+         },
+         {"recover"},
+         false,
+         0,
+         "",
+         "recovery is a symbolic link, which the editor writes no snapshot through",
+         ""},
+        {"the fallback's parent a link to the program's folder",
+         [&](const QString& root) {
+             QDir(root + "state").removeRecursively();
+             QDir().mkpath(root + "state");
+             QFile::link(root + "program", root + "state/quelt-map-editor");
+         },
+         {"recover"},
+         false,
+         0,
+         older.toStdString() + "  2 used cells\n",
+         "",
+         ""},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString("case%1").arg(&c - cases);
+        const QString root = Path(name) + "/";
+        const QString program = Program(name);
+        Write(name + "/program/recovery/" + older, Map(2));
+        Write(name + "/program/recovery/" + newer, Map(7));
+        c.arrange(root);
+#ifndef _WIN32
+        // The dropped user reaches the program through every folder on the way.
+        for (QString folder = root; folder.size() >= folder_.path().size(); folder = QFileInfo(folder).path())
+            ::chmod(QFileInfo(folder).filePath().toLocal8Bit().constData(), 0755);
+        if (c.unprivileged) ::chmod((root + "program/recovery").toLocal8Bit().constData(), 0);
+#endif
+        QStringList arguments = c.arguments;
+        arguments.replaceInStrings("OUT", root + "out.map");
+        const Outcome run = Run(program, arguments, c.unprivileged);
+        EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.err;
+        EXPECT_TRUE(Contains(run.out, c.out)) << c.what << ": " << run.out;
+        EXPECT_TRUE(Contains(run.err, c.err)) << c.what << ": " << run.err;
+        if (c.unprivileged) EXPECT_FALSE(Contains(run.err, "no recovery snapshots")) << c.what << ": " << run.err;
+        // Each snapshot is listed once; and the snapshots are as they were.
+        for (const QString& snapshot : {older, newer})
+            EXPECT_LE(QString::fromStdString(run.out).count(snapshot), 1) << c.what << ": " << run.out;
+        ::chmod((root + "program/recovery").toLocal8Bit().constData(), 0755);
+        EXPECT_EQ(Read(name + "/program/recovery/" + older), Map(2)) << c.what;
+        EXPECT_EQ(Read(name + "/program/recovery/" + newer), Map(7)) << c.what;
+        if (c.copied.isEmpty()) {
+            EXPECT_TRUE(!QFile::exists(root + "out.map") || QFileInfo(root + "out.map").isSymLink() || c.status == 2)
+                << c.what;
+        } else {
+            EXPECT_EQ(Read(name + "/out.map"), c.copied) << c.what;
+        }
+    }
+}
+
+// Snapshots of runs whose clocks were wrong, with the modification times
+// their writers left them (each after the one before it on disk): the run
+// at 2099 first, then a normal run, then a run at 2001, and before all of
+// them a run whose clock said 10000. Newest first is the order they were
+// written in, and --latest copies the newest work.
+TEST_F(RecoverTest, ListsTheOrderOnDiskWhateverTheClocksSaid) {
+    const QString program = Program("clocks");
+    const struct {
+        const char* name;
+        int used;
+        qint64 modified;
+        const char* time;
+    } written[] = {
+        {"100000101T000000Z-000-0000000d.map", 4, 1796083200, "10000-01-01 00:00:00 UTC"},
+        {"20990520T000000Z-000-0000000c.map", 3, 4082918400, "2099-05-20 00:00:00 UTC"},
+        {"20261220T100000Z-000-0000000a.map", 1, 4082918401, "2026-12-20 10:00:00 UTC"},
+        {"20010909T014640Z-000-0000000b.map", 5, 4082918402, "2001-09-09 01:46:40 UTC"},
+    };
+    std::string list;
+    for (const auto& w : written) {
+        const QString path = "clocks/program/recovery/" + QString(w.name);
+        WriteAt(path, Map(w.used), w.modified);
+        list = std::string(w.time) + "  " + Path(path).toStdString() + "  " + std::to_string(w.used) + " used cell" +
+               (w.used == 1 ? "" : "s") + "\n" + list;
+    }
+    Outcome run = Run(program, {"recover"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, list);
+    run = Run(program, {"recover", "--latest", Path("latest.map")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Read("latest.map"), Map(5));
 }
 
 }  // namespace

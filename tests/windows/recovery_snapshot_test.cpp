@@ -4,7 +4,9 @@
 #include <QScrollBar>
 
 #include "persistence/map_file.h"
-#include "persistence/recovery.h"
+#include "persistence/recovery_folder.h"
+#include "persistence/recovery_listing.h"
+#include "persistence/recovery_names.h"
 #include "tests/support/files.h"
 #include "tests/windows/editor_fixture.h"
 #include "windows/picture_box.h"
@@ -24,7 +26,7 @@ protected:
     }
 
     QWidget* Canvas() { return Main().CanvasWidget(); }
-    QTimer& Timer() { return program->SnapshotTimer(); }
+    QTimer& Timer() { return program->Snapshots()->Timer(); }
     void Stroke(std::initializer_list<QPointF> points) {
         Press(Canvas(), *points.begin());
         for (const QPointF& p : points) Move(Canvas(), p, Qt::LeftButton);
@@ -52,7 +54,7 @@ protected:
     // the write it started.
     void Tick() {
         Timer().stop();
-        program->SnapshotTimer_Timer();
+        program->Snapshots()->SnapshotTimer_Timer();
         program->Snapshots()->NewestPath();  // waits for the write
     }
 };
@@ -91,7 +93,7 @@ TEST_F(RecoverySnapshotTest, EveryChangeOfTheMapStartsTheTimerAndNothingElseDoes
         c.act();
         EXPECT_EQ(Timer().isActive(), c.starts) << c.what;
         if (c.starts) {
-            EXPECT_NEAR(Timer().remainingTime(), Program::SnapshotDelayMs, 500) << c.what;
+            EXPECT_NEAR(Timer().remainingTime(), recovery::RecoverySnapshots::DelayMs, 500) << c.what;
         }
     }
     EXPECT_TRUE(Snapshots().empty()) << "nothing is written before the timer's tick";
@@ -186,6 +188,24 @@ TEST_F(RecoverySnapshotTest, ASnapshotOpensThroughTheLoadPromptAndTheUsersMapSta
     EXPECT_EQ(dialogs.messages[0].text, (dir / recovery::FolderName / name).string() + " was succesfully loaded");
     EXPECT_TRUE(Timer().isActive()) << "a load is a change like any other";
     EXPECT_FALSE(fs::exists(dir / "state")) << "the fallback folder was not needed";
+}
+
+// A "recovery" that is a symbolic link to another folder is no snapshot
+// folder: the way out writes into the fallback, and the folder the link
+// leads to (with an old snapshot's name in it, for a rotation to remove)
+// stays as it was.
+TEST_F(RecoverySnapshotTest, ALinkedRecoveryFolderIsPassedOverForTheFallback) {
+    fs::create_directory(dir / "elsewhere");
+    const std::string old = recovery::FormatName({1000000000, 0, "0000ffff"});
+    testing::WriteAll(dir / "elsewhere" / old, "x");
+    fs::create_directory_symlink(dir / "elsewhere", dir / recovery::FolderName);
+    Stroke({QPointF(10, 10)});
+    const std::string map = Bytes();
+    program->QuitProgram();
+    EXPECT_EQ(testing::Listing(dir / "elsewhere"), std::vector<std::string>{old});
+    const auto written = recovery::ListSnapshots((dir / "state" / "quelt-map-editor" / "recovery").string());
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(testing::ReadAll(written[0].path), map);
 }
 
 }  // namespace
