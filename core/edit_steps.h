@@ -14,8 +14,9 @@ namespace quelt {
 
 // The kinds of step the undo history keeps. Each takes its change back
 // (Undo) and puts it back (Redo) on the map's cells, to the exact values, and
-// says how much memory it holds. Undo and Redo return false, writing
-// nothing, when the cells are not those of a map of the step's size.
+// says how much memory it holds outside its own object (Bytes). Undo and
+// Redo return false, writing nothing, when the cells are not those of a map
+// of the step's size.
 
 // The changed cells, each with its old and new value: a stroke, or a
 // command that changed a few cells.
@@ -25,7 +26,6 @@ public:
 
     bool Undo(std::vector<MapCell>& cells) const { return Write(cells, false); }
     bool Redo(std::vector<MapCell>& cells) const { return Write(cells, true); }
-    // The memory the step holds outside its own object.
     std::size_t Bytes() const { return changes_.capacity() * sizeof(CellChange); }
 
 private:
