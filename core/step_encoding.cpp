@@ -78,6 +78,17 @@ std::size_t CellRuns::Bytes() const {
 
 bool RunEncoder::Add(const MapCell* first, const MapCell* end) {
     if (runs_ > mostRuns_) return false;
+    // The many short ranges of a flood mostly go on with the run's cell: such
+    // a range is compared as a whole first, without a branch per cell.
+    if (count_ > 0 && end - first <= 32) {
+        const uint64_t key = Key(cell_);
+        uint64_t other = 0;
+        for (const MapCell* at = first; at < end; ++at) other |= Key(*at) ^ key;
+        if (other == 0) {
+            count_ += static_cast<std::size_t>(end - first);
+            return true;
+        }
+    }
     for (const MapCell* at = first; at < end;) {
         if (count_ == 0 || Key(*at) != Key(cell_)) {
             StartRun(*at);
