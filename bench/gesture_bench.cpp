@@ -119,7 +119,7 @@ Map FloodMap(Cells kind) {
 // the map as a flood leaves it.
 void RedrawViewAndMiniMap(benchmark::State& loop, Tiles tiles, Cells cells) {
     Map flooded = FloodMap(cells);
-    FloodFill(flooded, {35 + 5, 24 + 5}, FloodTileB);
+    Flood(flooded, {35 + 5, 24 + 5}, FloodTileB);
     Editor e(std::move(flooded), tiles);
     for (auto _ : loop) {
         e.view.DrawMap(e.firstColumn, e.firstRow);

@@ -1,6 +1,6 @@
 // Undo and redo of a full-map Fill, with the redraw of the view and the
 // minimap that each brings, against one DrawMap plus DrawMiniMap; and the
-// heap memory that 1,000 recorded single-cell strokes take.
+// heap memory that 1,000 recorded single-cell strokes or whole-map Fills take.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -117,6 +117,27 @@ void History_1000SingleCellStrokes(benchmark::State& loop) {
 }
 BENCHMARK(History_1000SingleCellStrokes)->Unit(benchmark::kMicrosecond);
 
+// The heap that 1,000 whole-map Fills hold once recorded, each over the one
+// before with another tile, the first over a map of many tiles.
+void History_1000WholeMapFills(benchmark::State& loop) {
+    long long heap = 0;
+    std::size_t counted = 0;
+    for (auto _ : loop) {
+        Map map = bench::FullMap();
+        const long long before = liveHeapBytes;
+        {
+            EditHistory history;
+            for (int n = 0; n < 1000; ++n)
+                history.RecordCommand(map, [&] { map.Fill(static_cast<int16_t>(n % 10 * 32), 32); });
+            heap = liveHeapBytes - before;
+            counted = history.Bytes();
+        }
+    }
+    loop.counters["heap_bytes"] = benchmark::Counter(static_cast<double>(heap));
+    loop.counters["counted_bytes"] = benchmark::Counter(static_cast<double>(counted));
+}
+BENCHMARK(History_1000WholeMapFills)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace quelt
 
@@ -125,6 +146,7 @@ int main(int argc, char** argv) {
     quelt::bench::RatioReporter reporter({{"Undo_FullMapFill/manual_time", "DrawMapAndMiniMap_Floor"},
                                           {"Redo_FullMapFill/manual_time", "DrawMapAndMiniMap_Floor"}});
     reporter.AddLimit({"History_1000SingleCellStrokes", "heap_bytes", 1024.0 * 1024.0});
+    reporter.AddLimit({"History_1000WholeMapFills", "heap_bytes", 1024.0 * 1024.0});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 }

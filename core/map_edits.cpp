@@ -138,18 +138,30 @@ int PaintCells(Map& map, const std::vector<CellPlace>& places, const MapCell& ce
     return changed;
 }
 
-int FloodFill(Map& map, CellPlace start, const MapCell& cell) {
-    if (!map.Contains(start.column, start.row) || CellsMatch(map.Cell(start.column, start.row), cell)) return 0;
-    // Every cell of the region matches the seed, which `cell` does not: each
-    // one changes. Spans are written as they are found; the marks of the
-    // fill come from the map as it was.
-    int changed = 0;
-    MapCell* cells = map.Cells().data();
-    ForEachRegionSpan(map, start, [&](int first, int last) {
-        std::fill(cells + first, cells + last + 1, cell);
-        changed += last - first + 1;
-    });
-    return changed;
+std::optional<FillStep> FillSpans(Map& map, std::vector<CellSpan> spans, const MapCell& cell) {
+    std::vector<MapCell>& cells = map.Cells();
+    if (!SpansFit(spans, cells.size())) return std::nullopt;
+    // Joined spans are fewer and longer: the old cells are read, and the
+    // step later laid, span by span of what was joined.
+    JoinSpans(spans);
+    RunEncoder before;
+    for (const CellSpan& span : spans) {
+        MapCell* const first = cells.data() + span.first;
+        MapCell* const end = first + span.count;
+        before.Add(first, end);
+        std::fill(first, end, cell);
+    }
+    CellRuns runs = before.Finish();
+    // Neighbouring runs differ, so the cells were all `cell` only where they
+    // make one run of it.
+    if (runs.cells.empty() || (runs.cells.size() == 1 && runs.cells[0] == cell)) return std::nullopt;
+    return FillStep(std::move(spans), std::move(runs), cell);
+}
+
+std::optional<FillStep> Flood(Map& map, CellPlace start, const MapCell& cell) {
+    if (!map.Contains(start.column, start.row) || CellsMatch(map.Cell(start.column, start.row), cell))
+        return std::nullopt;
+    return FillSpans(map, FloodSpans(map, start), cell);
 }
 
 Stamp Stamp::Capture(const Map& map, CellPlace a, CellPlace b) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "core/cell_span.h"
+#include "core/edit_steps.h"
 #include "core/map.h"
 #include "core/map_cell.h"
 
@@ -54,9 +56,16 @@ std::vector<CellSpan> FloodSpans(const Map& map, CellPlace start);
 // changed their value.
 int PaintCells(Map& map, const std::vector<CellPlace>& places, const MapCell& cell);
 
-// Fills the region of FloodSpans with `cell`; a region that already holds
-// `cell` stays as it is. Returns how many cells changed.
-int FloodFill(Map& map, CellPlace start, const MapCell& cell);
+// Writes `cell` into every cell of `spans` (disjoint, in any order) and
+// returns the step that takes the write back: the spans, joined where they
+// touch, with the cells they held. Nothing where no cell changed, or where a
+// span does not lie on the map (then no cell is written).
+std::optional<FillStep> FillSpans(Map& map, std::vector<CellSpan> spans, const MapCell& cell);
+
+// A flood: fills the region of FloodSpans from `start` with `cell`, as
+// FillSpans does. A region that already holds `cell` (CellsMatch), or a
+// `start` off the map, changes nothing.
+std::optional<FillStep> Flood(Map& map, CellPlace start, const MapCell& cell);
 
 // A rectangle of cells copied from the map, to be painted elsewhere.
 class Stamp {

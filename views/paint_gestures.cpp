@@ -154,7 +154,7 @@ void FloodGesture::Press(const CanvasPoint& at) {
     if (CellsMatch(context_.map.Cell(cell->column, cell->row), tile)) return;
     // The region is found once, before it is written: the history keeps
     // only its cells instead of comparing the whole map before and after.
-    if (context_.history.RecordFill(context_.map, FloodSpans(context_.map, *cell), tile)) context_.redraw();
+    if (context_.history.RecordFill(context_.map, [&] { return Flood(context_.map, *cell, tile); })) context_.redraw();
 }
 
 void ReplaceGesture::Press(const CanvasPoint& at) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/map_edits.h"
 #include "core/map_grid.h"
 
 namespace quelt {
@@ -248,7 +249,7 @@ TEST(EditHistory, AFillOfSpansRoundTripsExactly) {
             for (const CellSpan& span : c.spans) std::fill_n(after.begin() + span.first, span.count, wall);
         EditHistory history;
         history.BeginStroke(map);  // a fill ends an open stroke first
-        EXPECT_EQ(history.RecordFill(map, c.spans, wall), c.changes) << c.name;
+        EXPECT_EQ(history.RecordFill(map, [&] { return FillSpans(map, c.spans, wall); }), c.changes) << c.name;
         EXPECT_FALSE(history.InStroke()) << c.name;
         EXPECT_EQ(map.Cells(), after) << c.name;
         EXPECT_EQ(history.UndoSteps(), c.changes ? 1u : 0u) << c.name;

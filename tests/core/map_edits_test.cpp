@@ -63,7 +63,7 @@ TEST(RectangleCells, CornersInAnyOrderGiveTheSameFilledRectangle) {
     EXPECT_EQ(RectangleCells({7, 7}, {7, 7}), Places({{7, 7}}));
 }
 
-TEST(FloodFill, RegionsByTheMatchingRule) {
+TEST(Flood, RegionsByTheMatchingRule) {
     struct Case {
         const char* name;
         std::vector<std::string> before;
@@ -92,7 +92,7 @@ TEST(FloodFill, RegionsByTheMatchingRule) {
         const Map expected = Drawn(c.after);
         // Cells past the drawn rows: the first case's region reaches them.
         Map got = map;
-        FloodFill(got, c.start, Grass);
+        EXPECT_TRUE(Flood(got, c.start, Grass)) << c.name;
         // FloodSpans holds the region the fill changed, each cell once.
         std::vector<int> fromSpans, filled;
         for (const CellSpan& span : FloodSpans(map, c.start))
@@ -107,15 +107,15 @@ TEST(FloodFill, RegionsByTheMatchingRule) {
     }
 }
 
-TEST(FloodFill, TheWholeEmptyMapAndAFillWithTheRegionsOwnTile) {
+TEST(Flood, TheWholeEmptyMapAndAFillWithTheRegionsOwnTile) {
     Map map = StandardMap();
     std::size_t spanned = 0;
     for (const CellSpan& span : FloodSpans(map, {40, 30})) spanned += span.count;
     EXPECT_EQ(spanned, 6045u);
-    EXPECT_EQ(FloodFill(map, {40, 30}, Grass), 6045);
+    EXPECT_TRUE(Flood(map, {40, 30}, Grass));
     for (const MapCell& cell : map.Cells()) EXPECT_EQ(cell, Grass);
-    EXPECT_EQ(FloodFill(map, {0, 0}, Grass), 0);
-    EXPECT_EQ(FloodFill(map, {93, 0}, Wall), 0);  // off the map: nothing
+    EXPECT_FALSE(Flood(map, {0, 0}, Grass));
+    EXPECT_FALSE(Flood(map, {93, 0}, Wall));  // off the map: nothing
     EXPECT_TRUE(FloodSpans(map, {-1, 0}).empty());
     for (const MapCell& cell : map.Cells()) EXPECT_EQ(cell, Grass);
 }

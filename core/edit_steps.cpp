@@ -1,0 +1,47 @@
+#include "edit_steps.h"
+
+#include <algorithm>
+
+namespace quelt {
+
+bool CellsStep::Write(std::vector<MapCell>& cells, bool after) const {
+    for (const CellChange& change : changes_)
+        if (change.index >= cells.size()) return false;
+    for (const CellChange& change : changes_) cells[change.index] = after ? change.after : change.before;
+    return true;
+}
+
+FillStep::FillStep(std::vector<CellSpan> spans, CellRuns before, const MapCell& after) {
+    // The spans come as a flood found them, in a list that grew: a kept
+    // step holds no spare room.
+    spans.shrink_to_fit();
+    held_ = std::make_unique<Held>(Held{std::move(spans), std::move(before), after});
+}
+
+bool FillStep::Undo(std::vector<MapCell>& cells) const { return WriteRuns(held_->before, held_->spans, cells); }
+
+bool FillStep::Redo(std::vector<MapCell>& cells) const {
+    if (!SpansFit(held_->spans, cells.size())) return false;
+    for (const CellSpan& span : held_->spans) std::fill_n(cells.begin() + span.first, span.count, held_->after);
+    return true;
+}
+
+std::size_t FillStep::Bytes() const {
+    return sizeof(Held) + held_->spans.capacity() * sizeof(CellSpan) + held_->before.Bytes();
+}
+
+std::optional<EditStep> StepBetween(const std::vector<MapCell>& before, const std::vector<MapCell>& after) {
+    const std::size_t changed = CountChangedCells(before, after);
+    if (changed == 0) return std::nullopt;
+    const std::size_t budget = changed * sizeof(CellChange);
+    std::optional<PackedCells> packedBefore = PackCells(before, budget);
+    if (packedBefore) {
+        const std::size_t beforeBytes = PackedBytes(*packedBefore);
+        std::optional<PackedCells> packedAfter =
+            beforeBytes < budget ? PackCells(after, budget - beforeBytes) : std::nullopt;
+        if (packedAfter) return EditStep(WholeMapStep(std::move(*packedBefore), std::move(*packedAfter)));
+    }
+    return EditStep(CellsStep(ChangedCells(before, after, changed)));
+}
+
+}  // namespace quelt

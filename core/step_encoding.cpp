@@ -1,0 +1,213 @@
+#include "step_encoding.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace quelt {
+
+namespace {
+
+// Cells are compared as bytes below: a cell's bytes are its three values.
+static_assert(sizeof(MapCell) == 3 * sizeof(int16_t), "MapCell has padding");
+
+// A cell as one number: comparing two takes no branch, which keeps the
+// scans fast on maps of random tiles.
+uint64_t Key(const MapCell& cell) {
+    return uint64_t{static_cast<uint16_t>(cell.TileX)} | uint64_t{static_cast<uint16_t>(cell.TileY)} << 16 |
+           uint64_t{static_cast<uint16_t>(cell.Used)} << 32;
+}
+
+// Long stretches are scanned block by block where they can be: `memcmp`
+// passes them far faster than a loop over cells.
+constexpr std::size_t Block = 64;
+
+bool SameCells(const MapCell* a, const MapCell* b, std::size_t count) {
+    return std::memcmp(a, b, count * sizeof(MapCell)) == 0;
+}
+
+// The end of the cells equal to `cell` from `from` on, before `end`. Short
+// runs end within a few cells; a long one goes on block by block, since
+// once the cell before a block equals `cell`, a block equal to the block one
+// cell earlier holds `cell` throughout. That cell lies at or after `from`:
+// the block scan starts only after the first few cells matched.
+const MapCell* RunEnd(const MapCell& cell, const MapCell* from, const MapCell* end) {
+    const uint64_t key = Key(cell);
+    const MapCell* const shortEnd = from + std::min<std::ptrdiff_t>(end - from, 32);
+    const MapCell* at = from;
+    while (at < shortEnd && Key(*at) == key) ++at;
+    if (at < shortEnd || at == from) return at;
+    while (end - at >= static_cast<std::ptrdiff_t>(Block) && SameCells(at, at - 1, Block)) at += Block;
+    while (at < end && Key(*at) == key) ++at;
+    return at;
+}
+
+bool Fits(const CellSpan& span, std::size_t cellCount) {
+    return span.first <= cellCount && span.count <= cellCount - span.first;
+}
+
+// Lays the runs over the spans, unchecked: the callers have made sure that
+// the spans fit and that the runs hold as many cells as they do.
+void LayRuns(const CellRuns& runs, const CellSpan* first, const CellSpan* end, MapCell* cells) {
+    std::size_t run = 0;
+    uint32_t left = runs.counts.empty() ? 0 : runs.counts[0];
+    for (const CellSpan* span = first; span < end; ++span) {
+        MapCell* out = cells + span->first;
+        for (uint32_t todo = span->count; todo > 0;) {
+            while (left == 0) left = runs.counts[++run];
+            const uint32_t n = std::min(todo, left);
+            out = std::fill_n(out, n, runs.cells[run]);
+            todo -= n;
+            left -= n;
+        }
+    }
+}
+
+bool ListsAgree(const CellRuns& runs) { return runs.cells.size() == runs.counts.size(); }
+
+}  // namespace
+
+std::size_t CellRuns::CellCount() const {
+    std::size_t total = 0;
+    for (uint32_t count : counts) total += count;
+    return total;
+}
+
+std::size_t CellRuns::Bytes() const {
+    return cells.capacity() * sizeof(MapCell) + counts.capacity() * sizeof(uint32_t);
+}
+
+bool RunEncoder::Add(const MapCell* first, const MapCell* end) {
+    if (runs_ > mostRuns_) return false;
+    // The many short ranges of a flood mostly go on with the run's cell: such
+    // a range is compared as a whole first, without a branch per cell.
+    if (count_ > 0 && end - first <= 32) {
+        const uint64_t key = Key(cell_);
+        uint64_t other = 0;
+        for (const MapCell* at = first; at < end; ++at) other |= Key(*at) ^ key;
+        if (other == 0) {
+            count_ += static_cast<std::size_t>(end - first);
+            return true;
+        }
+    }
+    for (const MapCell* at = first; at < end;) {
+        if (count_ == 0 || Key(*at) != Key(cell_)) {
+            StartRun(*at);
+            if (runs_ > mostRuns_) return false;
+        }
+        const MapCell* const next = RunEnd(cell_, at, end);
+        count_ += static_cast<std::size_t>(next - at);
+        at = next;
+    }
+    return true;
+}
+
+void RunEncoder::StartRun(const MapCell& cell) {
+    if (count_ > 0) {
+        done_.cells.push_back(cell_);
+        done_.counts.push_back(static_cast<uint32_t>(count_));
+    }
+    cell_ = cell;
+    count_ = 0;
+    ++runs_;
+}
+
+CellRuns RunEncoder::Finish() {
+    if (count_ > 0) {
+        done_.cells.push_back(cell_);
+        done_.counts.push_back(static_cast<uint32_t>(count_));
+    }
+    // The lists grew as runs were found; a kept step holds no spare room.
+    done_.cells.shrink_to_fit();
+    done_.counts.shrink_to_fit();
+    count_ = 0;
+    runs_ = 0;
+    return std::move(done_);
+}
+
+std::optional<PackedCells> PackCells(const std::vector<MapCell>& cells, std::size_t budget) {
+    const std::size_t asCells = sizeof(PackedCells) + cells.size() * sizeof(MapCell);
+    const std::size_t room = std::min(budget, asCells);
+    if (room < sizeof(PackedCells)) return std::nullopt;
+    // Runs beyond this many take more room than the budget or the plain
+    // cells: the scan stops there, which it soon does on a map of random tiles.
+    const std::size_t mostRuns = (room - sizeof(PackedCells)) / (sizeof(MapCell) + sizeof(uint32_t));
+    RunEncoder encoder(mostRuns);
+    if (encoder.Add(cells.data(), cells.data() + cells.size())) return PackedCells{encoder.Finish()};
+    if (asCells <= budget) return PackedCells{cells};
+    return std::nullopt;
+}
+
+std::size_t PackedBytes(const PackedCells& packed) {
+    if (const CellRuns* runs = std::get_if<CellRuns>(&packed)) return sizeof(PackedCells) + runs->Bytes();
+    return sizeof(PackedCells) + std::get<std::vector<MapCell>>(packed).capacity() * sizeof(MapCell);
+}
+
+bool UnpackCells(const PackedCells& packed, std::vector<MapCell>& cells) {
+    if (const CellRuns* runs = std::get_if<CellRuns>(&packed)) {
+        if (!ListsAgree(*runs) || runs->CellCount() != cells.size()) return false;
+        const CellSpan whole{0, static_cast<uint32_t>(cells.size())};
+        LayRuns(*runs, &whole, &whole + 1, cells.data());
+        return true;
+    }
+    const std::vector<MapCell>& plain = std::get<std::vector<MapCell>>(packed);
+    if (plain.size() != cells.size()) return false;
+    std::copy(plain.begin(), plain.end(), cells.begin());
+    return true;
+}
+
+bool SpansFit(const std::vector<CellSpan>& spans, std::size_t cellCount) {
+    return std::all_of(spans.begin(), spans.end(), [&](const CellSpan& span) { return Fits(span, cellCount); });
+}
+
+void JoinSpans(std::vector<CellSpan>& spans) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const CellSpan span = spans[i];
+        if (span.count == 0) continue;
+        if (kept > 0) {
+            CellSpan& last = spans[kept - 1];
+            // In 64 bits: the ends of spans off the map do not wrap around.
+            if (uint64_t{last.first} + last.count == span.first) {
+                last.count += span.count;
+                continue;
+            }
+            if (uint64_t{span.first} + span.count == last.first) {
+                last.first = span.first;
+                last.count += span.count;
+                continue;
+            }
+        }
+        spans[kept++] = span;
+    }
+    spans.resize(kept);
+}
+
+bool WriteRuns(const CellRuns& runs, const std::vector<CellSpan>& spans, std::vector<MapCell>& cells) {
+    if (!SpansFit(spans, cells.size()) || !ListsAgree(runs)) return false;
+    std::size_t total = 0;
+    for (const CellSpan& span : spans) total += span.count;
+    if (runs.CellCount() != total) return false;
+    LayRuns(runs, spans.data(), spans.data() + spans.size(), cells.data());
+    return true;
+}
+
+std::size_t CountChangedCells(const std::vector<MapCell>& before, const std::vector<MapCell>& after) {
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < before.size(); i += Block) {
+        const std::size_t count = std::min(Block, before.size() - i);
+        if (SameCells(&before[i], &after[i], count)) continue;
+        for (std::size_t j = i; j < i + count; ++j) changed += Key(before[j]) != Key(after[j]);
+    }
+    return changed;
+}
+
+std::vector<CellChange> ChangedCells(const std::vector<MapCell>& before, const std::vector<MapCell>& after,
+                                     std::size_t count) {
+    std::vector<CellChange> changes;
+    changes.reserve(count);
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (Key(before[i]) != Key(after[i])) changes.push_back({static_cast<uint32_t>(i), before[i], after[i]});
+    return changes;
+}
+
+}  // namespace quelt
