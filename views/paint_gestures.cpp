@@ -150,10 +150,9 @@ void FloodGesture::Press(const CanvasPoint& at) {
     const auto cell = CellAt(at);
     if (!cell) return;
     const MapCell tile = SelectedTile();
-    // A region that already holds the tile changes nothing (FloodFill's rule).
-    if (CellsMatch(context_.map.Cell(cell->column, cell->row), tile)) return;
     // The region is found once, before it is written: the history keeps
     // only its cells instead of comparing the whole map before and after.
+    // A region that already holds the tile changes nothing and is no step.
     if (context_.history.RecordFill(context_.map, [&] { return Flood(context_.map, *cell, tile); })) context_.redraw();
 }
 
