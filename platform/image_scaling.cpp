@@ -4,6 +4,48 @@
 #include <limits>
 
 namespace quelt {
+namespace {
+
+// The average of one factor x factor block whose top row is `row`, rows
+// `stride` bytes apart.
+QRgb AverageOpaque(const uchar* row, qsizetype stride, int factor) {
+    unsigned red = 0, green = 0, blue = 0;
+    for (int dy = 0; dy < factor; ++dy, row += stride) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(row);
+        for (int dx = 0; dx < factor; ++dx) {
+            red += qRed(pixels[dx]);
+            green += qGreen(pixels[dx]);
+            blue += qBlue(pixels[dx]);
+        }
+    }
+    const unsigned count = static_cast<unsigned>(factor * factor);
+    const unsigned half = count / 2;
+    return qRgb(static_cast<int>((red + half) / count), static_cast<int>((green + half) / count),
+                static_cast<int>((blue + half) / count));
+}
+
+// The same for straight-alpha pixels: the alpha is averaged, the colours
+// are weighted by each pixel's alpha.
+QRgb AverageWithAlpha(const uchar* row, qsizetype stride, int factor) {
+    unsigned alpha = 0, red = 0, green = 0, blue = 0;
+    for (int dy = 0; dy < factor; ++dy, row += stride) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(row);
+        for (int dx = 0; dx < factor; ++dx) {
+            const unsigned a = static_cast<unsigned>(qAlpha(pixels[dx]));
+            alpha += a;
+            red += a * static_cast<unsigned>(qRed(pixels[dx]));
+            green += a * static_cast<unsigned>(qGreen(pixels[dx]));
+            blue += a * static_cast<unsigned>(qBlue(pixels[dx]));
+        }
+    }
+    if (alpha == 0) return qRgba(0, 0, 0, 0);
+    const unsigned count = static_cast<unsigned>(factor * factor);
+    const unsigned half = alpha / 2;
+    return qRgba(static_cast<int>((red + half) / alpha), static_cast<int>((green + half) / alpha),
+                 static_cast<int>((blue + half) / alpha), static_cast<int>((alpha + count / 2) / count));
+}
+
+}  // namespace
 
 QImage ScaleByWholeFactor(const QImage& image, int factor) {
     if (image.isNull() || factor < 1) return {};
@@ -49,6 +91,39 @@ QImage FlattenOnto(const QImage& image, QRgb background, long long& changed) {
         }
     }
     return flat;
+}
+
+void ReduceRect(QImage& target, int x, int y, const QImage& source, const QRect& area, int factor) {
+    if (factor < 1 || area.isEmpty() || !source.rect().contains(area)) return;
+    if (area.width() % factor != 0 || area.height() % factor != 0) return;
+    const QRect reduced(x, y, area.width() / factor, area.height() / factor);
+    const QRect inside = reduced & target.rect();
+    if (inside.isEmpty()) return;
+    const bool alpha = source.hasAlphaChannel();
+    const qsizetype stride = source.bytesPerLine();
+    const uchar* bits = source.constBits();
+    for (int ty = inside.top(); ty <= inside.bottom(); ++ty) {
+        auto* out = reinterpret_cast<QRgb*>(target.scanLine(ty));
+        const int sy = area.y() + (ty - y) * factor;
+        for (int tx = inside.left(); tx <= inside.right(); ++tx) {
+            const int sx = area.x() + (tx - x) * factor;
+            const uchar* block = bits + sy * stride + static_cast<qsizetype>(sx) * sizeof(QRgb);
+            out[tx] = alpha ? AverageWithAlpha(block, stride, factor) : AverageOpaque(block, stride, factor);
+        }
+    }
+}
+
+QImage ReduceImage(const QImage& image, int factor) {
+    if (image.isNull() || factor < 1) return {};
+    const QImage source = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (source.isNull()) return {};
+    const int width = source.width() / factor;
+    const int height = source.height() / factor;
+    if (width == 0 || height == 0) return {};
+    QImage reduced(width, height, source.format());
+    if (reduced.isNull()) return {};
+    ReduceRect(reduced, 0, 0, source, QRect(0, 0, width * factor, height * factor), factor);
+    return reduced;
 }
 
 }  // namespace quelt
