@@ -1,0 +1,224 @@
+// The zoomed view against the view at 32 px, on several kinds of tileset and
+// map: a full DrawMap at 16, 8 and 4 px against a full DrawMap at 32 px of
+// the same canvas; one zoom step (the new place, the redrawn view and
+// minimap) against one DrawMap plus DrawMiniMap at 32 px; making the three
+// reduced tilesets from the default Tiles.bmp against one DrawMap, with
+// their memory against the tileset's.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/ratio_reporter.h"
+#include "core/map_grid.h"
+#include "platform/program_directory.h"
+#include "platform/surface.h"
+#include "views/map_view.h"
+#include "views/minimap.h"
+#include "views/view_scale.h"
+
+namespace quelt {
+namespace {
+
+const QColor Face(239, 239, 239);
+
+uint32_t Hash(uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    return x ^ (x >> 16);
+}
+
+// A 320 x 96 tileset: one colour a tile, 4-pixel checkers, or noise.
+enum class Tiles { Flat, Checkers, Noise };
+Surface MakeTiles(Tiles kind) {
+    Surface tiles(320, 96, Qt::black);
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const uint32_t tile = static_cast<uint32_t>(x / 32 + 10 * (y / 32));
+            const uint32_t flat = Hash(tile) | 0xff000000U;
+            const uint32_t pixel = kind == Tiles::Flat       ? flat
+                                   : kind == Tiles::Checkers ? (((x / 4 + y / 4) % 2) ? flat : 0xff202020U)
+                                                             : Hash(static_cast<uint32_t>(x + 320 * y)) | 0xff000000U;
+            tiles.Image().setPixel(x, y, pixel);
+        }
+    return tiles;
+}
+
+MapCell TileNumber(uint32_t n) { return {static_cast<int16_t>(n % 10 * 32), static_cast<int16_t>(n / 10 % 3 * 32), 1}; }
+
+// One cell in ten used, every cell used, or 8 x 8 blocks of one tile.
+enum class Cells { Sparse, Full, Blocks };
+Map MakeMap(Cells kind) {
+    Map map = StandardMap();
+    for (int r = 0; r < map.Rows(); ++r)
+        for (int c = 0; c < map.Columns(); ++c) {
+            const uint32_t h = Hash(static_cast<uint32_t>(c + 1000 * r));
+            MapCell& cell = map.Cell(c, r);
+            if (kind == Cells::Sparse) cell = h % 10 == 0 ? TileNumber(h >> 8) : EmptyCell;
+            if (kind == Cells::Full) cell = TileNumber(h);
+            if (kind == Cells::Blocks) cell = TileNumber(Hash(static_cast<uint32_t>(c / 8 + 100 * (r / 8))));
+        }
+    return map;
+}
+
+// The view and the minimap over one map, as the editor has them, with the
+// reduced tilesets already made (they are made once, on first use).
+struct Editor {
+    Map map;
+    EditorState state;
+    Surface canvas{640, 528, Face};
+    Surface tiles;
+    Surface miniMap{minimap::Width, minimap::Height, Qt::black};
+    MapView view{map, state, canvas, tiles};
+    ViewPlace place;
+
+    Editor(Map m, Tiles kind) : map(std::move(m)), tiles(MakeTiles(kind)) {
+        for (const int factor : {2, 4, 8}) benchmark::DoNotOptimize(tiles.Reduced(factor).constBits());
+    }
+    void ShowAt(int cellSize) {
+        place = ViewPlace{*ViewScale::OfSize(cellSize), 0, 0};
+        view.SetScale(place.scale);
+        view.DrawMap(0, 0);
+    }
+};
+
+// A full redraw of the canvas at one cell size, the view at the map's
+// top-left corner (at 4 px the whole map is in sight).
+void DrawMapAt(benchmark::State& loop, Tiles tiles, Cells cells, int cellSize) {
+    Editor e(MakeMap(cells), tiles);
+    e.ShowAt(cellSize);
+    for (auto _ : loop) {
+        e.view.DrawMap(0, 0);
+        benchmark::DoNotOptimize(e.canvas.Image().constBits());
+    }
+}
+
+// The floor of a zoom step: one DrawMap and one DrawMiniMap at 32 px.
+void RedrawAt32(benchmark::State& loop, Tiles tiles, Cells cells) {
+    Editor e(MakeMap(cells), tiles);
+    e.ShowAt(32);
+    for (auto _ : loop) {
+        e.view.DrawMap(35, 24);
+        minimap::DrawMiniMap(e.miniMap, e.map, e.tiles, e.state);
+        benchmark::DoNotOptimize(e.miniMap.Image().constBits());
+    }
+}
+
+// One zoom step at the keys' anchor, down from 32 to 4 px and back up again
+// in turn: the new place, the view redrawn at the new size, the minimap
+// redrawn (the main window does the same, and repaints).
+void ZoomStep(benchmark::State& loop, Tiles tiles, Cells cells) {
+    Editor e(MakeMap(cells), tiles);
+    e.ShowAt(32);
+    e.place.firstColumn = 35;
+    e.place.firstRow = 24;
+    bool smaller = true;
+    for (auto _ : loop) {
+        ViewScale next = smaller ? e.place.scale.Smaller() : e.place.scale.Larger();
+        if (next == e.place.scale) {
+            smaller = !smaller;
+            next = smaller ? e.place.scale.Smaller() : e.place.scale.Larger();
+        }
+        e.place = ZoomedAt(e.place, next, KeyZoomAnchor, e.map.Columns(), e.map.Rows());
+        e.view.SetScale(e.place.scale);
+        e.view.DrawMap(e.place.firstColumn, e.place.firstRow);
+        minimap::DrawMiniMap(e.miniMap, e.map, e.tiles, e.state);
+        benchmark::DoNotOptimize(e.miniMap.Image().constBits());
+    }
+}
+
+}  // namespace
+
+Surface DefaultTileset() {
+    Surface tiles(1, 1, Qt::black);
+    if (!tiles.Load(TilesetPathIn(ProgramDirectory()))) {
+        std::fprintf(stderr, "the default Tiles.bmp beside the benchmark could not be loaded\n");
+        std::exit(1);
+    }
+    return tiles;
+}
+
+namespace {
+
+// The three reduced copies of the default tileset, made anew each time, and
+// their pixel bytes against the tileset's.
+void MakeReducedTilesets(benchmark::State& loop) {
+    const Surface loaded = DefaultTileset();
+    double bytes = 0;
+    for (auto _ : loop) {
+        loop.PauseTiming();
+        const Surface tiles = loaded;  // no copies made yet
+        loop.ResumeTiming();
+        bytes = 0;
+        for (const int factor : {2, 4, 8}) {
+            const QImage& reduced = tiles.Reduced(factor);
+            bytes += static_cast<double>(reduced.sizeInBytes());
+            benchmark::DoNotOptimize(reduced.constBits());
+        }
+    }
+    loop.counters["reduced_bytes"] = bytes;
+}
+
+// The floor: one full DrawMap at 32 px from the default tileset.
+void DrawMapDefaultTileset(benchmark::State& loop) {
+    Map map = StandardMap();
+    int n = 0;
+    for (MapCell& cell : map.Cells()) cell = TileNumber(static_cast<uint32_t>(n++));
+    EditorState state;
+    Surface canvas(640, 528, Face);
+    const Surface tiles = DefaultTileset();
+    MapView view(map, state, canvas, tiles);
+    for (auto _ : loop) {
+        view.DrawMap(35, 24);
+        benchmark::DoNotOptimize(canvas.Image().constBits());
+    }
+}
+
+#define QUELT_ZOOM_BENCH(name, tiles, cells)                   \
+    BENCHMARK_CAPTURE(DrawMapAt, name##_32, tiles, cells, 32); \
+    BENCHMARK_CAPTURE(DrawMapAt, name##_16, tiles, cells, 16); \
+    BENCHMARK_CAPTURE(DrawMapAt, name##_8, tiles, cells, 8);   \
+    BENCHMARK_CAPTURE(DrawMapAt, name##_4, tiles, cells, 4);   \
+    BENCHMARK_CAPTURE(RedrawAt32, name, tiles, cells);         \
+    BENCHMARK_CAPTURE(ZoomStep, name, tiles, cells);
+QUELT_ZOOM_BENCH(flat_sparse, Tiles::Flat, Cells::Sparse)
+QUELT_ZOOM_BENCH(flat_full, Tiles::Flat, Cells::Full)
+QUELT_ZOOM_BENCH(flat_blocks, Tiles::Flat, Cells::Blocks)
+QUELT_ZOOM_BENCH(checkers_sparse, Tiles::Checkers, Cells::Sparse)
+QUELT_ZOOM_BENCH(checkers_full, Tiles::Checkers, Cells::Full)
+QUELT_ZOOM_BENCH(checkers_blocks, Tiles::Checkers, Cells::Blocks)
+QUELT_ZOOM_BENCH(noise_sparse, Tiles::Noise, Cells::Sparse)
+QUELT_ZOOM_BENCH(noise_full, Tiles::Noise, Cells::Full)
+QUELT_ZOOM_BENCH(noise_blocks, Tiles::Noise, Cells::Blocks)
+BENCHMARK(MakeReducedTilesets);
+BENCHMARK(DrawMapDefaultTileset);
+
+}  // namespace
+}  // namespace quelt
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);  // for the program's directory
+    benchmark::Initialize(&argc, argv);
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const char* tiles : {"flat", "checkers", "noise"})
+        for (const char* cells : {"_sparse", "_full", "_blocks"}) {
+            const std::string kind = std::string(tiles) + cells;
+            for (const char* size : {"_16", "_8", "_4"})
+                pairs.push_back({"DrawMapAt/" + kind + size, "DrawMapAt/" + kind + "_32"});
+            pairs.push_back({"ZoomStep/" + kind, "RedrawAt32/" + kind});
+        }
+    pairs.push_back({"MakeReducedTilesets", "DrawMapDefaultTileset"});
+    quelt::bench::RatioReporter reporter(pairs);
+    // The copies may take a third of the tileset's own bytes.
+    const double tilesetBytes = static_cast<double>(quelt::DefaultTileset().Image().sizeInBytes());
+    reporter.AddLimit({"MakeReducedTilesets", "reduced_bytes", tilesetBytes / 3});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+}
