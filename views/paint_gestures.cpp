@@ -169,10 +169,10 @@ void CaptureGesture::Release(const CanvasPoint& at) {
 
 QRect CaptureGesture::Outline(int firstColumn, int firstRow) const {
     if (!active_ || to_ == from_) return {};
-    const QRect first = context_.view.CellRect(std::min(from_.column, to_.column), std::min(from_.row, to_.row),
-                                               firstColumn, firstRow);
-    const QRect last = context_.view.CellRect(std::max(from_.column, to_.column), std::max(from_.row, to_.row),
-                                              firstColumn, firstRow);
+    const QRect first =
+        context_.view.CellRect(std::min(from_.column, to_.column), std::min(from_.row, to_.row), firstColumn, firstRow);
+    const QRect last =
+        context_.view.CellRect(std::max(from_.column, to_.column), std::max(from_.row, to_.row), firstColumn, firstRow);
     return first.united(last);
 }
 
