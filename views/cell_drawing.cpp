@@ -66,82 +66,81 @@ void CopyReduced(QImage& target, int x, int y, const QImage& reduced, QPoint fro
     CopyRect(target, x, y, size, size, reduced, from.x(), from.y());
 }
 
-// One pixel row of `count` cells of `Size` pixels from `left`, the i-th
-// from `sources[i]` plus `offset & masks[i]` bytes (the offset of the pixel
-// row in the reduced copy, or nothing for a cell that repeats one row). The last cell may be cut to
-// `lastWidth` pixels by the target's edge.
+// `count` cells of `Size` pixels side by side from `left`, each `rows`
+// pixel rows high: cell by cell, each of its rows one copy of a constant
+// size from the reduced copy; neighbours that show only `empty` are filled
+// as one strip. Cells that the reduced copy cannot give are left for the
+// caller (`others`). The row starts inside the target, and its last cell
+// may be cut to `lastWidth` pixels by the target's edge.
 template <int Size>
-void ReducedPixelRow(QRgb* left, const uchar* const* sources, const qsizetype* masks, qsizetype offset, int count,
-                     int lastWidth) {
-    for (int i = 0; i + 1 < count; ++i, left += Size)
-        std::memcpy(left, sources[i] + (offset & masks[i]), Size * sizeof(QRgb));  // constant size: vector moves
-    std::memcpy(left, sources[count - 1] + (offset & masks[count - 1]),
-                static_cast<std::size_t>(lastWidth) * sizeof(QRgb));
-}
-
-void ReducedPixelRow(int size, QRgb* left, const uchar* const* sources, const qsizetype* masks, qsizetype offset,
-                     int count, int lastWidth) {
-    switch (size) {
-        case 16: return ReducedPixelRow<16>(left, sources, masks, offset, count, lastWidth);
-        case 8: return ReducedPixelRow<8>(left, sources, masks, offset, count, lastWidth);
-        default: return ReducedPixelRow<4>(left, sources, masks, offset, count, lastWidth);
+void DrawReducedCells(uchar* row, qsizetype targetStride, int rows, const MapCell* cells, int count, int lastWidth,
+                      const TileSource& tiles, QRgb empty, bool& others) {
+    const ReducedPlaces places(tiles);
+    const int tilesetWidth = tiles.tileset.width();
+    const int tilesetHeight = tiles.tileset.height();
+    const uchar* reducedBits = tiles.reduced.constBits();
+    const qsizetype reducedStride = tiles.reduced.bytesPerLine();
+    constexpr std::size_t Bytes = Size * sizeof(QRgb);
+    const auto width = [&](int i) { return i + 1 < count ? Size : lastWidth; };
+    const auto fill = [&](int from, int to) {  // cells [from, to) show `empty`
+        if (from == to) return;
+        const int pixels = (to - from - 1) * Size + width(to - 1);
+        // One pixel row filled, the others copied from it: the library's
+        // block copy writes far faster than a fill loop.
+        uchar* first = row + static_cast<qsizetype>(from) * Bytes;
+        std::fill_n(reinterpret_cast<QRgb*>(first), pixels, empty);
+        uchar* out = first + targetStride;
+        for (int dy = 1; dy < rows; ++dy, out += targetStride)
+            std::memcpy(out, first, static_cast<std::size_t>(pixels) * sizeof(QRgb));
+    };
+    int strip = 0;  // the strip of cells to fill ends just before cell i
+    for (int i = 0; i < count; ++i) {
+        const MapCell& cell = cells[i];
+        QPoint from;
+        if (!ShowsTile(cell, tilesetWidth, tilesetHeight)) continue;
+        fill(strip, i);
+        strip = i + 1;
+        if (!places.Find(cell, from)) {
+            others = true;
+            continue;
+        }
+        const uchar* source = reducedBits + from.y() * reducedStride + static_cast<qsizetype>(from.x()) * sizeof(QRgb);
+        uchar* out = row + static_cast<qsizetype>(i) * Bytes;
+        if (width(i) == Size) {
+            for (int dy = 0; dy < rows; ++dy, out += targetStride, source += reducedStride)
+                std::memcpy(out, source, Bytes);  // a constant size: a few vector moves
+        } else {
+            for (int dy = 0; dy < rows; ++dy, out += targetStride, source += reducedStride)
+                std::memcpy(out, source, static_cast<std::size_t>(lastWidth) * sizeof(QRgb));
+        }
     }
+    fill(strip, count);
 }
 
-// A row of cells below 32 px, drawn pixel row by pixel row across all of
-// them, since a cell's own rows are too short to copy one by one; cells
-// that the reduced copy cannot give are drawn afterwards, one by one. The
-// row starts inside the target (x, y >= 0).
+// A row of cells below 32 px, from (x, y) inside the target.
 void DrawReducedRow(QImage& target, int x, int y, const MapCell* cells, int count, const TileSource& tiles,
                     QRgb empty) {
     const int size = tiles.size;
     if (y >= target.height() || x >= target.width()) return;
-    // The cells at least partly inside the target, in chunks.
+    // The cells at least partly inside the target.
     const int shown = std::min(count, (target.width() - x + size - 1) / size);
+    if (shown <= 0) return;
     const int rows = std::min(size, target.height() - y);
-    // A cell that shows `empty` copies the same row of it on every pixel row.
-    QRgb blank[TileSize];
-    std::fill(std::begin(blank), std::end(blank), empty);
-    const auto* blankBits = reinterpret_cast<const uchar*>(blank);
-    constexpr int Chunk = 128;
-    const uchar* sources[Chunk];
-    qsizetype masks[Chunk];
-    const uchar* reducedBits = tiles.reduced.constBits();
-    const qsizetype reducedStride = tiles.reduced.bytesPerLine();
-    uchar* const targetBits = target.bits();
-    const qsizetype targetStride = target.bytesPerLine();
+    const int lastWidth = std::min(size, target.width() - (x + (shown - 1) * size));
+    const qsizetype stride = target.bytesPerLine();
+    uchar* left = target.bits() + y * stride + static_cast<qsizetype>(x) * sizeof(QRgb);
+    bool others = false;
+    switch (size) {
+        case 16: DrawReducedCells<16>(left, stride, rows, cells, shown, lastWidth, tiles, empty, others); break;
+        case 8: DrawReducedCells<8>(left, stride, rows, cells, shown, lastWidth, tiles, empty, others); break;
+        default: DrawReducedCells<4>(left, stride, rows, cells, shown, lastWidth, tiles, empty, others); break;
+    }
+    if (!others) return;
     const ReducedPlaces places(tiles);
-    const int tilesetWidth = tiles.tileset.width();
-    const int tilesetHeight = tiles.tileset.height();
-    for (int first = 0; first < shown; first += Chunk) {
-        const int chunk = std::min(Chunk, shown - first);
-        bool others = false;
-        for (int i = 0; i < chunk; ++i) {
-            const MapCell& cell = cells[first + i];
-            QPoint from;
-            sources[i] = blankBits;
-            masks[i] = 0;
-            if (!ShowsTile(cell, tilesetWidth, tilesetHeight)) continue;
-            if (!places.Find(cell, from)) {
-                others = true;
-                continue;
-            }
-            sources[i] = reducedBits + from.y() * reducedStride + static_cast<qsizetype>(from.x()) * sizeof(QRgb);
-            masks[i] = ~qsizetype{0};
-        }
-        const int left = x + first * size;
-        const int lastWidth = std::min(size, target.width() - (left + (chunk - 1) * size));
-        for (int dy = 0; dy < rows; ++dy) {
-            auto* line = reinterpret_cast<QRgb*>(targetBits + (y + dy) * targetStride) + left;
-            ReducedPixelRow(size, line, sources, masks, dy * reducedStride, chunk, lastWidth);
-        }
-        if (!others) continue;
-        for (int i = 0; i < chunk; ++i) {
-            const MapCell& cell = cells[first + i];
-            QPoint from;
-            if (ShowsTile(cell, tilesetWidth, tilesetHeight) && !places.Find(cell, from))
-                DrawReducedFromTileset(target, left + i * size, y, cell, tiles, empty);
-        }
+    for (int i = 0; i < shown; ++i) {
+        QPoint from;
+        if (ShowsTile(cells[i], tiles.tileset) && !places.Find(cells[i], from))
+            DrawReducedFromTileset(target, x + i * size, y, cells[i], tiles, empty);
     }
 }
 

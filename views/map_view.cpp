@@ -26,22 +26,25 @@ void MapView::DrawMap(int firstColumn, int firstRow) {
     // Cells wholly past the canvas image's edge would be clipped away.
     const int columns = std::min(scale_.DrawnColumns(), (image.width() + size - 1) / size);
     const int rows = std::min(scale_.DrawnRows(), (image.height() + size - 1) / size);
-    // The view columns [onMapFrom, onMapTo) are map columns; the others show
-    // background.
+    // The view columns [onMapFrom, onMapTo) and rows [rowsFrom, rowsTo) are
+    // map cells; around them the drawn grid shows background, each side
+    // filled as one block.
     const int onMapFrom = std::clamp(-firstColumn, 0, columns);
     const int onMapTo = std::clamp(map_.Columns() - firstColumn, onMapFrom, columns);
-    for (int row = firstRow; row < firstRow + rows; ++row) {
-        // A cell's place is GridToPixel(cell) - GridToPixel(first); in whole
-        // cells of a 16-bit map that is plain integer arithmetic.
-        const int y = (row - firstRow) * size;
-        if (row < 0 || row >= map_.Rows() || onMapFrom == onMapTo) {
-            canvas_.Fill(QRect(0, y, columns * size, size));
-            continue;
+    const int rowsFrom = std::clamp(-firstRow, 0, rows);
+    const int rowsTo = std::clamp(map_.Rows() - firstRow, rowsFrom, rows);
+    canvas_.Fill(QRect(0, 0, columns * size, rowsFrom * size));
+    canvas_.Fill(QRect(0, rowsTo * size, columns * size, (rows - rowsTo) * size));
+    canvas_.Fill(QRect(0, rowsFrom * size, onMapFrom * size, (rowsTo - rowsFrom) * size));
+    canvas_.Fill(QRect(onMapTo * size, rowsFrom * size, (columns - onMapTo) * size, (rowsTo - rowsFrom) * size));
+    if (onMapFrom < onMapTo) {
+        for (int viewRow = rowsFrom; viewRow < rowsTo; ++viewRow) {
+            // A cell's place is GridToPixel(cell) - GridToPixel(first); in
+            // whole cells of a 16-bit map that is plain integer arithmetic.
+            const int row = firstRow + viewRow;
+            const MapCell* cells = map_.Cells().data() + (firstColumn + onMapFrom) + row * map_.Columns();
+            DrawCellRow(image, onMapFrom * size, viewRow * size, cells, onMapTo - onMapFrom, source, background);
         }
-        canvas_.Fill(QRect(0, y, onMapFrom * size, size));
-        const MapCell* cells = map_.Cells().data() + (firstColumn + onMapFrom) + row * map_.Columns();
-        DrawCellRow(image, onMapFrom * size, y, cells, onMapTo - onMapFrom, source, background);
-        canvas_.Fill(QRect(onMapTo * size, y, (columns - onMapTo) * size, size));
     }
     canvas_.Show();
     state_.MiniMapDirty = TrueFlag;
