@@ -28,23 +28,30 @@ class ReducedPlaces {
 public:
     explicit ReducedPlaces(const TileSource& tiles)
         : factor_(TileSize / tiles.size),
-          lastX_(tiles.reduced.width() - tiles.size),
-          lastY_(tiles.reduced.height() - tiles.size) {}
+          shift_(factor_ == 2   ? 1
+                 : factor_ == 4 ? 2
+                                : 3),
+          lastX_(static_cast<unsigned>(std::max(-1, tiles.reduced.width() - tiles.size))),
+          lastY_(static_cast<unsigned>(std::max(-1, tiles.reduced.height() - tiles.size))) {}
 
     bool Find(const MapCell& cell, QPoint& at) const {
-        // The factor is a power of two: the low bits tell the grid.
-        if ((cell.TileX & (factor_ - 1)) != 0 || (cell.TileY & (factor_ - 1)) != 0) return false;
-        const int x = cell.TileX / factor_;
-        const int y = cell.TileY / factor_;
-        if (x < 0 || y < 0 || x > lastX_ || y > lastY_) return false;
+        // The factor is a power of two (2, 4 or 8): the low bits tell the
+        // grid, and a shift divides.
+        if (((cell.TileX | cell.TileY) & (factor_ - 1)) != 0) return false;
+        const int x = cell.TileX >> shift_;
+        const int y = cell.TileY >> shift_;
+        // As unsigned numbers, negative places compare above any last one.
+        if (static_cast<unsigned>(x) > lastX_ || static_cast<unsigned>(y) > lastY_) return false;
         at = QPoint(x, y);
         return true;
     }
 
 private:
     int factor_;
-    int lastX_;
-    int lastY_;
+    int shift_;
+    // The last places a whole tile starts at; all ones when there is none.
+    unsigned lastX_;
+    unsigned lastY_;
 };
 
 bool InReducedCopy(const MapCell& cell, const TileSource& tiles, QPoint& at) {
@@ -97,18 +104,33 @@ void DrawReducedCells(uchar* row, qsizetype targetStride, int rows, const MapCel
     for (int i = 0; i < count; ++i) {
         const MapCell& cell = cells[i];
         QPoint from;
-        if (!ShowsTile(cell, tilesetWidth, tilesetHeight)) continue;
+        // Most cells are a tile of the reduced copy; the others show either
+        // `empty` alone (they join the strip) or a tile the caller draws.
+        const bool copied = cell.Used > 0 && places.Find(cell, from);
+        if (!copied && !ShowsTile(cell, tilesetWidth, tilesetHeight)) continue;
         fill(strip, i);
         strip = i + 1;
-        if (!places.Find(cell, from)) {
+        if (!copied) {
             others = true;
             continue;
         }
         const uchar* source = reducedBits + from.y() * reducedStride + static_cast<qsizetype>(from.x()) * sizeof(QRgb);
         uchar* out = row + static_cast<qsizetype>(i) * Bytes;
-        if (width(i) == Size) {
+        if (width(i) == Size && rows == Size && Size == 4) {
+            // Constant sizes throughout, which the compiler unrolls into a
+            // vector move a row. The whole cell (four registers) is read
+            // before any of it is written, so that no read waits behind a
+            // write whose address merely looks alike to the processor.
+            QRgb pixels[Size * Size];
+            for (int dy = 0; dy < Size; ++dy, source += reducedStride) std::memcpy(pixels + dy * Size, source, Bytes);
+            for (int dy = 0; dy < Size; ++dy, out += targetStride) std::memcpy(out, pixels + dy * Size, Bytes);
+        } else if (width(i) == Size && rows == Size) {
+            // Constant sizes throughout: a few vector moves a row.
+            for (int dy = 0; dy < Size; ++dy, out += targetStride, source += reducedStride)
+                std::memcpy(out, source, Bytes);
+        } else if (width(i) == Size) {
             for (int dy = 0; dy < rows; ++dy, out += targetStride, source += reducedStride)
-                std::memcpy(out, source, Bytes);  // a constant size: a few vector moves
+                std::memcpy(out, source, Bytes);
         } else {
             for (int dy = 0; dy < rows; ++dy, out += targetStride, source += reducedStride)
                 std::memcpy(out, source, static_cast<std::size_t>(lastWidth) * sizeof(QRgb));
