@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "bench/ratio_reporter.h"
+#include "core/edit_history.h"
 #include "core/map_grid.h"
 #include "platform/program_directory.h"
 #include "platform/surface.h"
+#include "views/canvas_input.h"
 #include "views/map_view.h"
 #include "views/minimap.h"
 #include "views/view_scale.h"
@@ -111,24 +113,47 @@ void RedrawAt32(benchmark::State& loop, Tiles tiles, Cells cells) {
     }
 }
 
-// One zoom step at the keys' anchor, down from 32 to 4 px and back up again
-// in turn: the new place, the view redrawn at the new size, the minimap
-// redrawn (the main window does the same, and repaints).
+// The window's side of a zoom, as the main window does it: the view takes
+// the new place and is drawn once.
+struct ZoomHost : CanvasInputHost {
+    Editor& e;
+    CanvasInput* input = nullptr;
+    explicit ZoomHost(Editor& editor) : e(editor) {}
+    QPoint FirstCell() const override { return {e.place.firstColumn, e.place.firstRow}; }
+    void OpenMapMenu(float, float) override {}
+    void PickTile(const MapCell&) override {}
+    void Redraw() override {}
+    void UpdateOverlay(const QRect&) override {}
+    void MoveView(const ViewPlace& place) override {
+        e.place = place;
+        e.view.SetScale(place.scale);
+        e.view.DrawMap(place.firstColumn, place.firstRow);
+        input->Redraw(place.firstColumn, place.firstRow);
+    }
+    void SetPointerShape(Qt::CursorShape) override {}
+};
+
+// One zoom step, from the Ctrl + wheel notch over the canvas to the view
+// redrawn at the new size and the minimap redrawn (the main window does the
+// same, and repaints): down from 32 to 4 px and back up again in turn.
 void ZoomStep(benchmark::State& loop, Tiles tiles, Cells cells) {
     Editor e(MakeMap(cells), tiles);
+    EditHistory history;
+    ZoomHost host(e);
+    CanvasInput input(e.map, e.state, history, e.view, e.canvas, host);
+    host.input = &input;
+    e.state.CurrentTool = NormalPaintTool;
     e.ShowAt(32);
     e.place.firstColumn = 35;
     e.place.firstRow = 24;
-    bool smaller = true;
+    int angle = -120;  // toward the user: smaller
     for (auto _ : loop) {
-        ViewScale next = smaller ? e.place.scale.Smaller() : e.place.scale.Larger();
-        if (next == e.place.scale) {
-            smaller = !smaller;
-            next = smaller ? e.place.scale.Smaller() : e.place.scale.Larger();
+        const ViewScale before = e.place.scale;
+        input.Wheel(0, angle, Qt::ControlModifier, 312, 256);
+        if (e.place.scale == before) {  // at either end: back the other way
+            angle = -angle;
+            input.Wheel(0, angle, Qt::ControlModifier, 312, 256);
         }
-        e.place = ZoomedAt(e.place, next, KeyZoomAnchor, e.map.Columns(), e.map.Rows());
-        e.view.SetScale(e.place.scale);
-        e.view.DrawMap(e.place.firstColumn, e.place.firstRow);
         minimap::DrawMiniMap(e.miniMap, e.map, e.tiles, e.state);
         benchmark::DoNotOptimize(e.miniMap.Image().constBits());
     }

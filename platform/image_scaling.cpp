@@ -1,14 +1,45 @@
 #include "image_scaling.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace quelt {
 namespace {
 
+// log2 of factor x factor for the factors whose blocks the lanes below can
+// sum (2, 4, 8 and 16: at most 256 x 255 in 16 bits); 0 for the others.
+int BlockShift(int factor) {
+    switch (factor) {
+        case 2: return 2;
+        case 4: return 4;
+        case 8: return 6;
+        case 16: return 8;
+        default: return 0;
+    }
+}
+
 // The average of one factor x factor block whose top row is `row`, rows
-// `stride` bytes apart.
+// `stride` bytes apart, each channel rounded to the nearest value.
 QRgb AverageOpaque(const uchar* row, qsizetype stride, int factor) {
+    if (const int shift = BlockShift(factor)) {
+        // Two channels at a time in the 16-bit halves of one number: red and
+        // blue, then alpha and green.
+        constexpr uint32_t Lanes = 0x00FF00FFu;
+        uint32_t redBlue = 0, alphaGreen = 0;
+        for (int dy = 0; dy < factor; ++dy, row += stride) {
+            const auto* pixels = reinterpret_cast<const QRgb*>(row);
+            for (int dx = 0; dx < factor; ++dx) {
+                redBlue += pixels[dx] & Lanes;
+                alphaGreen += (pixels[dx] >> 8) & Lanes;
+            }
+        }
+        const uint32_t half = (1u << (shift - 1)) * 0x00010001u;
+        redBlue = ((redBlue + half) >> shift) & Lanes;
+        alphaGreen = ((alphaGreen + half) >> shift) & Lanes;
+        return 0xFF000000u | (alphaGreen << 8) | redBlue;
+    }
     unsigned red = 0, green = 0, blue = 0;
     for (int dy = 0; dy < factor; ++dy, row += stride) {
         const auto* pixels = reinterpret_cast<const QRgb*>(row);
@@ -43,6 +74,43 @@ QRgb AverageWithAlpha(const uchar* row, qsizetype stride, int factor) {
     const unsigned half = alpha / 2;
     return qRgba(static_cast<int>((red + half) / alpha), static_cast<int>((green + half) / alpha),
                  static_cast<int>((blue + half) / alpha), static_cast<int>((alpha + count / 2) / count));
+}
+
+// `source` (opaque 32-bit pixels) reduced `Factor` times into `reduced`,
+// whose size is the source's divided by Factor. The same averages as
+// AverageOpaque, found a row at a time: each source row adds its pixels'
+// channels to the sums of the reduced row it falls in, in loops that the
+// compiler turns into vector code.
+template <int Factor>
+void ReduceOpaqueImage(const QImage& source, QImage& reduced) {
+    constexpr uint32_t Lanes = 0x00FF00FFu;
+    constexpr int Shift = Factor == 2 ? 2 : Factor == 4 ? 4 : Factor == 8 ? 6 : 8;
+    constexpr uint32_t Half = (1u << (Shift - 1)) * 0x00010001u;
+    const int width = reduced.width();
+    std::vector<uint32_t> redBlue(static_cast<std::size_t>(width));
+    std::vector<uint32_t> alphaGreen(static_cast<std::size_t>(width));
+    for (int y = 0; y < reduced.height(); ++y) {
+        std::fill(redBlue.begin(), redBlue.end(), 0u);
+        std::fill(alphaGreen.begin(), alphaGreen.end(), 0u);
+        for (int dy = 0; dy < Factor; ++dy) {
+            const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y * Factor + dy));
+            for (int x = 0; x < width; ++x) {
+                uint32_t rb = 0, ag = 0;
+                for (int dx = 0; dx < Factor; ++dx) {
+                    rb += in[x * Factor + dx] & Lanes;
+                    ag += (in[x * Factor + dx] >> 8) & Lanes;
+                }
+                redBlue[static_cast<std::size_t>(x)] += rb;
+                alphaGreen[static_cast<std::size_t>(x)] += ag;
+            }
+        }
+        auto* out = reinterpret_cast<QRgb*>(reduced.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const uint32_t rb = ((redBlue[static_cast<std::size_t>(x)] + Half) >> Shift) & Lanes;
+            const uint32_t ag = ((alphaGreen[static_cast<std::size_t>(x)] + Half) >> Shift) & Lanes;
+            out[x] = 0xFF000000u | (ag << 8) | rb;
+        }
+    }
 }
 
 }  // namespace
@@ -122,6 +190,14 @@ QImage ReduceImage(const QImage& image, int factor) {
     if (width == 0 || height == 0) return {};
     QImage reduced(width, height, source.format());
     if (reduced.isNull()) return {};
+    if (!source.hasAlphaChannel()) {
+        switch (factor) {
+            case 2: ReduceOpaqueImage<2>(source, reduced); return reduced;
+            case 4: ReduceOpaqueImage<4>(source, reduced); return reduced;
+            case 8: ReduceOpaqueImage<8>(source, reduced); return reduced;
+            default: break;
+        }
+    }
     ReduceRect(reduced, 0, 0, source, QRect(0, 0, width * factor, height * factor), factor);
     return reduced;
 }

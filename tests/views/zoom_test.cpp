@@ -390,6 +390,17 @@ TEST(ReduceImageTest, EachPixelIsTheAverageOfTheBlockItCovers) {
     clear.fill(qRgba(0, 0, 0, 0));
     clear.setPixel(0, 0, qRgba(200, 100, 50, 255));
     EXPECT_EQ(ReduceImage(clear, 2).pixel(0, 0), qRgba(200, 100, 50, 64));
+    // The whole image and a rectangle of it reduce alike.
+    QImage noise(64, 48, QImage::Format_RGB32);
+    uint32_t seed = 12345;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, 0xFF000000u | ((seed = seed * 1103515245u + 12345u) >> 8));
+    for (const int factor : {2, 4, 8}) {
+        QImage byRect(64 / factor, 48 / factor, QImage::Format_RGB32);
+        ReduceRect(byRect, 0, 0, noise, noise.rect(), factor);
+        EXPECT_EQ(ReduceImage(noise, factor), byRect) << factor;
+    }
     // A last partial block is left out; a factor below 1 or an image
     // smaller than a block gives nothing.
     EXPECT_EQ(ReduceImage(QImage(33, 9, QImage::Format_RGB32), 8).size(), QSize(4, 1));
