@@ -140,7 +140,7 @@ void ZoomStep(benchmark::State& loop, Tiles tiles, Cells cells) {
     Editor e(MakeMap(cells), tiles);
     EditHistory history;
     ZoomHost host(e);
-    CanvasInput input(e.map, e.state, history, e.view, e.canvas, host);
+    CanvasInput input(e.map, e.state, history, e.view, e.canvas, e.tiles, host);
     host.input = &input;
     e.state.CurrentTool = NormalPaintTool;
     e.ShowAt(32);

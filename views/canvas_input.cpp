@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/geometry.h"
+#include "views/cell_drawing.h"
 
 namespace quelt {
 namespace {
@@ -18,11 +19,18 @@ constexpr int LinesPerNotch = 3;   // rows or columns the wheel scrolls a notch
 }  // namespace
 
 CanvasInput::CanvasInput(Map& map, EditorState& state, EditHistory& history, MapView& view, Surface& canvas,
-                         CanvasInputHost& host)
-    : state_(state),
+                         const Surface& tiles, CanvasInputHost& host)
+    : canvas_(canvas),
+      tiles_(tiles),
+      state_(state),
       host_(host),
       gestures_({map, state, history, view, canvas, [&host] { host.Redraw(); }}) {
     gestures_.capture.OnPick([&host](const MapCell& cell) { host.PickTile(cell); });
+}
+
+void CanvasInput::SetDragDistance(int pixels) {
+    gestures_.capture.SetDragDistance(pixels);
+    gestures_.stamp.SetDragDistance(pixels);
 }
 
 PaintGesture* CanvasInput::GestureFor(int button, Qt::KeyboardModifiers keys) {
@@ -253,6 +261,22 @@ void CanvasInput::Redraw(int firstColumn, int firstRow) {
 }
 
 void CanvasInput::DrawOverlay(QPainter& painter) const {
+    if (stampShown_ && !outline_.isEmpty()) {
+        // Only where the stamp's cells land on the map and the canvas draws
+        // them, as PaintStamp and the redraw leave them.
+        const QPoint first = host_.FirstCell();
+        const Map& map = gestures_.context.map;
+        const MapView& view = gestures_.context.view;
+        const QRect onMap =
+            view.CellRect(0, 0, first.x(), first.y())
+                .united(view.CellRect(map.UpperBoundColumn(), map.UpperBoundRow(), first.x(), first.y()));
+        const ViewScale scale = view.Scale();
+        const QRect drawn(0, 0, scale.DrawnColumns() * scale.CellSize(), scale.DrawnRows() * scale.CellSize());
+        painter.save();
+        painter.setClipRect(outline_ & onMap & drawn, Qt::IntersectClip);
+        painter.drawImage(outline_.topLeft(), stampPicture_);
+        painter.restore();
+    }
     if (!outline_.isEmpty()) DrawOutline(painter, outline_, 1, StampOutlineColour);
     // The square marks only a cell that a press would paint: none past the
     // cells the canvas draws or past the map.
@@ -283,10 +307,34 @@ void CanvasInput::UpdateOutline() {
         const int size = gestures_.context.view.Scale().CellSize();
         outline = QRect(cursor_.Bounds().topLeft(), QSize(held->Columns() * size, held->Rows() * size));
     }
+    const bool stampShown = !gestures_.capture.InProgress() && gestures_.stamp.Held();
+    if (stampShown) UpdateStampPicture();
+    if (stampShown != stampShown_) {
+        stampShown_ = stampShown;
+        host_.UpdateOverlay(outline_ | outline);
+    }
     if (outline == outline_) return;
     host_.UpdateOverlay(outline_);
     outline_ = outline;
     host_.UpdateOverlay(outline_);
+}
+
+void CanvasInput::UpdateStampPicture() {
+    const Stamp* held = gestures_.stamp.Held();
+    // Drawn at the view's cell size, as the press will paint it.
+    const int size = gestures_.context.view.Scale().CellSize();
+    if (!held || (stampPictureOf_ == gestures_.stamp.Holds() && stampPictureSize_ == size)) return;
+    stampPictureOf_ = gestures_.stamp.Holds();
+    stampPictureSize_ = size;
+    stampPicture_ = QImage(held->Columns() * size, held->Rows() * size, QImage::Format_ARGB32_Premultiplied);
+    stampPicture_.fill(Qt::transparent);
+    const QRgb background = canvas_.Background().rgb();
+    const TileSource source = TileSource::Of(tiles_, size);
+    for (int row = 0; row < held->Rows(); ++row)
+        for (int column = 0; column < held->Columns(); ++column) {
+            const MapCell& cell = held->At(column, row);
+            if (cell.Used > 0) DrawCell(stampPicture_, column * size, row * size, cell, source, background);
+        }
 }
 
 }  // namespace quelt

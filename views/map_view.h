@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QPointF>
 #include <QRect>
 
 #include <optional>
 
 #include "core/editor_state.h"
+#include "core/geometry.h"
 #include "core/map_edits.h"
 #include "core/map_grid.h"
 #include "platform/surface.h"
@@ -69,6 +71,13 @@ public:
     std::optional<CellPlace> CellToward(float x, float y, int firstColumn, int firstRow) const;
     // The canvas square of map cell (column, row), wherever it lies.
     QRect CellRect(int column, int row, int firstColumn, int firstRow) const;
+
+    // Where map cell (column, row)'s top-left corner lies on the canvas with
+    // the view at (firstColumn, firstRow), whether on the canvas or not: a
+    // position inside that cell for CellAt and PaintTile.
+    QPointF CellCorner(int column, int row, int firstColumn, int firstRow) const {
+        return QPointF(scale_.PixelOf(column, firstColumn), scale_.PixelOf(row, firstRow));
+    }
 
     // Paints the selected tile into the cell under canvas position (x, y) and
     // marks the minimap dirty. Positions that CellAt gives no cell for change

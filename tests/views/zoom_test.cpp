@@ -98,7 +98,7 @@ protected:
     Surface tiles = testing::FixtureSurface(320, 96);
     MapView view{map, state, canvas, tiles};
     Host host;
-    CanvasInput input{map, state, history, view, canvas, host};
+    CanvasInput input{map, state, history, view, canvas, tiles, host};
 };
 
 TEST(ViewScaleTest, SizesRangesAndDrawnCells) {

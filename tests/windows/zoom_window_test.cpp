@@ -224,6 +224,12 @@ TEST_F(ZoomWindowTest, EveryGestureAt8Px) {
     Main().DrawMap();
     Drag(Qt::MiddleButton, None, {At8(50, 40), At8(52, 40)});  // cells (50, 41) to (52, 41)
     ASSERT_NE(Main().HeldStamp(), nullptr);
+    // Its tiles show under the pointer at 8 px, above the canvas image.
+    Mouse(QEvent::MouseMove, At8(30, 30), Qt::NoButton, Qt::NoButton, None);
+    const QImage shown = Canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.pixel(30 * 8 + 3, 30 * 8 + 3), Main().Tiles().Reduced(4).pixel(64 / 4 + 3, 32 / 4 + 3));
+    EXPECT_EQ(shown.pixel(31 * 8 + 3, 30 * 8 + 3), Main().Tiles().Reduced(4).pixel(128 / 4 + 3, 0 + 3));
+    EXPECT_EQ(CellAt(30, 31), Other);  // the map is as it was
     Drag(Qt::LeftButton, None, {At8(60, 50)});
     EXPECT_EQ(CellAt(60, 51), Selected);
     EXPECT_EQ(CellAt(61, 51), Other);
