@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/image_scaling.h"
 #include "tests/support/fixture_tileset.h"
@@ -331,6 +332,30 @@ TEST_F(ZoomTest, APressPaintsTheCellUnderThePointerAtEverySize) {
             << where;
         EXPECT_EQ(canvas.Image(), FullRedraw()) << where;
     }
+}
+
+// A painted cell, a line's preview and the cursor square redraw only their
+// own cells, of the view's size.
+TEST_F(ZoomTest, PartialRedrawsStayPartial) {
+    map = StandardMap();
+    std::vector<QRect> shown;
+    canvas.SetShowHandler([&](const QRect& area) { shown.push_back(area); });
+    for (const int size : {16, 8, 4}) {
+        ShowAt(size, 0, 0);
+        shown.clear();
+        const float s = static_cast<float>(size);
+        input.Press(Left, 2 * s + 1, 2 * s + 1, None);  // a stroke over two cells
+        input.Move(Left, 3 * s + 1, 2 * s + 1, None);
+        input.Release(Left, 3 * s + 1, 2 * s + 1, None);
+        input.Press(Left, 2 * s + 1, 5 * s + 1, Shift);  // a line's preview, one cell longer a move
+        input.Move(Left, 3 * s + 1, 5 * s + 1, Shift);
+        input.Move(Left, 4 * s + 1, 5 * s + 1, Shift);
+        input.Release(Left, 4 * s + 1, 5 * s + 1, Shift);
+        ASSERT_EQ(shown.size(), 5u) << size;  // two painted cells, then the line's three
+        for (const QRect& area : shown) EXPECT_EQ(area.size(), QSize(size, size)) << size;
+        EXPECT_EQ(canvas.Image(), FullRedraw()) << size;
+    }
+    canvas.SetShowHandler(nullptr);
 }
 
 TEST_F(ZoomTest, OnlyTheCellsThatDrawMapDrawsArePainted) {
