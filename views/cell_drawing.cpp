@@ -22,15 +22,16 @@ bool ShowsTile(const MapCell& cell, const QImage& tileset) {
     return ShowsTile(cell, tileset.width(), tileset.height());
 }
 
+// The reduction factors are 2, 4 and 8.
+int Log2(int factor) { return factor == 2 ? 1 : factor == 4 ? 2 : 3; }
+
 // Where a cell's tile lies in the reduced copy, for the tiles that lie
 // wholly in it at a position on its grid.
 class ReducedPlaces {
 public:
     explicit ReducedPlaces(const TileSource& tiles)
         : factor_(TileSize / tiles.size),
-          shift_(factor_ == 2   ? 1
-                 : factor_ == 4 ? 2
-                                : 3),
+          shift_(Log2(factor_)),
           lastX_(static_cast<unsigned>(std::max(-1, tiles.reduced.width() - tiles.size))),
           lastY_(static_cast<unsigned>(std::max(-1, tiles.reduced.height() - tiles.size))) {}
 
