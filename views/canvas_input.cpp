@@ -195,6 +195,11 @@ void CanvasInput::MoveView(const ViewPlace& place) {
     const ViewPlace now = Place();
     if (place.scale == now.scale && place.firstColumn == now.firstColumn && place.firstRow == now.firstRow) return;
     host_.MoveView(place);
+    // A pan goes on from here in cells of the new size.
+    if (panning_ && place.scale != now.scale) {
+        panFrom_ = QPointF(state_.MouseX, state_.MouseY);
+        panFirst_ = QPoint(place.firstColumn, place.firstRow);
+    }
     // The cursor square takes the new size over the cell under the pointer.
     const QRect before = cursor_.Bounds();
     if (cursor_.SetScale(place.scale, state_.MouseX, state_.MouseY)) {

@@ -286,6 +286,19 @@ TEST_F(ZoomTest, SpaceDragPansAndPaintsNothing) {
     EXPECT_EQ(map.Cell(host.first.x(), host.first.y()), (MapCell{96, 64, 1}));
 }
 
+TEST_F(ZoomTest, AZoomDuringAPanGoesOnInCellsOfTheNewSize) {
+    ShowAt(32, 30, 20);
+    input.KeyPress(Qt::Key_Space, None);
+    input.Press(Left, 100, 100, None);
+    input.Move(Left, 100, 100, None);
+    ASSERT_TRUE(Wheel(0, -Notch, Ctrl, {100, 100}));
+    ASSERT_EQ(CellSize(), 16);
+    const QPoint zoomed = host.first;
+    input.Move(Left, 100 - 3 * 16, 100, None);
+    EXPECT_EQ(host.first, zoomed + QPoint(3, 0));
+    input.Release(Left, 52, 100, None);
+}
+
 TEST_F(ZoomTest, LosingTheFocusEndsThePanAndSpace) {
     input.KeyPress(Qt::Key_Space, None);
     input.Press(Left, 100, 100, None);
