@@ -56,7 +56,7 @@ public:
     // copy is made on its first use and kept while the image stays as it
     // is; any change of the image makes it anew on the next use. Null for a
     // factor that is not 2, 4 or 8, for an image smaller than one block, and
-    // when memory runs out.
+    // when memory runs out. Like the rest of a surface, for one thread.
     const QImage& Reduced(int factor) const;
 
     QImage& Image() { return image_; }
