@@ -1,9 +1,119 @@
 #include "image_scaling.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace quelt {
+namespace {
+
+// log2 of factor x factor for the factors whose blocks the lanes below can
+// sum (2, 4, 8 and 16: at most 256 x 255 in 16 bits); 0 for the others.
+int BlockShift(int factor) {
+    switch (factor) {
+        case 2: return 2;
+        case 4: return 4;
+        case 8: return 6;
+        case 16: return 8;
+        default: return 0;
+    }
+}
+
+// The average of one factor x factor block whose top row is `row`, rows
+// `stride` bytes apart, each channel rounded to the nearest value.
+QRgb AverageOpaque(const uchar* row, qsizetype stride, int factor) {
+    if (const int shift = BlockShift(factor)) {
+        // Two channels at a time in the 16-bit halves of one number: red and
+        // blue, then alpha and green.
+        constexpr uint32_t Lanes = 0x00FF00FFu;
+        uint32_t redBlue = 0, alphaGreen = 0;
+        for (int dy = 0; dy < factor; ++dy, row += stride) {
+            const auto* pixels = reinterpret_cast<const QRgb*>(row);
+            for (int dx = 0; dx < factor; ++dx) {
+                redBlue += pixels[dx] & Lanes;
+                alphaGreen += (pixels[dx] >> 8) & Lanes;
+            }
+        }
+        const uint32_t half = (1u << (shift - 1)) * 0x00010001u;
+        redBlue = ((redBlue + half) >> shift) & Lanes;
+        alphaGreen = ((alphaGreen + half) >> shift) & Lanes;
+        return 0xFF000000u | (alphaGreen << 8) | redBlue;
+    }
+    unsigned red = 0, green = 0, blue = 0;
+    for (int dy = 0; dy < factor; ++dy, row += stride) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(row);
+        for (int dx = 0; dx < factor; ++dx) {
+            red += qRed(pixels[dx]);
+            green += qGreen(pixels[dx]);
+            blue += qBlue(pixels[dx]);
+        }
+    }
+    const unsigned count = static_cast<unsigned>(factor * factor);
+    const unsigned half = count / 2;
+    return qRgb(static_cast<int>((red + half) / count), static_cast<int>((green + half) / count),
+                static_cast<int>((blue + half) / count));
+}
+
+// The same for straight-alpha pixels: the alpha is averaged, the colours
+// are weighted by each pixel's alpha.
+QRgb AverageWithAlpha(const uchar* row, qsizetype stride, int factor) {
+    unsigned alpha = 0, red = 0, green = 0, blue = 0;
+    for (int dy = 0; dy < factor; ++dy, row += stride) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(row);
+        for (int dx = 0; dx < factor; ++dx) {
+            const unsigned a = static_cast<unsigned>(qAlpha(pixels[dx]));
+            alpha += a;
+            red += a * static_cast<unsigned>(qRed(pixels[dx]));
+            green += a * static_cast<unsigned>(qGreen(pixels[dx]));
+            blue += a * static_cast<unsigned>(qBlue(pixels[dx]));
+        }
+    }
+    if (alpha == 0) return qRgba(0, 0, 0, 0);
+    const unsigned count = static_cast<unsigned>(factor * factor);
+    const unsigned half = alpha / 2;
+    return qRgba(static_cast<int>((red + half) / alpha), static_cast<int>((green + half) / alpha),
+                 static_cast<int>((blue + half) / alpha), static_cast<int>((alpha + count / 2) / count));
+}
+
+// `source` (opaque 32-bit pixels) reduced `Factor` times into `reduced`,
+// whose size is the source's divided by Factor. The same averages as
+// AverageOpaque, found a row at a time: each source row adds its pixels'
+// channels to the sums of the reduced row it falls in, in loops that the
+// compiler turns into vector code.
+template <int Factor>
+void ReduceOpaqueImage(const QImage& source, QImage& reduced) {
+    constexpr uint32_t Lanes = 0x00FF00FFu;
+    constexpr int Shift = Factor == 2 ? 2 : Factor == 4 ? 4 : Factor == 8 ? 6 : 8;
+    constexpr uint32_t Half = (1u << (Shift - 1)) * 0x00010001u;
+    const int width = reduced.width();
+    std::vector<uint32_t> redBlue(static_cast<std::size_t>(width));
+    std::vector<uint32_t> alphaGreen(static_cast<std::size_t>(width));
+    for (int y = 0; y < reduced.height(); ++y) {
+        std::fill(redBlue.begin(), redBlue.end(), 0u);
+        std::fill(alphaGreen.begin(), alphaGreen.end(), 0u);
+        for (int dy = 0; dy < Factor; ++dy) {
+            const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y * Factor + dy));
+            for (int x = 0; x < width; ++x) {
+                uint32_t rb = 0, ag = 0;
+                for (int dx = 0; dx < Factor; ++dx) {
+                    rb += in[x * Factor + dx] & Lanes;
+                    ag += (in[x * Factor + dx] >> 8) & Lanes;
+                }
+                redBlue[static_cast<std::size_t>(x)] += rb;
+                alphaGreen[static_cast<std::size_t>(x)] += ag;
+            }
+        }
+        auto* out = reinterpret_cast<QRgb*>(reduced.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const uint32_t rb = ((redBlue[static_cast<std::size_t>(x)] + Half) >> Shift) & Lanes;
+            const uint32_t ag = ((alphaGreen[static_cast<std::size_t>(x)] + Half) >> Shift) & Lanes;
+            out[x] = 0xFF000000u | (ag << 8) | rb;
+        }
+    }
+}
+
+}  // namespace
 
 QImage ScaleByWholeFactor(const QImage& image, int factor) {
     if (image.isNull() || factor < 1) return {};
@@ -49,6 +159,47 @@ QImage FlattenOnto(const QImage& image, QRgb background, long long& changed) {
         }
     }
     return flat;
+}
+
+void ReduceRect(QImage& target, int x, int y, const QImage& source, const QRect& area, int factor) {
+    if (factor < 1 || area.isEmpty() || !source.rect().contains(area)) return;
+    if (area.width() % factor != 0 || area.height() % factor != 0) return;
+    const QRect reduced(x, y, area.width() / factor, area.height() / factor);
+    const QRect inside = reduced & target.rect();
+    if (inside.isEmpty()) return;
+    const bool alpha = source.hasAlphaChannel();
+    const qsizetype stride = source.bytesPerLine();
+    const uchar* bits = source.constBits();
+    for (int ty = inside.top(); ty <= inside.bottom(); ++ty) {
+        auto* out = reinterpret_cast<QRgb*>(target.scanLine(ty));
+        const int sy = area.y() + (ty - y) * factor;
+        for (int tx = inside.left(); tx <= inside.right(); ++tx) {
+            const int sx = area.x() + (tx - x) * factor;
+            const uchar* block = bits + sy * stride + static_cast<qsizetype>(sx) * sizeof(QRgb);
+            out[tx] = alpha ? AverageWithAlpha(block, stride, factor) : AverageOpaque(block, stride, factor);
+        }
+    }
+}
+
+QImage ReduceImage(const QImage& image, int factor) {
+    if (image.isNull() || factor < 1) return {};
+    const QImage source = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (source.isNull()) return {};
+    const int width = source.width() / factor;
+    const int height = source.height() / factor;
+    if (width == 0 || height == 0) return {};
+    QImage reduced(width, height, source.format());
+    if (reduced.isNull()) return {};
+    if (!source.hasAlphaChannel()) {
+        switch (factor) {
+            case 2: ReduceOpaqueImage<2>(source, reduced); return reduced;
+            case 4: ReduceOpaqueImage<4>(source, reduced); return reduced;
+            case 8: ReduceOpaqueImage<8>(source, reduced); return reduced;
+            default: break;
+        }
+    }
+    ReduceRect(reduced, 0, 0, source, QRect(0, 0, width * factor, height * factor), factor);
+    return reduced;
 }
 
 }  // namespace quelt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 
 namespace quelt {
 
@@ -14,5 +15,20 @@ QImage ScaleByWholeFactor(const QImage& image, int factor);
 // `background` (a transparent one becomes `background` exactly). `changed`
 // counts those pixels. A null image when memory runs out.
 QImage FlattenOnto(const QImage& image, QRgb background, long long& changed);
+
+// `area` of `source` reduced `factor` times across and down, written into
+// `target` at (x, y): each target pixel is the average of the factor x factor
+// source pixels it covers, channel by channel, rounded to the nearest value.
+// Where the source has an alpha channel the colours are weighted by it, so
+// a transparent pixel adds nothing of its colour. `area` must lie inside the
+// source and its sides must be multiples of `factor`; the result is clipped
+// at the target's edges. Both images hold 32-bit pixels (RGB32 or ARGB32).
+void ReduceRect(QImage& target, int x, int y, const QImage& source, const QRect& area, int factor);
+
+// The whole image reduced the same way: width / factor x height / factor
+// pixels, rounded down (the source's last partial block is left out), as
+// RGB32, or ARGB32 where the image has alpha. A null image when memory runs
+// out or the factor is below 1.
+QImage ReduceImage(const QImage& image, int factor);
 
 }  // namespace quelt

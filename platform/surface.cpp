@@ -8,6 +8,7 @@
 #include "platform/file_system.h"
 #include "platform/image_encoding.h"
 #include "platform/image_reading.h"
+#include "platform/image_scaling.h"
 #include "platform/rect_copy.h"
 
 namespace quelt {
@@ -62,6 +63,21 @@ Status Surface::TakeImage(QIODevice& device) {
 }
 
 void Surface::Take(const QImage& image) { image_ = image.convertToFormat(QImage::Format_RGB32); }
+
+const QImage& Surface::Reduced(int factor) const {
+    static const QImage none;
+    const int index = factor == 2 ? 0 : factor == 4 ? 1 : factor == 8 ? 2 : -1;
+    if (index < 0) return none;
+    // QImage's cache key changes with every change of its pixels, so a copy
+    // made from an older image is never used.
+    ReducedCopy& copy = reduced_[index];
+    if (!copy.made || copy.sourceKey != image_.cacheKey()) {
+        copy.image = ReduceImage(image_, factor);
+        copy.sourceKey = image_.cacheKey();
+        copy.made = true;
+    }
+    return copy.image;
+}
 
 Status Surface::SaveBmp(const std::string& path) const {
     std::vector<uint8_t> bytes;

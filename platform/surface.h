@@ -54,6 +54,14 @@ public:
     // safe-save rules of platform/file_system.h.
     Status SaveBmp(const std::string& path) const;
 
+    // The image reduced `factor` times across and down (2, 4 or 8), each
+    // pixel the average of the pixels it covers (ReduceImage). Each factor's
+    // copy is made on its first use and kept while the image stays as it
+    // is; any change of the image makes it anew on the next use. Null for a
+    // factor that is not 2, 4 or 8, for an image smaller than one block, and
+    // when memory runs out. Like the rest of a surface, for one thread.
+    const QImage& Reduced(int factor) const;
+
     QImage& Image() { return image_; }
     const QImage& Image() const { return image_; }
     QRgb Pixel(int x, int y) const { return image_.pixel(x, y); }
@@ -64,6 +72,15 @@ private:
     QImage image_;
     QColor background_;
     std::function<void(const QRect&)> showHandler_;
+
+    // The reduced copies by factor 2, 4 and 8, each with the cache key of
+    // the image it was made from.
+    struct ReducedCopy {
+        qint64 sourceKey = 0;
+        bool made = false;
+        QImage image;
+    };
+    mutable ReducedCopy reduced_[3];
 };
 
 }  // namespace quelt

@@ -31,9 +31,10 @@ inline const std::vector<Command> Commands = {
      "tileset and prints how many cells and distinct tiles the map uses;\n"
      "--json prints all of it as one JSON object.",
      RunCheck},
-    {"render", 2, 2, {"tiles"}, "MAP OUT.png|OUT.bmp [--tiles TILESET]",
+    {"render", 2, 2, {"tiles", "cell-size"}, "MAP OUT.png|OUT.bmp [--tiles TILESET]\n      [--cell-size N]",
      "draws the whole map, 2976 x 2080 pixels; empty cells are transparent\n"
-     "in PNG and the canvas grey in BMP.",
+     "in PNG and the canvas grey in BMP. --cell-size 16, 8 or 4 draws it\n"
+     "smaller, the tiles reduced as the editor's zoom reduces them.",
      RunRender},
     {"export", 2, 2, {"tiles", "lossy"}, "MAP OUT.tmx|OUT.tmj [--tiles TILESET] [--lossy]",
      "writes the map for Tiled (TMX or TMJ), with the tileset image\n"
@@ -87,6 +88,7 @@ inline const std::vector<Option> Options = {
     {"margin", "M", false, "tileset: pixels before the first tile (default 0)."},
     {"spacing", "S", false, "tileset: pixels between tiles (default 0)."},
     {"background", "COLOUR", false, "tileset: the colour of transparent pixels, #RRGGBB (default: the canvas grey)."},
+    {"cell-size", "N", false, "render: pixels per cell, 32 (the default), 16, 8 or 4."},
     {"latest", "OUT.map", false, "recover: copy the newest recovery snapshot to OUT.map."},
 };
 

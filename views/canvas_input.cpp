@@ -2,6 +2,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/geometry.h"
 #include "views/cell_drawing.h"
 
@@ -9,6 +12,9 @@ namespace quelt {
 namespace {
 
 const QColor StampOutlineColour(255, 255, 0);
+
+constexpr int AngleOfNotch = 120;  // eighths of a degree
+constexpr int LinesPerNotch = 3;   // rows or columns the wheel scrolls a notch
 
 }  // namespace
 
@@ -46,6 +52,16 @@ CanvasPoint CanvasInput::At(float x, float y) const {
 }
 
 void CanvasInput::Press(int button, float x, float y, Qt::KeyboardModifiers keys) {
+    if (button == mouse_button::Left && spaceHeld_) {
+        // Space + left drag pans: no gesture, nothing painted.
+        if (held_) held_->Cancel();
+        held_ = nullptr;
+        panning_ = true;
+        panFrom_ = QPointF(x, y);
+        panFirst_ = host_.FirstCell();
+        ShowPointer();
+        return;
+    }
     if (button == mouse_button::Right) {
         Interrupt();
         // Runs the chosen command before returning, as the menu bar would.
@@ -70,6 +86,11 @@ void CanvasInput::Move(int buttons, float x, float y, Qt::KeyboardModifiers) {
     state_.MouseX = x;
     state_.MouseY = y;
     MoveCursor(x, y);
+    if (panning_) {
+        PanTo(x, y);
+        UpdateOutline();
+        return;
+    }
     const bool leftAlone = buttons == mouse_button::Left && state_.CurrentTool == NormalPaintTool;
     if (!held_ && leftAlone) {
         held_ = &gestures_.Plain();
@@ -84,6 +105,10 @@ void CanvasInput::Move(int buttons, float x, float y, Qt::KeyboardModifiers) {
 }
 
 void CanvasInput::Release(int button, float x, float y, Qt::KeyboardModifiers) {
+    if (panning_ && button == mouse_button::Left) {
+        EndPan();
+        return;
+    }
     if (button == mouse_button::Left) SetCursorColour(CursorSquare::RestColour);
     if (held_ && button == heldButton_) {
         PaintGesture* finished = held_;
@@ -93,15 +118,119 @@ void CanvasInput::Release(int button, float x, float y, Qt::KeyboardModifiers) {
     UpdateOutline();
 }
 
-bool CanvasInput::Wheel(int, int, Qt::KeyboardModifiers, float, float) { return false; }
+int CanvasInput::Notches(int angle, int& pending) {
+    pending += angle;
+    const int notches = pending / AngleOfNotch;
+    pending -= notches * AngleOfNotch;
+    return notches;
+}
 
-bool CanvasInput::KeyPress(int key, Qt::KeyboardModifiers) {
-    if (key != Qt::Key_Escape) return false;
-    Escape();
+bool CanvasInput::Wheel(int angleX, int angleY, Qt::KeyboardModifiers keys, float x, float y) {
+    if (keys & Qt::ControlModifier) {
+        // A notch away from the user is one size larger, toward the user
+        // one size smaller.
+        const int notches = Notches(angleY != 0 ? angleY : angleX, pendingZoom_);
+        ViewScale scale = gestures_.context.view.Scale();
+        for (int i = 0; i < notches; ++i) scale = scale.Larger();
+        for (int i = 0; i > notches; --i) scale = scale.Smaller();
+        ZoomTo(scale, QPointF(x, y));
+        return true;
+    }
+    // A notch toward the user (or to the right) shows what lies further down
+    // (or right). With Shift the wheel goes across; a toolkit that turns it
+    // into a sideways turn itself gives the same.
+    const bool across = keys & Qt::ShiftModifier;
+    const int columns = -LinesPerNotch * Notches(across ? angleX + angleY : angleX, pendingX_);
+    const int rows = across ? 0 : -LinesPerNotch * Notches(angleY, pendingY_);
+    ScrollBy(columns, rows);
     return true;
 }
 
-bool CanvasInput::KeyRelease(int, Qt::KeyboardModifiers) { return false; }
+bool CanvasInput::KeyPress(int key, Qt::KeyboardModifiers keys) {
+    if (key == Qt::Key_Escape) {
+        Escape();
+        return true;
+    }
+    if (key == Qt::Key_Space) {
+        spaceHeld_ = true;
+        ShowPointer();
+        return true;
+    }
+    if (!(keys & Qt::ControlModifier)) return false;
+    const ViewScale scale = gestures_.context.view.Scale();
+    if (key == Qt::Key_Minus) ZoomTo(scale.Smaller(), KeyZoomAnchor);
+    else if (key == Qt::Key_Plus || key == Qt::Key_Equal) ZoomTo(scale.Larger(), KeyZoomAnchor);
+    else if (key == Qt::Key_0) ZoomTo(ViewScale(), KeyZoomAnchor);
+    else return false;
+    return true;
+}
+
+bool CanvasInput::KeyRelease(int key, Qt::KeyboardModifiers) {
+    if (key != Qt::Key_Space) return false;
+    // A pan in progress goes on until its button comes up.
+    spaceHeld_ = false;
+    ShowPointer();
+    return true;
+}
+
+ViewPlace CanvasInput::Place() const {
+    const QPoint first = host_.FirstCell();
+    return ViewPlace{gestures_.context.view.Scale(), first.x(), first.y()};
+}
+
+void CanvasInput::ZoomTo(ViewScale scale, QPointF anchor) {
+    const Map& map = gestures_.context.map;
+    MoveView(ZoomedAt(Place(), scale, anchor, map.Columns(), map.Rows()));
+}
+
+void CanvasInput::ScrollBy(int columns, int rows) {
+    const Map& map = gestures_.context.map;
+    ViewPlace place = Place();
+    place.firstColumn = std::clamp(place.firstColumn + columns, 0, place.scale.ScrollMaxColumn(map.Columns()));
+    place.firstRow = std::clamp(place.firstRow + rows, 0, place.scale.ScrollMaxRow(map.Rows()));
+    MoveView(place);
+}
+
+void CanvasInput::MoveView(const ViewPlace& place) {
+    const ViewPlace now = Place();
+    if (place.scale == now.scale && place.firstColumn == now.firstColumn && place.firstRow == now.firstRow) return;
+    host_.MoveView(place);
+    // A pan goes on from here in cells of the new size.
+    if (panning_ && place.scale != now.scale) {
+        panFrom_ = QPointF(state_.MouseX, state_.MouseY);
+        panFirst_ = QPoint(place.firstColumn, place.firstRow);
+    }
+    // The cursor square takes the new size over the cell under the pointer.
+    const QRect before = cursor_.Bounds();
+    if (cursor_.SetScale(place.scale, state_.MouseX, state_.MouseY)) {
+        host_.UpdateOverlay(before);
+        host_.UpdateOverlay(cursor_.Bounds());
+    }
+    UpdateOutline();
+}
+
+// The cell grabbed at the press stays under the pointer, in whole cells, as
+// far as the scroll ranges allow.
+void CanvasInput::PanTo(float x, float y) {
+    const Map& map = gestures_.context.map;
+    ViewPlace place = Place();
+    const double size = place.scale.CellSize();
+    const double column = panFirst_.x() + std::floor(panFrom_.x() / size) - std::floor(x / size);
+    const double row = panFirst_.y() + std::floor(panFrom_.y() / size) - std::floor(y / size);
+    if (!std::isfinite(column) || !std::isfinite(row)) return;
+    place.firstColumn = static_cast<int>(std::clamp(column, 0.0, double(place.scale.ScrollMaxColumn(map.Columns()))));
+    place.firstRow = static_cast<int>(std::clamp(row, 0.0, double(place.scale.ScrollMaxRow(map.Rows()))));
+    MoveView(place);
+}
+
+void CanvasInput::EndPan() {
+    panning_ = false;
+    ShowPointer();
+}
+
+void CanvasInput::ShowPointer() {
+    host_.SetPointerShape(panning_ ? Qt::ClosedHandCursor : spaceHeld_ ? Qt::OpenHandCursor : Qt::ArrowCursor);
+}
 
 void CanvasInput::Escape() {
     CancelGesture();
@@ -117,6 +246,12 @@ void CanvasInput::CancelGesture() {
 void CanvasInput::Interrupt() {
     if (held_) held_->Cancel();
     held_ = nullptr;
+    // The key's release may not come either.
+    if (panning_ || spaceHeld_) {
+        panning_ = false;
+        spaceHeld_ = false;
+        ShowPointer();
+    }
     SetCursorColour(CursorSquare::RestColour);
     UpdateOutline();
 }
@@ -136,16 +271,24 @@ void CanvasInput::DrawOverlay(QPainter& painter) const {
         // them, as PaintStamp and the redraw leave them.
         const QPoint first = host_.FirstCell();
         const Map& map = gestures_.context.map;
-        const QRect onMap(-first.x() * TileSize, -first.y() * TileSize, map.Columns() * TileSize,
-                          map.Rows() * TileSize);
-        const QRect drawn(0, 0, MapView::DrawnColumns * TileSize, MapView::DrawnRows * TileSize);
+        const MapView& view = gestures_.context.view;
+        const QRect onMap =
+            view.CellRect(0, 0, first.x(), first.y())
+                .united(view.CellRect(map.UpperBoundColumn(), map.UpperBoundRow(), first.x(), first.y()));
+        const ViewScale scale = view.Scale();
+        const QRect drawn(0, 0, scale.DrawnColumns() * scale.CellSize(), scale.DrawnRows() * scale.CellSize());
         painter.save();
         painter.setClipRect(outline_ & onMap & drawn, Qt::IntersectClip);
         painter.drawImage(outline_.topLeft(), stampPicture_);
         painter.restore();
     }
     if (!outline_.isEmpty()) DrawOutline(painter, outline_, 1, StampOutlineColour);
-    DrawOutline(painter, cursor_.Bounds(), CursorSquare::BorderWidth, cursor_.Colour());
+    // The square marks only a cell that a press would paint: none past the
+    // cells the canvas draws or past the map.
+    const QRect square = cursor_.Bounds();
+    const QPoint first = host_.FirstCell();
+    if (gestures_.context.view.CellAt(square.x(), square.y(), first.x(), first.y()))
+        DrawOutline(painter, square, CursorSquare::BorderWidth, cursor_.Colour());
 }
 
 void CanvasInput::SetCursorColour(QColor colour) {
@@ -166,7 +309,8 @@ void CanvasInput::UpdateOutline() {
     if (gestures_.capture.InProgress()) {
         outline = gestures_.capture.Outline(first.x(), first.y());
     } else if (const Stamp* held = gestures_.stamp.Held()) {
-        outline = QRect(cursor_.Bounds().topLeft(), QSize(held->Columns() * TileSize, held->Rows() * TileSize));
+        const int size = gestures_.context.view.Scale().CellSize();
+        outline = QRect(cursor_.Bounds().topLeft(), QSize(held->Columns() * size, held->Rows() * size));
     }
     const bool stampShown = !gestures_.capture.InProgress() && gestures_.stamp.Held();
     if (stampShown) UpdateStampPicture();
@@ -182,16 +326,19 @@ void CanvasInput::UpdateOutline() {
 
 void CanvasInput::UpdateStampPicture() {
     const Stamp* held = gestures_.stamp.Held();
-    if (!held || stampPictureOf_ == gestures_.stamp.Holds()) return;
+    // Drawn at the view's cell size, as the press will paint it.
+    const int size = gestures_.context.view.Scale().CellSize();
+    if (!held || (stampPictureOf_ == gestures_.stamp.Holds() && stampPictureSize_ == size)) return;
     stampPictureOf_ = gestures_.stamp.Holds();
-    stampPicture_ = QImage(held->Columns() * TileSize, held->Rows() * TileSize, QImage::Format_ARGB32_Premultiplied);
+    stampPictureSize_ = size;
+    stampPicture_ = QImage(held->Columns() * size, held->Rows() * size, QImage::Format_ARGB32_Premultiplied);
     stampPicture_.fill(Qt::transparent);
     const QRgb background = canvas_.Background().rgb();
+    const TileSource source = TileSource::Of(tiles_, size);
     for (int row = 0; row < held->Rows(); ++row)
         for (int column = 0; column < held->Columns(); ++column) {
             const MapCell& cell = held->At(column, row);
-            if (cell.Used > 0)
-                DrawCell(stampPicture_, column * TileSize, row * TileSize, cell, tiles_.Image(), background);
+            if (cell.Used > 0) DrawCell(stampPicture_, column * size, row * size, cell, source, background);
         }
 }
 

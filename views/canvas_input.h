@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <Qt>
 
@@ -13,6 +14,7 @@
 #include "views/map_view.h"
 #include "views/mouse_buttons.h"
 #include "views/paint_gestures.h"
+#include "views/view_scale.h"
 
 class QPainter;
 
@@ -35,6 +37,13 @@ public:
     virtual void Redraw() = 0;
     // What the overlay shows changed inside `area` (canvas pixels).
     virtual void UpdateOverlay(const QRect& area) = 0;
+    // Shows the view at `place`: the view takes its cell size, the scroll
+    // bars the ranges at that size and its first column and row, and the
+    // canvas is drawn anew once (DrawMap, then CanvasInput::Redraw).
+    virtual void MoveView(const ViewPlace& place) = 0;
+    // The pointer's shape over the canvas: an open hand while Space is
+    // held, a closed one while Space + left drag pans, else the arrow.
+    virtual void SetPointerShape(Qt::CursorShape shape) = 0;
 };
 
 // The canvas's mouse and keyboard input: it takes the raw events with their
@@ -47,6 +56,13 @@ public:
 // a press of another button while one is held interrupts the first. A move
 // with the left button alone and no gesture held paints, as a stroke that no
 // press began (the press went to another window, or to a pop-up).
+//
+// The view moves with the wheel and the keys: Ctrl + wheel zooms one cell
+// size a notch (toward the user smaller, away larger) keeping the cell under
+// the pointer; Ctrl+minus, Ctrl+plus (or equal) and Ctrl+0 zoom out, in and
+// back to 32 px keeping the cell under the centre of the part in sight; the
+// wheel scrolls 3 rows a notch, Shift + wheel and the sideways wheel 3
+// columns; Space + left drag pans by whole cells, painting nothing.
 class CanvasInput {
 public:
     // `tiles` is the tileset the view draws from; a held stamp's picture
@@ -72,14 +88,26 @@ public:
     void Release(int button, float x, float y, Qt::KeyboardModifiers keys);
 
     // A wheel turn over canvas position (x, y): `angleX`/`angleY` in eighths
-    // of a degree (120 to a notch, as the toolkit reports them), with the
-    // modifiers held. Returns whether the canvas used it; if not, the window
-    // passes it on (nothing on the canvas uses the wheel yet).
+    // of a degree (120 to a notch, as the toolkit reports them; positive is
+    // away from the user, and left for the sideways wheel), with the
+    // modifiers held. Turns of less than a notch add up. Returns whether the
+    // canvas used it; if not, the window passes it on.
     bool Wheel(int angleX, int angleY, Qt::KeyboardModifiers keys, float x, float y);
     // A key went down or up while the main window had the focus (`key` a
-    // Qt::Key code). Returns whether the canvas used it. Escape cancels.
+    // Qt::Key code; the window leaves out a held key's repeats). Returns
+    // whether the canvas used it. Escape cancels; the zoom keys zoom; Space
+    // readies the pan.
     bool KeyPress(int key, Qt::KeyboardModifiers keys);
     bool KeyRelease(int key, Qt::KeyboardModifiers keys);
+
+    // Zooms to `scale`, keeping the cell under canvas position `anchor`
+    // under it as far as the new scroll ranges allow.
+    void ZoomTo(ViewScale scale, QPointF anchor);
+    // Moves the first visible column and row by (columns, rows), kept in the
+    // scroll ranges.
+    void ScrollBy(int columns, int rows);
+    // Whether Space + left drag is panning the view.
+    bool Panning() const { return panning_; }
 
     // Escape: cancels the gesture in progress (a line or rectangle shows
     // the map again; a stroke keeps what it painted) and a capture, and
@@ -120,6 +148,13 @@ private:
     void SetCursorColour(QColor colour);
     void MoveCursor(float x, float y);
     void UpdateOutline();
+    ViewPlace Place() const;
+    void MoveView(const ViewPlace& place);
+    // The whole notches in `angle` plus what earlier turns left over.
+    static int Notches(int angle, int& pending);
+    void PanTo(float x, float y);
+    void EndPan();
+    void ShowPointer();
     // The held stamp's picture, drawn anew when another stamp is held.
     void UpdateStampPicture();
 
@@ -133,6 +168,7 @@ private:
     bool stampShown_ = false;  // the outline is the held stamp's, with its picture
     QImage stampPicture_;      // transparent where the stamp's cells are empty
     unsigned stampPictureOf_ = 0;
+    int stampPictureSize_ = 0;  // the cell size it was drawn at
 
     // The gesture a press began, and that press's button: it gets every
     // move until that button comes up.
@@ -141,6 +177,17 @@ private:
     // Whether the held gesture is a stroke that a move began (no press was
     // seen): it gets only the moves with the left button alone.
     bool heldWithoutPress_ = false;
+
+    // Wheel turns of less than a notch, across, down and for the zoom.
+    int pendingX_ = 0;
+    int pendingY_ = 0;
+    int pendingZoom_ = 0;
+    // Space held, and a Space + left drag with the cell it grabbed: the
+    // pointer's position at the press and the view's first cell then.
+    bool spaceHeld_ = false;
+    bool panning_ = false;
+    QPointF panFrom_;
+    QPoint panFirst_;
 };
 
 }  // namespace quelt

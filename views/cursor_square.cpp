@@ -3,17 +3,23 @@
 #include <QPainter>
 
 #include "core/geometry.h"
-#include "core/grid_math.h"
 
 namespace quelt {
 
 bool CursorSquare::MoveTo(float x, float y) {
-    const auto px = TrySnapToGrid(x, TileSize);
-    const auto py = TrySnapToGrid(y, TileSize);
+    const auto px = scale_.Snap(x);
+    const auto py = scale_.Snap(y);
     if (!px || !py || (*px == x_ && *py == y_)) return false;
     x_ = *px;
     y_ = *py;
     return true;
+}
+
+bool CursorSquare::SetScale(ViewScale scale, float x, float y) {
+    const QRect before = Bounds();
+    scale_ = scale;
+    MoveTo(x, y);
+    return Bounds() != before;
 }
 
 bool CursorSquare::SetColour(QColor colour) {

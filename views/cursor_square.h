@@ -6,6 +6,7 @@
 class QPainter;
 
 #include "core/geometry.h"
+#include "views/view_scale.h"
 
 namespace quelt {
 
@@ -17,18 +18,23 @@ public:
     static inline const QColor RestColour{0, 0, 255};
     static inline const QColor PaintingColour{255, 255, 255};
 
-    QRect Bounds() const { return QRect(x_, y_, TileSize, TileSize); }
+    // A cell of the view's size at the grid position.
+    QRect Bounds() const { return QRect(x_, y_, scale_.CellSize(), scale_.CellSize()); }
     QColor Colour() const { return colour_; }
 
-    // Moves the square to the grid position under (x, y). A position too far
-    // out to snap (possible only while a drag leaves the window) keeps it
-    // where it is. Returns whether it moved.
+    // Moves the square to the grid position under (x, y) at the view's cell
+    // size. A position too far out to snap (possible only while a drag
+    // leaves the window) keeps it where it is. Returns whether it moved.
     bool MoveTo(float x, float y);
+    // The view's cell size changed: the square takes that size at the grid
+    // position under (x, y). Returns whether its bounds changed.
+    bool SetScale(ViewScale scale, float x, float y);
     bool SetColour(QColor colour);
 
 private:
     int x_ = 136;
     int y_ = 8;
+    ViewScale scale_;
     QColor colour_ = RestColour;
 };
 

@@ -1,60 +1,86 @@
 #include "map_view.h"
 
+#include <algorithm>
+
 #include <QRegion>
 
 #include "core/geometry.h"
 #include "core/grid_math.h"
-#include "platform/rect_copy.h"
 #include "views/cell_drawing.h"
 
 namespace quelt {
 
-std::optional<int> CellUnder(float position, int firstVisible) {
-    const auto snapped = TrySnapToGrid(position, TileSize);
-    if (!snapped) return std::nullopt;
-    return *snapped / TileSize + firstVisible;
-}
+std::optional<int> CellUnder(float position, int firstVisible) { return ViewScale().CellUnder(position, firstVisible); }
 
 void MapView::DrawMap(int firstColumn, int firstRow) {
-    // Each pixel of the drawn grid is written by DrawCellRow alone (cells
-    // past the map's edge count as empty); only the canvas outside the grid
-    // is cleared beforehand. That is the same image as clearing the whole
-    // canvas and copying the used cells, with half the memory traffic.
-    const QRect grid(0, 0, DrawnColumns * TileSize, DrawnRows * TileSize);
+    // Each pixel of the drawn grid is written once, by DrawCellRow or by the
+    // fill of the cells past the map's edge; only the canvas outside the
+    // grid is cleared beforehand. That is the same image as clearing the
+    // whole canvas and copying the used cells, with half the memory traffic.
+    const int size = scale_.CellSize();
+    const QRect grid(0, 0, scale_.DrawnColumns() * size, scale_.DrawnRows() * size);
     for (const QRect& outside : QRegion(canvas_.Image().rect()) - QRegion(grid)) canvas_.Fill(outside);
     QImage& image = canvas_.Image();
     const QRgb background = canvas_.Background().rgb();
-    for (int row = firstRow; row < firstRow + DrawnRows; ++row) {
-        // A cell's place is GridToPixel(cell) - GridToPixel(first); in whole
-        // cells of a 16-bit map that is plain integer arithmetic.
-        const int y = (row - firstRow) * TileSize;
-        const int lastColumn = firstColumn + DrawnColumns - 1;
-        if (map_.Contains(firstColumn, row) && map_.Contains(lastColumn, row)) {
-            const MapCell* cells = map_.Cells().data() + firstColumn + row * map_.Columns();
-            DrawCellRow(image, 0, y, cells, DrawnColumns, tiles_.Image(), background);
-            continue;
+    const TileSource source = TileSource::Of(tiles_, size);
+    // Cells wholly past the canvas image's edge would be clipped away.
+    const int columns = std::min(scale_.DrawnColumns(), (image.width() + size - 1) / size);
+    const int rows = std::min(scale_.DrawnRows(), (image.height() + size - 1) / size);
+    // The view columns [onMapFrom, onMapTo) and rows [rowsFrom, rowsTo) are
+    // map cells; around them the drawn grid shows background, each side
+    // filled as one block.
+    const int onMapFrom = std::clamp(-firstColumn, 0, columns);
+    const int onMapTo = std::clamp(map_.Columns() - firstColumn, onMapFrom, columns);
+    const int rowsFrom = std::clamp(-firstRow, 0, rows);
+    const int rowsTo = std::clamp(map_.Rows() - firstRow, rowsFrom, rows);
+    canvas_.Fill(QRect(0, 0, columns * size, rowsFrom * size));
+    canvas_.Fill(QRect(0, rowsTo * size, columns * size, (rows - rowsTo) * size));
+    canvas_.Fill(QRect(0, rowsFrom * size, onMapFrom * size, (rowsTo - rowsFrom) * size));
+    canvas_.Fill(QRect(onMapTo * size, rowsFrom * size, (columns - onMapTo) * size, (rowsTo - rowsFrom) * size));
+    if (onMapFrom < onMapTo) {
+        for (int viewRow = rowsFrom; viewRow < rowsTo; ++viewRow) {
+            // A cell's place is GridToPixel(cell) - GridToPixel(first); in
+            // whole cells of a 16-bit map that is plain integer arithmetic.
+            const int row = firstRow + viewRow;
+            const MapCell* cells = map_.Cells().data() + (firstColumn + onMapFrom) + row * map_.Columns();
+            DrawCellRow(image, onMapFrom * size, viewRow * size, cells, onMapTo - onMapFrom, source, background);
         }
-        MapCell cells[DrawnColumns];
-        for (int i = 0, column = firstColumn; i < DrawnColumns; ++i, ++column)
-            cells[i] = map_.Contains(column, row) ? map_.Cells()[column + row * map_.Columns()] : EmptyCell;
-        DrawCellRow(image, 0, y, cells, DrawnColumns, tiles_.Image(), background);
     }
     canvas_.Show();
     state_.MiniMapDirty = TrueFlag;
+}
+
+bool MapView::Draws(int viewColumn, int viewRow) const {
+    return viewColumn >= 0 && viewRow >= 0 && viewColumn < scale_.DrawnColumns() && viewRow < scale_.DrawnRows();
 }
 
 std::optional<MapView::CellOnCanvas> MapView::CellAt(float x, float y, int firstColumn, int firstRow) const {
     // Written so that NaN fails the test as well.
     const bool inside = x >= 0 && x <= drawable_.width() && y >= 0 && y <= drawable_.height();
     if (!inside) return std::nullopt;
-    const int px = SnapToGrid(x, TileSize);
-    const int py = SnapToGrid(y, TileSize);
-    const long long column = px / TileSize + firstColumn;
-    const long long row = py / TileSize + firstRow;
-    // A window enlarged beyond its designed size reaches past the map's last
-    // column or row.
+    const auto px = scale_.Snap(x);
+    const auto py = scale_.Snap(y);
+    if (!px || !py) return std::nullopt;
+    const int size = scale_.CellSize();
+    // A window enlarged beyond its designed size shows canvas past the
+    // cells that DrawMap draws, and past the map's last column or row.
+    if (!Draws(*px / size, *py / size)) return std::nullopt;
+    const long long column = *px / size + static_cast<long long>(firstColumn);
+    const long long row = *py / size + static_cast<long long>(firstRow);
     if (!map_.Contains(column, row)) return std::nullopt;
-    return CellOnCanvas{static_cast<int>(column), static_cast<int>(row), px, py};
+    return CellOnCanvas{static_cast<int>(column), static_cast<int>(row), *px, *py};
+}
+
+std::optional<CellPlace> MapView::CellToward(float x, float y, int firstColumn, int firstRow) const {
+    const auto column = scale_.CellUnder(x, firstColumn);
+    const auto row = scale_.CellUnder(y, firstRow);
+    if (!column || !row) return std::nullopt;
+    return CellPlace{std::clamp(*column, 0, map_.UpperBoundColumn()), std::clamp(*row, 0, map_.UpperBoundRow())};
+}
+
+QRect MapView::CellRect(int column, int row, int firstColumn, int firstRow) const {
+    const int size = scale_.CellSize();
+    return QRect(scale_.PixelOf(column, firstColumn), scale_.PixelOf(row, firstRow), size, size);
 }
 
 QRect MapView::PaintTile(float x, float y, int firstColumn, int firstRow) {
@@ -66,10 +92,11 @@ QRect MapView::PaintTile(float x, float y, int firstColumn, int firstRow) {
     // lies (partly) outside the tileset, which a pick at the palette's far
     // edge gives, that part shows background, not the cell's old picture.
     const MapCell painted{state_.SelTileX, state_.SelTileY, CellUsed};
-    DrawCell(canvas_.Image(), cell->x, cell->y, painted, tiles_.Image(), canvas_.Background().rgb());
+    const int size = scale_.CellSize();
+    DrawCell(canvas_.Image(), cell->x, cell->y, painted, TileSource::Of(tiles_, size), canvas_.Background().rgb());
     map_.Cell(cell->column, cell->row) = painted;
     state_.MiniMapDirty = TrueFlag;
-    return QRect(cell->x, cell->y, TileSize, TileSize);
+    return QRect(cell->x, cell->y, size, size);
 }
 
 void MapView::FitCanvasTo(QSize size) {
@@ -90,11 +117,10 @@ Surface MapView::Shown() const {
 }
 
 QRect MapView::ShowCell(int column, int row, const MapCell& shown, int firstColumn, int firstRow) {
-    const int viewColumn = column - firstColumn;
-    const int viewRow = row - firstRow;
-    if (viewColumn < 0 || viewRow < 0 || viewColumn >= DrawnColumns || viewRow >= DrawnRows) return {};
-    const QRect area(viewColumn * TileSize, viewRow * TileSize, TileSize, TileSize);
-    DrawCell(canvas_.Image(), area.x(), area.y(), shown, tiles_.Image(), canvas_.Background().rgb());
+    if (!Draws(column - firstColumn, row - firstRow)) return {};
+    const QRect area = CellRect(column, row, firstColumn, firstRow);
+    DrawCell(canvas_.Image(), area.x(), area.y(), shown, TileSource::Of(tiles_, scale_.CellSize()),
+             canvas_.Background().rgb());
     return area;
 }
 

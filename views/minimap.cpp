@@ -1,5 +1,6 @@
 #include "minimap.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/grid_math.h"
@@ -53,6 +54,23 @@ void DrawMiniMap(Surface& miniMap, const Map& map, const Surface& storage, Edito
     }
     miniMap.Show();
     state.MiniMapDirty = FalseFlag;
+}
+
+QSizeF RectSize(ViewScale scale, int mapColumns, int mapRows) {
+    if (scale.IsStandard()) return QSizeF(RectWidth, RectHeight);
+    return QSizeF(std::min(scale.ViewColumns(), mapColumns), std::min(scale.ViewRows(), mapRows));
+}
+
+QRect RectBounds(QPoint position, ViewScale scale, int mapColumns, int mapRows) {
+    const QSizeF size = RectSize(scale, mapColumns, mapRows);
+    return QRect(position, QSize(static_cast<int>(RoundHalfToEven(size.width())),
+                                 static_cast<int>(RoundHalfToEven(size.height()))));
+}
+
+Geometry GeometryAt(ViewScale scale, int mapColumns, int mapRows) {
+    if (scale.IsStandard()) return StandardGeometry;
+    const QSizeF size = RectSize(scale, mapColumns, mapRows);
+    return Geometry{size.width(), size.height(), static_cast<double>(mapColumns), static_cast<double>(mapRows)};
 }
 
 bool Navigate(int button, float x, float y, const Geometry& geometry, EditorState& state) {

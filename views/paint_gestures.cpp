@@ -21,16 +21,13 @@ std::optional<CellPlace> PaintGesture::CellAt(const CanvasPoint& at) const {
 }
 
 std::optional<CellPlace> PaintGesture::CellToward(const CanvasPoint& at) const {
-    const auto column = CellUnder(at.x, at.firstColumn);
-    const auto row = CellUnder(at.y, at.firstRow);
-    if (!column || !row) return std::nullopt;
-    const Map& map = context_.map;
-    return CellPlace{std::clamp(*column, 0, map.UpperBoundColumn()), std::clamp(*row, 0, map.UpperBoundRow())};
+    return context_.view.CellToward(at.x, at.y, at.firstColumn, at.firstRow);
 }
 
 std::optional<CellPlace> PaintGesture::CellUnderPointer(const CanvasPoint& at) const {
-    const auto column = CellUnder(at.x, at.firstColumn);
-    const auto row = CellUnder(at.y, at.firstRow);
+    const ViewScale scale = context_.view.Scale();
+    const auto column = scale.CellUnder(at.x, at.firstColumn);
+    const auto row = scale.CellUnder(at.y, at.firstRow);
     if (!column || !row) return std::nullopt;
     return CellPlace{*column, *row};
 }
@@ -241,11 +238,11 @@ void CaptureGesture::Release(const CanvasPoint& at) {
 
 QRect CaptureGesture::Outline(int firstColumn, int firstRow) const {
     if (!active_ || to_ == from_) return {};
-    const int left = std::min(from_.column, to_.column) - firstColumn;
-    const int top = std::min(from_.row, to_.row) - firstRow;
-    const int columns = std::abs(to_.column - from_.column) + 1;
-    const int rows = std::abs(to_.row - from_.row) + 1;
-    return QRect(left * TileSize, top * TileSize, columns * TileSize, rows * TileSize);
+    const QRect first =
+        context_.view.CellRect(std::min(from_.column, to_.column), std::min(from_.row, to_.row), firstColumn, firstRow);
+    const QRect last =
+        context_.view.CellRect(std::max(from_.column, to_.column), std::max(from_.row, to_.row), firstColumn, firstRow);
+    return first.united(last);
 }
 
 }  // namespace quelt

@@ -1,8 +1,10 @@
 #include "whole_map.h"
 
 #include "core/geometry.h"
+#include "platform/image_scaling.h"
 #include "platform/run_in_bands.h"
 #include "views/cell_drawing.h"
+#include "views/view_scale.h"
 
 namespace quelt {
 namespace {
@@ -12,20 +14,25 @@ namespace {
 constexpr int Bands = 8;
 
 // Map rows [first, last) into `band`, whose top edge is row `first`.
-void DrawRows(const Map& map, const QImage& tiles, QRgb empty, int first, int last, QImage& band) {
+void DrawRows(const Map& map, const TileSource& tiles, QRgb empty, int first, int last, QImage& band) {
     for (int row = first; row < last; ++row)
-        DrawCellRow(band, 0, (row - first) * TileSize, map.Cells().data() + row * map.Columns(), map.Columns(), tiles,
+        DrawCellRow(band, 0, (row - first) * tiles.size, map.Cells().data() + row * map.Columns(), map.Columns(), tiles,
                     empty);
 }
 
 }  // namespace
 
-QImage DrawWholeMap(const Map& map, const QImage& tileset, EmptyCells empty) {
-    // The tileset as the editor holds it: opaque 32-bit pixels.
+QImage DrawWholeMap(const Map& map, const QImage& tileset, EmptyCells empty, int cellSize) {
+    const auto scale = ViewScale::OfSize(cellSize);
+    if (!scale) return {};
+    // The tileset as the editor holds it: opaque 32-bit pixels, and its copy
+    // reduced to the cell size, made once before the bands share it.
     const QImage tiles = tileset.convertToFormat(QImage::Format_RGB32);
     if (tiles.isNull() && !tileset.isNull()) return {};  // out of memory
+    const QImage reduced = scale->IsStandard() ? QImage() : ReduceImage(tiles, scale->Reduction());
+    const TileSource source{tiles, scale->IsStandard() ? tiles : reduced, cellSize};
     const bool transparent = empty == EmptyCells::Transparent;
-    QImage image(map.Columns() * TileSize, map.Rows() * TileSize,
+    QImage image(map.Columns() * cellSize, map.Rows() * cellSize,
                  transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull()) return image;
     const QRgb emptyColour = transparent ? qRgba(0, 0, 0, 0) : CanvasGrey;
@@ -39,10 +46,10 @@ QImage DrawWholeMap(const Map& map, const QImage& tileset, EmptyCells empty) {
     const bool drawn = RunInBands(Bands, [&](int band) {
         const int first = map.Rows() * band / Bands, last = map.Rows() * (band + 1) / Bands;
         if (first == last) return true;
-        QImage rows(pixels + first * TileSize * stride, map.Columns() * TileSize, (last - first) * TileSize, stride,
+        QImage rows(pixels + first * cellSize * stride, map.Columns() * cellSize, (last - first) * cellSize, stride,
                     format);
         if (rows.isNull()) return false;
-        DrawRows(map, tiles, emptyColour, first, last, rows);
+        DrawRows(map, source, emptyColour, first, last, rows);
         return true;
     });
     return drawn ? image : QImage();

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStyleHints>
 #include <QWheelEvent>
 
@@ -222,6 +223,28 @@ void MainWindow::OpenMapMenu(float x, float y) {
 
 void MainWindow::UpdateOverlay(const QRect& area) { canvasWidget_->update(area); }
 
+// A zoom, a wheel turn or a pan: the scroll bars take the ranges of the new
+// cell size and the new values without their change handlers, so that the
+// view is drawn once, at its new place.
+void MainWindow::MoveView(const ViewPlace& place) {
+    view_.SetScale(place.scale);
+    {
+        const QSignalBlocker blockH(hScroll_);
+        const QSignalBlocker blockV(vScroll_);
+        SetScrollMaxima(place.scale.ScrollMaxColumn(map_.Columns()), place.scale.ScrollMaxRow(map_.Rows()));
+        hScroll_->setValue(place.firstColumn);
+        vScroll_->setValue(place.firstRow);
+    }
+    state_.ScrollX = static_cast<int16_t>(hScroll_->value());
+    state_.ScrollY = static_cast<int16_t>(vScroll_->value());
+    DrawMap();
+}
+
+void MainWindow::SetPointerShape(Qt::CursorShape shape) {
+    if (shape == Qt::ArrowCursor) canvasWidget_->unsetCursor();
+    else canvasWidget_->setCursor(shape);
+}
+
 void MainWindow::HScroll1_Change(int value) {
     state_.ScrollX = static_cast<int16_t>(value);
     DrawMap();
@@ -261,8 +284,9 @@ void MainWindow::wheelEvent(QWheelEvent* event) {
     QMainWindow::wheelEvent(event);
 }
 
+// A held key's repeats are left out: Space stays held until its one release.
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    if (input_.KeyPress(event->key(), event->modifiers())) {
+    if (!event->isAutoRepeat() && input_.KeyPress(event->key(), event->modifiers())) {
         event->accept();
         return;
     }
@@ -270,7 +294,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::keyReleaseEvent(QKeyEvent* event) {
-    if (input_.KeyRelease(event->key(), event->modifiers())) {
+    if (!event->isAutoRepeat() && input_.KeyRelease(event->key(), event->modifiers())) {
         event->accept();
         return;
     }

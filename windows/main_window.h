@@ -66,6 +66,8 @@ public:
 
     // Redraws the canvas from the map at the scroll bars' position.
     void DrawMap();
+    // The cell size the canvas shows the map at (32 px at start).
+    ViewScale Scale() const { return view_.Scale(); }
 
     // Event handlers, public so that tests and benchmarks can drive them
     // exactly as the toolkit does. Buttons are the codes of
@@ -121,6 +123,8 @@ private:
     void PickTile(const MapCell& cell) override { commands_.PickTile(cell); }
     void Redraw() override { DrawMap(); }
     void UpdateOverlay(const QRect& area) override;
+    void MoveView(const ViewPlace& place) override;
+    void SetPointerShape(Qt::CursorShape shape) override;
 
     Map& map_;
     EditorState& state_;

@@ -76,6 +76,8 @@ bool Program::ShowTools() {
         tools_ = std::make_unique<ToolWindow>(map_, state_, main_.get());
         // A tile picked from the palette is what painting uses next, not a stamp.
         tools_->OnPalettePick([this] { main_->DropStamp(); });
+        // The minimap's rectangle and the cell coordinates follow the zoom.
+        tools_->FollowViewScale([this] { return main_->Scale(); });
         tools_->Load(tileset_);
         tileset_ = QImage();  // the two surfaces hold it now
     }

@@ -151,17 +151,14 @@ void ToolWindow::SelectFromMap(const MapCell& cell) {
 void ToolWindow::HScroll1_Change(int value) { tile_palette::DrawPalette(palette_, storage_, value, paletteRow_); }
 
 void ToolWindow::MiniMap_MouseDown(int button, float x, float y) {
-    minimap::Navigate(button, x, y, minimap::StandardGeometry, state_);
+    minimap::Navigate(button, x, y, minimap::GeometryAt(Scale(), map_.Columns(), map_.Rows()), state_);
 }
 
 void ToolWindow::MiniMap_MouseMove(int buttons, float x, float y) {
-    minimap::Navigate(buttons, x, y, minimap::StandardGeometry, state_);
+    minimap::Navigate(buttons, x, y, minimap::GeometryAt(Scale(), map_.Columns(), map_.Rows()), state_);
 }
 
-QRect ToolWindow::Shape1Bounds() const {
-    return QRect(shape1_, QSize(static_cast<int>(RoundHalfToEven(minimap::RectWidth)),
-                                static_cast<int>(RoundHalfToEven(minimap::RectHeight))));
-}
+QRect ToolWindow::Shape1Bounds() const { return minimap::RectBounds(shape1_, Scale(), map_.Columns(), map_.Rows()); }
 
 void ToolWindow::GetInfo_Timer() {
     if (state_.IsMiniMapDirty()) {
@@ -169,11 +166,12 @@ void ToolWindow::GetInfo_Timer() {
         ++miniMapRedraws_;
     }
 
-    const QPoint position(state_.ScrollX, state_.ScrollY);
-    if (position != shape1_) {
-        miniMapBox_->update(Shape1Bounds());
-        shape1_ = position;
-        miniMapBox_->update(Shape1Bounds());
+    // The rectangle follows the scroll position and the view's cell size.
+    shape1_ = QPoint(state_.ScrollX, state_.ScrollY);
+    if (Shape1Bounds() != shape1Drawn_) {
+        miniMapBox_->update(shape1Drawn_);
+        shape1Drawn_ = Shape1Bounds();
+        miniMapBox_->update(shape1Drawn_);
     }
 
     // Follow the main window's state; a fixed-size tool window is never
@@ -190,8 +188,9 @@ void ToolWindow::GetInfo_Timer() {
 
     // A position too far out to snap (a drag far outside the window) keeps
     // the last text.
-    if (const auto column = CellUnder(state_.MouseX, state_.ScrollX)) label1_->setText(QString::number(*column));
-    if (const auto row = CellUnder(state_.MouseY, state_.ScrollY)) label2_->setText(QString::number(*row));
+    const ViewScale scale = Scale();
+    if (const auto column = scale.CellUnder(state_.MouseX, state_.ScrollX)) label1_->setText(QString::number(*column));
+    if (const auto row = scale.CellUnder(state_.MouseY, state_.ScrollY)) label2_->setText(QString::number(*row));
     labelSelectedTool_->setText(QString::fromStdString(state_.CurrentTool));
 }
 

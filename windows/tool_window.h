@@ -52,6 +52,11 @@ public:
     // A tile picked from the map: selected and shown in the preview as a
     // palette pick would be, and the palette scrolls to show it.
     void SelectFromMap(const MapCell& cell);
+    // Where the main view's cell size comes from, for the minimap's
+    // rectangle, the minimap press and the cell under the mouse; 32 px
+    // until it is set.
+    void FollowViewScale(std::function<ViewScale()> scale) { viewScale_ = std::move(scale); }
+
     // Called after each pick from the palette.
     void OnPalettePick(std::function<void()> handler) { palettePicked_ = std::move(handler); }
 
@@ -84,6 +89,7 @@ private:
     QPoint DockedPosition() const;
     void ShowPaletteAt(tile_palette::Position position);
     QRect Shape1Bounds() const;
+    ViewScale Scale() const { return viewScale_ ? viewScale_() : ViewScale(); }
 
     Map& map_;
     EditorState& state_;
@@ -94,6 +100,7 @@ private:
     Surface selected_;
     Surface miniMap_;
     QPoint shape1_{0, 0};
+    QRect shape1Drawn_;  // where the rectangle was last drawn
     int paletteRow_ = 0;
     int paletteRowMaximum_ = 0;
     tile_palette::WheelSteps wheelPending_;
@@ -109,6 +116,7 @@ private:
     bool closeAllowed_ = false;
     int miniMapRedraws_ = 0;
     std::function<void()> palettePicked_;
+    std::function<ViewScale()> viewScale_;
 };
 
 }  // namespace quelt

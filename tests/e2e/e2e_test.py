@@ -1232,6 +1232,78 @@ def paint_scene(ed, report, path):
     report.check(f"screenshot of both windows ({width} x {height}) saved to {path}", os.path.getsize(path) > 0)
 
 
+def reduced_tile_pixel(tiles, tile, x, y, factor):
+    """Pixel (x, y) of a tile drawn at 32 / factor px: the average of the
+    factor x factor tile pixels it covers, rounded to nearest."""
+    count = factor * factor
+    sums = [0, 0, 0]
+    for dy in range(factor):
+        for dx in range(factor):
+            pixel = tiles.pixel(tile[0] + x * factor + dx, tile[1] + y * factor + dy)
+            for i in range(3):
+                sums[i] += pixel[i]
+    return tuple((total + count // 2) // count for total in sums)
+
+
+def check_zoom(ed, report):
+    """Ctrl + wheel zooms out to 8 px cells, where the wheel brings the map's
+    last cell (92, 64) into sight and a click paints it; Ctrl+0 goes back to
+    32 px, and the saved file holds exactly the cells painted."""
+    x = ed.x
+    ed.focus_main()
+    x.xdotool("key", "ctrl+r")
+    ed.painted = {}
+    ed.wait_view("Ctrl+R clears the map before the zoom")
+    ed.pick(1, 0)
+    tile = ed.selected
+    # Two notches toward the user with Ctrl held: 32 -> 16 -> 8 px.
+    x.xdotool("mousemove", *ed.cell_point(5, 5))
+    x.xdotool("keydown", "ctrl")
+    try:
+        x.xdotool("click", "5", "click", "5")
+    finally:
+        x.xdotool("keyup", "ctrl")
+    # The plain wheel toward the user shows rows further down, Shift + wheel
+    # columns further right; both stop at the ranges of 8 px cells (15, 1).
+    x.xdotool("click", "--repeat", "2", "5")
+    x.xdotool("keydown", "shift")
+    try:
+        x.xdotool("click", "--repeat", "6", "5")
+    finally:
+        x.xdotool("keyup", "shift")
+    # View cell (77, 63) at 8 px is map cell (92, 64), wholly in sight.
+    ox, oy = ed.canvas_origin()
+    cx, cy = 77 * 8, 63 * 8
+    x.xdotool("mousemove", ox + cx + 4, oy + cy + 4, "click", 1)
+    ed.painted[(92, 64)] = tile
+
+    def shows_tile():
+        canvas = ed.canvas(x.screenshot())
+        # The inner 4 x 4 pixels, clear of the cursor square's 2-px border.
+        return all(canvas.pixel(cx + i, cy + j) == reduced_tile_pixel(ed.tiles, tile, i, j, 4)
+                   for i in range(2, 6) for j in range(2, 6))
+
+    report.check("at 8 px a click paints the map's last cell (92, 64), its tile reduced",
+                 wait_until(shows_tile))
+    # Ctrl+0: back to 32 px, keeping the cell under the view's centre,
+    # (15 + 39, 1 + 32), under canvas point (312, 256).
+    ed.focus_main()
+    x.xdotool("key", "ctrl+0")
+    ed.scroll = (54 - 9, 33 - 8)
+    ed.wait_view("Ctrl+0 shows the map at 32 px again")
+    ed.wait_minimap("the minimap's rectangle is 22 x 17 again")
+    save_and_check_file(ed, report, "zoomed.map", "the file saved after the zoom holds exactly cell (92, 64)")
+    # The wheel away from the user, plain and with Shift, back to (0, 0).
+    x.xdotool("mousemove", *ed.cell_point(5, 5), "click", "--repeat", "20", "4")
+    x.xdotool("keydown", "shift")
+    try:
+        x.xdotool("click", "--repeat", "25", "4")
+    finally:
+        x.xdotool("keyup", "shift")
+    ed.scroll = (0, 0)
+    ed.wait_view("the wheel scrolls back to the map's top-left corner")
+
+
 def check_exit(ed, report):
     ed.focus_main()
     ed.x.xdotool("key", "ctrl+x")
@@ -1543,6 +1615,7 @@ def main():
             check_files(ed, report)
             check_undo(ed, report)
             check_gestures(ed, report)
+            check_zoom(ed, report)
             check_tool_window_on_screen(ed, report)
             if args.screenshot:
                 paint_scene(ed, report, args.screenshot)

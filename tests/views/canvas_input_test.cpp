@@ -43,6 +43,11 @@ struct Host : CanvasInputHost {
     }
     void Redraw() override { redraw(); }
     void UpdateOverlay(const QRect& area) override { overlay |= area; }
+    void MoveView(const ViewPlace& place) override {
+        first = QPoint(place.firstColumn, place.firstRow);
+        redraw();
+    }
+    void SetPointerShape(Qt::CursorShape) override {}
 
     EditorState& state;
     QPoint first{0, 0};
@@ -343,10 +348,12 @@ TEST_F(CanvasInputTest, AnInterruptedGestureEndsWithoutItsRelease) {
     }
 }
 
-TEST_F(CanvasInputTest, NothingOnTheCanvasTakesTheWheelOrOtherKeysYet) {
-    EXPECT_FALSE(input.Wheel(0, 120, None, 10, 10));
-    EXPECT_FALSE(input.Wheel(0, -120, Ctrl, 10, 10));
-    EXPECT_FALSE(input.KeyPress(Qt::Key_Space, None));
+// The wheel, Space and the zoom keys are the view's (tests/views/zoom_test.cpp);
+// other keys go on to the window.
+TEST_F(CanvasInputTest, KeysTheCanvasDoesNotUseGoOn) {
+    EXPECT_FALSE(input.KeyPress(Qt::Key_A, None));
+    EXPECT_FALSE(input.KeyPress(Qt::Key_Minus, None));  // zooms only with Ctrl
+    EXPECT_FALSE(input.KeyPress(Qt::Key_1, Ctrl));
     EXPECT_FALSE(input.KeyRelease(Qt::Key_Escape, None));
 }
 

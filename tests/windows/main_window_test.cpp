@@ -312,8 +312,9 @@ TEST_F(MainWindowTest, ResizingMovesOnlyPaintBoundsAndDocking) {
     EXPECT_EQ(Main().HScroll1()->geometry(), QRect(0, 512, 625, 17));
     EXPECT_GT(Main().Canvas().Width(), 640);
     EXPECT_EQ(Tools().pos(), QPoint(Main().frameGeometry().width(), 0));
-    Press(Canvas(), QPointF(700, 600));  // beyond the designed size, still inside the map
-    EXPECT_EQ(GetMap().Cell(21, 18).Used, 1);
+    Press(Canvas(), QPointF(700, 500));  // beyond the designed size, still one of the 24 x 17 cells drawn
+    EXPECT_EQ(GetMap().Cell(21, 15).Used, 1);
+    Press(Canvas(), QPointF(700, 600));  // view row 18: a map cell, but one that DrawMap never draws
     Main().HScroll1()->setValue(69);
     Press(Canvas(), QPointF(800, 10));   // column 69 + 25 is past the map's last
     EXPECT_EQ(UsedCells(), 1);
@@ -340,9 +341,13 @@ TEST_F(MainWindowTest, TheCanvasImageStopsAtTheMapsPixels) {
     ASSERT_GT(Canvas()->height(), 2080);
     EXPECT_EQ(Main().Canvas().Image().size(), QSize(2976, 2080));
     EXPECT_EQ(Main().CanvasAsShown().Image().size(), QSize(2976, 2080));
-    Press(Canvas(), QPointF(2975, 2079));  // the map's last cell
-    EXPECT_EQ(GetMap().Cell(92, 64).Used, 1);
+    Press(Canvas(), QPointF(2975, 2079));  // the map's last cell, far past the 24 x 17 cells drawn
     Press(Canvas(), QPointF(3000, 2100));
+    EXPECT_EQ(UsedCells(), 0);
+    Main().HScroll1()->setValue(69);
+    Main().VScroll1()->setValue(48);
+    Press(Canvas(), QPointF(23 * 32 + 5, 16 * 32 + 5));  // the last cell as DrawMap draws it
+    EXPECT_EQ(GetMap().Cell(92, 64).Used, 1);
     EXPECT_EQ(UsedCells(), 1);
 }
 
