@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "core/map.h"
+#include "core/map_edits.h"
+#include "core/terrain_set.h"
+
+namespace quelt {
+
+// A corner of the map's corner grid: corner (x, y) is the top-left corner of
+// cell (x, y), so a map of C x R cells has (C + 1) x (R + 1) corners.
+struct CornerPlace {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(CornerPlace a, CornerPlace b) { return a.x == b.x && a.y == b.y; }
+};
+
+// What a terrain paint did: the cells that got a new tile, and those whose
+// corners no tile of the set matches, which kept their tile. Both row by row.
+struct TerrainChange {
+    std::vector<CellPlace> changed;
+    std::vector<CellPlace> unmatched;
+};
+
+// The corners of a map cell as its tile gives them through the set; nothing
+// for an empty cell, a cell off the map or a tile in no set.
+std::optional<Corners> CellCorners(const Map& map, const TerrainSet& set, CellPlace cell);
+
+// Paints one terrain on the corner grid, for one gesture: painted corners
+// take the terrain, and each cell of the set around them whose tile no
+// longer matches its corners gets a tile that matches all four. Where the
+// set has no such tile, corners that were not painted, one corner around the
+// painted ones at most, may take a colour that joins both sides; corners
+// painted during the gesture never change. So no cell more than two cells
+// away from the painted cells' bounding box changes. A tile in no set is
+// never replaced unless its own cell is painted.
+class TerrainPainter {
+public:
+    TerrainPainter(const TerrainSet& set, TerrainColour terrain);
+
+    TerrainColour Terrain() const { return terrain_; }
+
+    // Gives all four corners of each cell on the map the terrain.
+    TerrainChange PaintCells(Map& map, const std::vector<CellPlace>& cells);
+
+    // Gives the corners the terrain, but replaces no tile in no set.
+    TerrainChange PaintCorners(Map& map, const std::vector<CornerPlace>& corners);
+
+private:
+    struct Box {
+        int left, top, right, bottom;
+        bool Contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+    };
+
+    void Prepare(const Map& map);
+    TerrainChange Paint(Map& map, const std::vector<int>& corners, const std::vector<int>& cells);
+    // The corners the cell should have now, or nothing for a cell that stays.
+    std::optional<Corners> Want(const Map& map, int cell) const;
+    bool Bridge(const Map& map, int cell, const Box& free);
+    int CornerOf(int cell, int which) const;
+    void Touch(int cell);
+
+    const TerrainSet& set_;
+    TerrainColour terrain_;
+    int columns_ = -1;
+    int rows_ = -1;
+    std::vector<uint8_t> painted_;                    // per corner: painted in this gesture
+    std::vector<uint8_t> forced_;                     // per cell: painted in this call
+    std::vector<uint8_t> state_;                      // per cell, in this call: 1 touched, 2 failing
+    std::vector<int> touched_;                        // the cells with a state, in the order found
+    std::unordered_map<int, TerrainColour> bridged_;  // corners given a joining colour in this call
+};
+
+// The terrain flood: on a cell whose four corners are one colour, gives the
+// 4-connected region of corners of that colour around it the terrain, as
+// TerrainPainter::PaintCorners does. A corner's colour is the one the cells
+// of the set around it agree on. On any other cell, or with the cell's own
+// terrain, nothing changes.
+TerrainChange FloodTerrain(Map& map, const TerrainSet& set, TerrainColour terrain, CellPlace start);
+
+}  // namespace quelt

@@ -1,0 +1,135 @@
+#include "terrain_set.h"
+
+#include <limits>
+#include <utility>
+
+namespace quelt {
+
+std::optional<MapCell> CellOfTileId(const TileGrid& grid, long long id) {
+    if (id < 0 || grid.columns <= 0) return std::nullopt;
+    const long long column = id % grid.columns;
+    const long long row = id / grid.columns;
+    const long long x = grid.margin + column * (static_cast<long long>(grid.tileWidth) + grid.spacing);
+    const long long y = grid.margin + row * (static_cast<long long>(grid.tileHeight) + grid.spacing);
+    if (x > std::numeric_limits<int16_t>::max() || y > std::numeric_limits<int16_t>::max()) return std::nullopt;
+    return MapCell{static_cast<int16_t>(x), static_cast<int16_t>(y), CellUsed};
+}
+
+TerrainSet::TerrainSet(std::string name, std::vector<TerrainColourInfo> colours)
+    : name_(std::move(name)),
+      colours_(std::move(colours)) {
+    if (colours_.size() > MaxTerrainColours) colours_.resize(MaxTerrainColours);
+    joins_.assign(colours_.size() * colours_.size(), 0);
+}
+
+uint32_t TerrainSet::Key(const Corners& corners) {
+    return static_cast<uint32_t>(corners[0]) | static_cast<uint32_t>(corners[1]) << 8 |
+           static_cast<uint32_t>(corners[2]) << 16 | static_cast<uint32_t>(corners[3]) << 24;
+}
+
+uint32_t TerrainSet::PlaceKey(int16_t tileX, int16_t tileY) {
+    return static_cast<uint32_t>(static_cast<uint16_t>(tileX)) | static_cast<uint32_t>(static_cast<uint16_t>(tileY))
+                                                                     << 16;
+}
+
+void TerrainSet::AddTile(const TerrainTile& tile) {
+    bool valid = true;
+    for (TerrainColour colour : tile.corners)
+        if (colour == NoTerrain || colour > colours_.size()) valid = false;
+    const auto existing = tileAt_.find(PlaceKey(tile.tileX, tile.tileY));
+    if (existing != tileAt_.end()) {
+        tiles_.erase(tiles_.begin() + existing->second);
+        if (valid) tiles_.push_back(tile);
+        Index();
+        return;
+    }
+    if (!valid) return;
+    tiles_.push_back(tile);
+    IndexTile(tiles_.size() - 1);
+}
+
+void TerrainSet::IndexTile(std::size_t i) {
+    const TerrainTile& tile = tiles_[i];
+    const std::size_t count = colours_.size();
+    tileAt_[PlaceKey(tile.tileX, tile.tileY)] = static_cast<int>(i);
+    withCorners_[Key(tile.corners)].push_back(static_cast<int>(i));
+    for (TerrainColour a : tile.corners)
+        for (TerrainColour b : tile.corners) joins_[(a - 1u) * count + (b - 1u)] = 1;
+}
+
+// Rebuilt only when a tile is given twice, which Tiled never writes.
+void TerrainSet::Index() {
+    tileAt_.clear();
+    withCorners_.clear();
+    joins_.assign(colours_.size() * colours_.size(), 0);
+    for (std::size_t i = 0; i < tiles_.size(); ++i) IndexTile(i);
+}
+
+std::optional<Corners> TerrainSet::CornersOf(const MapCell& cell) const {
+    if (cell.Used <= 0) return std::nullopt;
+    const auto found = tileAt_.find(PlaceKey(cell.TileX, cell.TileY));
+    if (found == tileAt_.end()) return std::nullopt;
+    return tiles_[static_cast<std::size_t>(found->second)].corners;
+}
+
+const std::vector<int>& TerrainSet::TilesWith(const Corners& corners) const {
+    static const std::vector<int> none;
+    const auto found = withCorners_.find(Key(corners));
+    return found == withCorners_.end() ? none : found->second;
+}
+
+bool TerrainSet::Joins(TerrainColour a, TerrainColour b) const {
+    if (a == NoTerrain || b == NoTerrain || a > colours_.size() || b > colours_.size()) return false;
+    return joins_[(a - 1u) * colours_.size() + (b - 1u)] != 0;
+}
+
+namespace {
+
+// A number in [0, 1) fixed by the cell's place alone (a 64-bit mix of the
+// column and the row), so a choice never depends on the order of painting.
+double PlaceNumber(int column, int row) {
+    uint64_t z = (static_cast<uint64_t>(static_cast<uint32_t>(column)) << 32) | static_cast<uint32_t>(row);
+    z += 0x9e3779b97f4a7c15ULL;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) * (1.0 / 9007199254740992.0);
+}
+
+}  // namespace
+
+std::optional<MapCell> TerrainSet::ChooseTile(const Corners& corners, int column, int row) const {
+    const std::vector<int>& candidates = TilesWith(corners);
+    if (candidates.empty()) return std::nullopt;
+    double total = 0;
+    for (int i : candidates) total += tiles_[static_cast<std::size_t>(i)].probability;
+    const double number = PlaceNumber(column, row);
+    int chosen = candidates.back();
+    if (total > 0) {
+        double reach = number * total;
+        for (int i : candidates) {
+            const double weight = tiles_[static_cast<std::size_t>(i)].probability;
+            if (weight <= 0) continue;
+            chosen = i;
+            if (reach < weight) break;
+            reach -= weight;
+        }
+    } else {
+        chosen = candidates[static_cast<std::size_t>(number * static_cast<double>(candidates.size()))];
+    }
+    const TerrainTile& tile = tiles_[static_cast<std::size_t>(chosen)];
+    return MapCell{tile.tileX, tile.tileY, CellUsed};
+}
+
+std::optional<TerrainColour> TerrainOfPick(const TerrainSet& set, const MapCell& cell, int x, int y, int tileSize) {
+    const std::optional<Corners> corners = set.CornersOf(cell);
+    if (!corners) return std::nullopt;
+    const Corners& c = *corners;
+    if (c[0] == c[1] && c[1] == c[2] && c[2] == c[3]) return c[0];
+    const bool right = x * 2 >= tileSize;
+    const bool bottom = y * 2 >= tileSize;
+    if (bottom) return right ? c[BottomRight] : c[BottomLeft];
+    return right ? c[TopRight] : c[TopLeft];
+}
+
+}  // namespace quelt
