@@ -133,7 +133,7 @@ void StampGesture::Move(const CanvasPoint& at) {
     PaintAt(*cell, at.firstColumn, at.firstRow);
 }
 
-void StampGesture::Cancel() {
+void StampGesture::EndStroke() {
     last_.reset();
     context_.history.EndStroke(context_.map);
 }
@@ -153,6 +153,8 @@ void StampGesture::PaintAt(CellPlace place, int firstColumn, int firstRow) {
 
 void CaptureGesture::Press(const CanvasPoint& at) {
     const auto cell = CellAt(at);
+    if (cell && pick_) pick_(context_.map.Cell(cell->column, cell->row));
+    stamp_.Drop();
     active_ = cell.has_value();
     if (cell) from_ = to_ = *cell;
 }
@@ -176,47 +178,6 @@ QRect CaptureGesture::Outline(int firstColumn, int firstRow) const {
     const int columns = std::abs(to_.column - from_.column) + 1;
     const int rows = std::abs(to_.row - from_.row) + 1;
     return QRect(left * TileSize, top * TileSize, columns * TileSize, rows * TileSize);
-}
-
-void PaintGestures::PressLeft(PaintGesture& gesture, const CanvasPoint& at) {
-    if (left_) left_->Cancel();
-    left_ = &gesture;
-    left_->Press(at);
-}
-
-bool PaintGestures::MoveLeft(const CanvasPoint& at) {
-    if (!left_) return false;
-    left_->Move(at);
-    return true;
-}
-
-void PaintGestures::ReleaseLeft(const CanvasPoint& at) {
-    (left_ ? *left_ : Plain()).Release(at);
-    left_ = nullptr;
-}
-
-void PaintGestures::Escape() {
-    CancelLeft();
-    capture.Cancel();
-    stamp.Drop();
-}
-
-void PaintGestures::EndAll() {
-    if (left_) left_->Cancel();
-    left_ = nullptr;
-    context.history.EndStroke(context.map);  // a stroke that no press began
-    capture.Cancel();
-}
-
-void PaintGestures::Redraw(int firstColumn, int firstRow) {
-    if (left_) left_->Redraw(firstColumn, firstRow);
-}
-
-QRect PaintGestures::Outline(QPoint pointerCell, int firstColumn, int firstRow) const {
-    if (capture.InProgress()) return capture.Outline(firstColumn, firstRow);
-    const Stamp* held = stamp.Held();
-    if (!held) return {};
-    return QRect(pointerCell, QSize(held->Columns() * TileSize, held->Rows() * TileSize));
 }
 
 }  // namespace quelt

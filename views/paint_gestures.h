@@ -37,7 +37,9 @@ struct GestureContext {
 
 // One tool's mouse gesture, from the press that begins it to the release
 // that ends it. Every change of the map a gesture makes is one step of the
-// edit history, and a gesture that changes nothing makes none.
+// edit history, and a gesture that changes nothing makes none. Which gesture
+// a press begins, and which events reach it, is decided by CanvasInput
+// (views/canvas_input.h).
 class PaintGesture {
 public:
     explicit PaintGesture(GestureContext& context) : context_(context) {}
@@ -47,9 +49,12 @@ public:
 
     virtual void Press(const CanvasPoint& at) = 0;
     virtual void Move(const CanvasPoint&) {}
+    // The button came up: the gesture finishes and writes what it shows.
     virtual void Release(const CanvasPoint&) {}
-    // Ends the gesture where it is, without its release: a preview goes away
-    // and leaves the map as it was; what a stroke painted stays, as a step.
+    // The gesture is interrupted (Escape, an undo, a pop-up that takes the
+    // mouse): a preview goes away and leaves the map as it was; what a
+    // stroke painted stays, as a step. Moves after it change nothing, except
+    // that a stroke goes on painting as a new step.
     virtual void Cancel() {}
     // The canvas was drawn anew from the map: a preview shows itself again.
     virtual void Redraw(int /*firstColumn*/, int /*firstRow*/) {}
@@ -72,8 +77,12 @@ public:
     using PaintGesture::PaintGesture;
     void Press(const CanvasPoint& at) override { Move(at); }
     void Move(const CanvasPoint& at) override;
-    void Release(const CanvasPoint&) override { Cancel(); }
-    void Cancel() override { context_.history.EndStroke(context_.map); }
+    void Release(const CanvasPoint&) override { EndStroke(); }
+    // The cells painted so far stay, as one step.
+    void Cancel() override { EndStroke(); }
+
+private:
+    void EndStroke() { context_.history.EndStroke(context_.map); }
 };
 
 // A shape from the pressed cell to the cell under the pointer, shown on the
@@ -149,26 +158,33 @@ public:
     using PaintGesture::PaintGesture;
     void Press(const CanvasPoint& at) override;
     void Move(const CanvasPoint& at) override;
-    void Release(const CanvasPoint&) override { Cancel(); }
-    void Cancel() override;
+    void Release(const CanvasPoint&) override { EndStroke(); }
+    // What the stroke painted so far stays, as one step.
+    void Cancel() override { EndStroke(); }
 
     void Hold(Stamp stamp) { stamp_ = std::move(stamp); }
     void Drop() { stamp_.reset(); }
     const Stamp* Held() const { return stamp_ ? &*stamp_ : nullptr; }
 
 private:
+    void EndStroke();
     void PaintAt(CellPlace place, int firstColumn, int firstRow);
 
     std::optional<Stamp> stamp_;
     std::optional<CellPlace> last_;  // where the stroke painted last
 };
 
-// Middle drag: captures the rectangle between the pressed cell and the cell
-// of the release as the stamp to paint with. A release on the pressed cell
-// captures nothing (that click is the pick).
+// Middle press: picks the tile of the pressed cell and goes back to painting
+// with it; a drag from there captures the rectangle between the pressed cell
+// and the cell of the release as the stamp to paint with. A release on the
+// pressed cell captures nothing (that click is the pick alone).
 class CaptureGesture : public PaintGesture {
 public:
+    using Pick = std::function<void(const MapCell&)>;
     CaptureGesture(GestureContext& context, StampGesture& stamp) : PaintGesture(context), stamp_(stamp) {}
+    // What a pick does with the picked cell (selects its tile).
+    void OnPick(Pick pick) { pick_ = std::move(pick); }
+
     void Press(const CanvasPoint& at) override;
     void Move(const CanvasPoint& at) override;
     void Release(const CanvasPoint& at) override;
@@ -180,13 +196,13 @@ public:
 
 private:
     StampGesture& stamp_;
+    Pick pick_;
     bool active_ = false;
     CellPlace from_;
     CellPlace to_;
 };
 
-// The canvas's gestures, one object per tool, sharing one context, and the
-// one a left press began, which gets every move and the release after it.
+// The canvas's gestures, one object per tool, sharing one context.
 class PaintGestures {
 public:
     explicit PaintGestures(GestureContext c) : context(std::move(c)) {}
@@ -194,28 +210,6 @@ public:
     // The gesture of a left press with no modifier: the stamp once one is
     // held, else plain painting.
     PaintGesture& Plain() { return stamp.Held() ? static_cast<PaintGesture&>(stamp) : stroke; }
-
-    // A left press begins `gesture`; a gesture whose release never came is
-    // cancelled first.
-    void PressLeft(PaintGesture& gesture, const CanvasPoint& at);
-    // False when no left press began a gesture.
-    bool MoveLeft(const CanvasPoint& at);
-    // The release goes to the gesture the press began, or to plain painting.
-    void ReleaseLeft(const CanvasPoint& at);
-    // Cancels the left gesture, which keeps the moves until the release.
-    void CancelLeft() {
-        if (left_) left_->Cancel();
-    }
-    // Escape: cancels the left gesture and a capture, and drops the stamp.
-    void Escape();
-    // The release will not come: every gesture ends where it is.
-    void EndAll();
-    // The canvas was drawn anew: a preview in progress shows itself again.
-    void Redraw(int firstColumn, int firstRow);
-    // What the canvas outlines above its image: a capture in progress, or
-    // the held stamp with its top-left cell at `pointerCell` (canvas
-    // pixels). Empty when neither.
-    QRect Outline(QPoint pointerCell, int firstColumn, int firstRow) const;
 
     GestureContext context;
     StrokeGesture stroke{context};
@@ -225,9 +219,6 @@ public:
     ReplaceGesture replace{context};
     StampGesture stamp{context};
     CaptureGesture capture{context, stamp};
-
-private:
-    PaintGesture* left_ = nullptr;
 };
 
 }  // namespace quelt

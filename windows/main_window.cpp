@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QWheelEvent>
 
 #include "core/geometry.h"
 #include "windows/picture_box.h"
@@ -19,7 +21,6 @@ constexpr int ScrollBarThickness = 17;
 constexpr int VScrollX = 624;
 constexpr int HScrollY = 512;
 const QColor LightGrey(192, 192, 192);
-const QColor StampOutlineColour(255, 255, 0);
 
 QColor WindowFaceColour() { return QApplication::palette().color(QPalette::Window); }
 
@@ -33,7 +34,7 @@ MainWindow::MainWindow(Map& map, EditorState& state, EditHistory& history, MainW
       canvas_(CanvasWidth, CanvasHeight, WindowFaceColour()),
       tiles_(1, 1, Qt::black),
       view_(map_, state_, canvas_, tiles_),
-      gestures_({map_, state_, history_, view_, canvas_, [this] { DrawMap(); }}),
+      input_(map_, state_, history_, view_, canvas_, *this),
       changeValue_([this] { ChangeValue_Timer(); }) {
     setObjectName("Start");
     setWindowTitle(Caption);
@@ -56,13 +57,10 @@ void MainWindow::BuildCanvas() {
     canvasWidget_->resize(CanvasWidth, CanvasHeight);
     setCentralWidget(canvasWidget_);
 
-    canvasWidget_->SetOverlay([this](QPainter& painter) {
-        if (!outline_.isEmpty()) DrawOutline(painter, outline_, 1, StampOutlineColour);
-        DrawOutline(painter, cursor_.Bounds(), CursorSquare::BorderWidth, cursor_.Colour());
-    });
+    canvasWidget_->SetOverlay([this](QPainter& painter) { input_.DrawOverlay(painter); });
     canvasWidget_->OnMouseDown([this](int b, float x, float y) { Canvas_MouseDown(b, x, y, canvasWidget_->Keys()); });
-    canvasWidget_->OnMouseMove([this](int b, float x, float y) { Canvas_MouseMove(b, x, y); });
-    canvasWidget_->OnMouseUp([this](int b, float x, float y) { Canvas_MouseUp(b, x, y); });
+    canvasWidget_->OnMouseMove([this](int b, float x, float y) { Canvas_MouseMove(b, x, y, canvasWidget_->Keys()); });
+    canvasWidget_->OnMouseUp([this](int b, float x, float y) { Canvas_MouseUp(b, x, y, canvasWidget_->Keys()); });
     canvasWidget_->OnResize([this](QSize size) { view_.FitCanvasTo(size); });
 
     vScroll_ = new ScrollBar(Qt::Vertical, canvasWidget_);
@@ -111,9 +109,18 @@ void MainWindow::BuildMenus() {
     QMenu* mfile = menuBar()->addMenu("&File");
     mfile->setObjectName("mfile");
     // The file commands' prompts and message boxes take the mouse.
-    add(mfile, "save", "&Save", "Ctrl+S", [this] { EndGestures(), commands_.SaveMap(); });
-    add(mfile, "load", "&Load", "Ctrl+L", [this] { EndGestures(), commands_.LoadMap(); });
-    add(mfile, "export", "&Export to BMP", "Ctrl+E", [this] { EndGestures(), commands_.ExportView(); });
+    add(mfile, "save", "&Save", "Ctrl+S", [this] {
+        EndGestures();
+        commands_.SaveMap();
+    });
+    add(mfile, "load", "&Load", "Ctrl+L", [this] {
+        EndGestures();
+        commands_.LoadMap();
+    });
+    add(mfile, "export", "&Export to BMP", "Ctrl+E", [this] {
+        EndGestures();
+        commands_.ExportView();
+    });
     mfile->addSeparator()->setObjectName("mline1");
     add(mfile, "mexit", "E&xit", "Ctrl+X", [this] { commands_.QuitProgram(); });
 
@@ -155,13 +162,13 @@ void MainWindow::BuildShortcuts() {
 
 // The Map menu acts on the whole map, not only on the cells in view.
 void MainWindow::clear_Click() {
-    gestures_.CancelLeft();
+    input_.CancelGesture();
     history_.RecordCommand(map_, [this] { map_.Clear(); });
     DrawMap();
 }
 
 void MainWindow::fillscreen_Click() {
-    gestures_.CancelLeft();
+    input_.CancelGesture();
     history_.RecordCommand(map_, [this] { map_.Fill(state_.SelTileX, state_.SelTileY); });
     DrawMap();
 }
@@ -170,12 +177,12 @@ void MainWindow::fillscreen_Click() {
 // rectangle in progress is cancelled first; these keys leave the mouse with
 // the canvas, so its release still comes.
 void MainWindow::undo_Activated() {
-    gestures_.CancelLeft();
+    input_.CancelGesture();
     if (history_.Undo(map_)) DrawMap();
 }
 
 void MainWindow::redo_Activated() {
-    gestures_.CancelLeft();
+    input_.CancelGesture();
     if (history_.Redo(map_)) DrawMap();
 }
 
@@ -187,83 +194,27 @@ Surface MainWindow::CanvasAsShown() const { return view_.Shown(); }
 
 void MainWindow::DrawMap() {
     view_.DrawMap(hScroll_->value(), vScroll_->value());
-    gestures_.Redraw(hScroll_->value(), vScroll_->value());
-}
-
-void MainWindow::SetCursorColour(QColor colour) {
-    if (cursor_.SetColour(colour)) canvasWidget_->update(cursor_.Bounds());
-}
-
-void MainWindow::MoveCursor(float x, float y) {
-    const QRect before = cursor_.Bounds();
-    if (cursor_.MoveTo(x, y)) {
-        canvasWidget_->update(before);
-        canvasWidget_->update(cursor_.Bounds());
-    }
-}
-
-// The left button's gesture is chosen at the press; modifiers pressed or
-// released during the drag do not change it.
-PaintGesture& MainWindow::LeftGesture(Qt::KeyboardModifiers keys) {
-    const bool shift = keys & Qt::ShiftModifier;
-    if (keys & Qt::ControlModifier) return shift ? static_cast<PaintGesture&>(gestures_.rectangle) : gestures_.flood;
-    return shift ? static_cast<PaintGesture&>(gestures_.line) : gestures_.Plain();
+    input_.Redraw(hScroll_->value(), vScroll_->value());
 }
 
 void MainWindow::Canvas_MouseDown(int button, float x, float y, Qt::KeyboardModifiers keys) {
-    if (button == 2) {
-        EndGestures();
-        // Runs the chosen command before returning, like the menu bar would.
-        mmap_->exec(canvasWidget_->mapToGlobal(QPointF(x, y)).toPoint());
-    }
-    if (button == 4 && (keys & Qt::ControlModifier)) gestures_.replace.Press(At(x, y));
-    if (button == 4 && !(keys & Qt::ControlModifier)) {  // the middle button picks the tile under the cursor
-        if (const auto cell = view_.CellAt(x, y, hScroll_->value(), vScroll_->value()))
-            commands_.PickTile(map_.Cell(cell->column, cell->row));
-        gestures_.stamp.Drop();
-        gestures_.capture.Press(At(x, y));  // a drag to another cell captures a stamp
-    }
-    if (state_.CurrentTool == NormalPaintTool && button == 1) {
-        gestures_.PressLeft(LeftGesture(keys), At(x, y));
-        SetCursorColour(CursorSquare::PaintingColour);
-    }
-    UpdateOutline();
+    input_.Press(button, x, y, keys);
 }
 
-void MainWindow::Canvas_MouseMove(int buttons, float x, float y) {
-    state_.MouseX = x;
-    state_.MouseY = y;
-    MoveCursor(x, y);
-    gestures_.capture.Move(At(x, y));
-    if (!gestures_.MoveLeft(At(x, y)) && state_.CurrentTool == NormalPaintTool && buttons == 1) {
-        gestures_.Plain().Move(At(x, y));
-        SetCursorColour(CursorSquare::PaintingColour);
-    }
-    UpdateOutline();
+void MainWindow::Canvas_MouseMove(int buttons, float x, float y, Qt::KeyboardModifiers keys) {
+    input_.Move(buttons, x, y, keys);
 }
 
-void MainWindow::Canvas_MouseUp(int button, float x, float y) {
-    if (button == 4) gestures_.capture.Release(At(x, y));
-    if (button == 1) {
-        SetCursorColour(CursorSquare::RestColour);
-        gestures_.ReleaseLeft(At(x, y));
-    }
-    UpdateOutline();
+void MainWindow::Canvas_MouseUp(int button, float x, float y, Qt::KeyboardModifiers keys) {
+    input_.Release(button, x, y, keys);
 }
 
-void MainWindow::EndGestures() {
-    gestures_.EndAll();
-    SetCursorColour(CursorSquare::RestColour);
-    UpdateOutline();
+void MainWindow::OpenMapMenu(float x, float y) {
+    // Runs the chosen command before returning, as the menu bar would.
+    mmap_->exec(canvasWidget_->mapToGlobal(QPointF(x, y)).toPoint());
 }
 
-void MainWindow::UpdateOutline() {
-    const QRect outline = gestures_.Outline(cursor_.Bounds().topLeft(), hScroll_->value(), vScroll_->value());
-    if (outline == outline_) return;
-    canvasWidget_->update(outline_);
-    outline_ = outline;
-    canvasWidget_->update(outline_);
-}
+void MainWindow::UpdateOverlay(const QRect& area) { canvasWidget_->update(area); }
 
 void MainWindow::HScroll1_Change(int value) {
     state_.ScrollX = static_cast<int16_t>(value);
@@ -287,6 +238,37 @@ void MainWindow::ChangeValue_Timer() {
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && !isActiveWindow()) EndGestures();
+}
+
+// The wheel and the keys that reach the window (those that no menu shortcut
+// and no scroll bar with the focus took) go to the canvas's input first.
+void MainWindow::wheelEvent(QWheelEvent* event) {
+    const QPointF at = canvasWidget_->mapFrom(this, event->position());
+    const QPoint angle = event->angleDelta();
+    const bool overCanvas = canvasWidget_->rect().contains(at.toPoint());
+    const float x = static_cast<float>(at.x());
+    const float y = static_cast<float>(at.y());
+    if (overCanvas && input_.Wheel(angle.x(), angle.y(), event->modifiers(), x, y)) {
+        event->accept();
+        return;
+    }
+    QMainWindow::wheelEvent(event);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (input_.KeyPress(event->key(), event->modifiers())) {
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void MainWindow::keyReleaseEvent(QKeyEvent* event) {
+    if (input_.KeyRelease(event->key(), event->modifiers())) {
+        event->accept();
+        return;
+    }
+    QMainWindow::keyReleaseEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

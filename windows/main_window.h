@@ -12,9 +12,9 @@
 #include "core/status.h"
 #include "platform/surface.h"
 #include "platform/tick_timer.h"
+#include "views/canvas_input.h"
 #include "views/cursor_square.h"
 #include "views/map_view.h"
-#include "views/paint_gestures.h"
 
 class QAction;
 class QMenu;
@@ -41,10 +41,11 @@ public:
 // and the ChangeValue timer that brings ScrollX/ScrollY into the scroll bars.
 // It tells the edit history where paint strokes begin and end and which
 // commands changed the map; Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo.
-// A button and its modifiers at the press choose the canvas gesture
-// (views/paint_gestures.h); the window routes the events to it and draws the
-// outlines of a held stamp and of a capture above the canvas.
-class MainWindow : public QMainWindow {
+// The canvas's mouse, wheel and key events go to CanvasInput
+// (views/canvas_input.h), which chooses and runs the gestures; the window
+// forwards them, draws the overlay that CanvasInput keeps, and does for it
+// what needs the window (the Map pop-up, a pick, a redraw).
+class MainWindow : public QMainWindow, private CanvasInputHost {
 public:
     static constexpr int CanvasWidth = 640;
     static constexpr int CanvasHeight = 528;
@@ -66,10 +67,11 @@ public:
     void DrawMap();
 
     // Event handlers, public so that tests and benchmarks can drive them
-    // exactly as the toolkit does; `keys` are the modifiers held at a press.
+    // exactly as the toolkit does. Buttons are the codes of
+    // views/mouse_buttons.h; `keys` are the modifiers held.
     void Canvas_MouseDown(int button, float x, float y, Qt::KeyboardModifiers keys = Qt::NoModifier);
-    void Canvas_MouseMove(int buttons, float x, float y);
-    void Canvas_MouseUp(int button, float x, float y);
+    void Canvas_MouseMove(int buttons, float x, float y, Qt::KeyboardModifiers keys = Qt::NoModifier);
+    void Canvas_MouseUp(int button, float x, float y, Qt::KeyboardModifiers keys = Qt::NoModifier);
     void HScroll1_Change(int value);
     void VScroll1_Change(int value);
     void ChangeValue_Timer();
@@ -80,10 +82,10 @@ public:
     void redo_Activated();
     // Escape: cancels a line or rectangle in progress, ends a stroke and a
     // capture and goes back to painting the selected tile.
-    void escape_Activated() { gestures_.Escape(), UpdateOutline(); }
+    void escape_Activated() { input_.Escape(); }
     // Painting goes back to the selected tile (a pick from the palette).
-    void DropStamp() { gestures_.stamp.Drop(), UpdateOutline(); }
-    const Stamp* HeldStamp() const { return gestures_.stamp.Held(); }
+    void DropStamp() { input_.DropStamp(); }
+    const Stamp* HeldStamp() const { return input_.HeldStamp(); }
 
     Surface& Canvas() { return canvas_; }
     // The canvas image as far as it is in the window: what Export writes.
@@ -94,25 +96,30 @@ public:
     QScrollBar* VScroll1() const { return vScroll_; }
     QWidget* Picture1() const { return picture1_; }
     QMenu* MapMenu() const { return mmap_; }
-    const CursorSquare& Shape1() const { return cursor_; }
+    const CursorSquare& Shape1() const { return input_.Cursor(); }
     TickTimer& ChangeValue() { return changeValue_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     void BuildMenus();
     void BuildShortcuts();
     void BuildCanvas();
-    void SetCursorColour(QColor colour);
-    void MoveCursor(float x, float y);
-    CanvasPoint At(float x, float y) const { return {x, y, hScroll_->value(), vScroll_->value()}; }
-    PaintGesture& LeftGesture(Qt::KeyboardModifiers keys);
     // A pop-up, prompt or message box takes the mouse, or the window loses
     // the focus: the release will not come, so every gesture ends here.
-    void EndGestures();
-    void UpdateOutline();
+    void EndGestures() { input_.Interrupt(); }
+
+    // What the canvas's input asks of the window.
+    QPoint FirstCell() const override { return {hScroll_->value(), vScroll_->value()}; }
+    void OpenMapMenu(float x, float y) override;
+    void PickTile(const MapCell& cell) override { commands_.PickTile(cell); }
+    void Redraw() override { DrawMap(); }
+    void UpdateOverlay(const QRect& area) override;
 
     Map& map_;
     EditorState& state_;
@@ -122,9 +129,7 @@ private:
     Surface canvas_;
     Surface tiles_;
     MapView view_;
-    CursorSquare cursor_;
-    PaintGestures gestures_;
-    QRect outline_;  // the stamp's or the capture's outline on the canvas
+    CanvasInput input_;
 
     PictureBox* canvasWidget_ = nullptr;
     QScrollBar* hScroll_ = nullptr;

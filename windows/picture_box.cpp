@@ -6,6 +6,7 @@
 #include <QWheelEvent>
 
 #include "platform/surface.h"
+#include "views/mouse_buttons.h"
 
 namespace quelt {
 
@@ -37,25 +38,11 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     if (overlay_) overlay_(painter);
 }
 
-int PictureBox::ButtonCode(Qt::MouseButton button) {
-    switch (button) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-    }
-}
-
-int PictureBox::ButtonsCode(Qt::MouseButtons buttons) {
-    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
-           (buttons & Qt::MiddleButton ? 4 : 0);
-}
-
 void PictureBox::mousePressEvent(QMouseEvent* event) {
     keys_ = event->modifiers();
     if (mouseDown_) {
         const QPointF p = event->position();
-        mouseDown_(ButtonCode(event->button()), static_cast<float>(p.x()), static_cast<float>(p.y()));
+        mouseDown_(mouse_button::Code(event->button()), static_cast<float>(p.x()), static_cast<float>(p.y()));
     }
 }
 
@@ -63,7 +50,7 @@ void PictureBox::mouseMoveEvent(QMouseEvent* event) {
     keys_ = event->modifiers();
     if (mouseMove_) {
         const QPointF p = event->position();
-        mouseMove_(ButtonsCode(event->buttons()), static_cast<float>(p.x()), static_cast<float>(p.y()));
+        mouseMove_(mouse_button::Codes(event->buttons()), static_cast<float>(p.x()), static_cast<float>(p.y()));
     }
 }
 
@@ -71,7 +58,7 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
     keys_ = event->modifiers();
     if (mouseUp_) {
         const QPointF p = event->position();
-        mouseUp_(ButtonCode(event->button()), static_cast<float>(p.x()), static_cast<float>(p.y()));
+        mouseUp_(mouse_button::Code(event->button()), static_cast<float>(p.x()), static_cast<float>(p.y()));
     }
 }
 
@@ -81,7 +68,7 @@ void PictureBox::resizeEvent(QResizeEvent* event) {
 }
 
 void PictureBox::wheelEvent(QWheelEvent* event) {
-    // Without a handler the wheel goes on to the parent, as before.
+    // Without a handler the wheel goes on to the parent.
     if (!wheel_) return QWidget::wheelEvent(event);
     const QPoint angle = event->angleDelta();
     wheel_(angle.x(), angle.y(), event->modifiers() & Qt::ShiftModifier);

@@ -11,8 +11,8 @@ class Surface;
 // A widget that shows a Surface's persistent image at one image pixel per
 // logical pixel (scaled without smoothing on high-DPI screens, so tiles stay
 // crisp), with an optional overlay painted above it, and reports mouse events
-// with the button codes the editor uses: 1 left, 2 right, 4 middle; in moves
-// the set of buttons held.
+// with the editor's button codes (views/mouse_buttons.h): 1 left, 2 right,
+// 4 middle; in moves the set of buttons held.
 class PictureBox : public QWidget {
 public:
     using MouseHandler = std::function<void(int button, float x, float y)>;
@@ -35,9 +35,6 @@ public:
 
     // The modifier keys held at the last mouse event.
     Qt::KeyboardModifiers Keys() const { return keys_; }
-
-    static int ButtonCode(Qt::MouseButton button);
-    static int ButtonsCode(Qt::MouseButtons buttons);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,7 @@
-// The canvas's gestures through real mouse events with modifier keys: what
-// the canvas shows while a gesture is held, what the map holds after it, and
-// one undo step per gesture.
+// The canvas's gestures through real mouse and key events with modifier
+// keys, as the window forwards them to CanvasInput (the gestures themselves
+// are tested in tests/views/canvas_input_test.cpp): the modifiers of the
+// press, Escape and the undo keys, the pop-up, the palette and the focus.
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
@@ -79,52 +80,9 @@ protected:
     }
 };
 
-TEST_F(PaintGesturesTest, LineAndRectanglePreviewWhileHeldAndCommitOnRelease) {
-    struct Case {
-        const char* name;
-        Qt::KeyboardModifiers keys;
-        std::set<std::pair<int, int>> cells;
-    };
-    // From view cell (1, 1) to (7, 3) along a crooked path; the view sits at
-    // (2, 1), so map cells are the view's plus (2, 1).
-    const std::vector<Case> cases{
-        {"line", Shift, {{3, 2}, {4, 2}, {5, 3}, {6, 3}, {7, 3}, {8, 4}, {9, 4}}},
-        {"rectangle", CtrlShift, {}},
-    };
-    const std::vector<QPointF> path{At(1, 1), At(5, 8), At(12, 0), At(2, 3), At(7, 3)};
-    for (const Case& c : cases) {
-        GetMap().Clear();
-        Main().HScroll1()->setValue(2);
-        Main().VScroll1()->setValue(1);
-        Main().DrawMap();
-        std::set<std::pair<int, int>> expected = c.cells;
-        if (expected.empty())
-            for (int r = 2; r <= 4; ++r)
-                for (int col = 3; col <= 9; ++col) expected.insert({col, r});
-        const std::size_t steps = History().UndoSteps();
-
-        Drag(Qt::LeftButton, c.keys, path, false);
-        EXPECT_EQ(UsedCells(), 0) << c.name << ": the map waits for the release";
-        for (int r = 1; r <= 6; ++r)
-            for (int col = 2; col <= 14; ++col)
-                EXPECT_EQ(Shows(col - 2, r - 1, Selected), expected.count({col, r}) == 1)
-                    << c.name << " preview at map cell " << col << "," << r;
-        EXPECT_EQ(Main().Shape1().Colour(), QColor(255, 255, 255));
-
-        Mouse(QEvent::MouseButtonRelease, path.back(), Qt::LeftButton, Qt::NoButton, c.keys);
-        EXPECT_EQ(CellsHolding(Selected), expected) << c.name;
-        EXPECT_EQ(History().UndoSteps(), steps + 1) << c.name;
-        EXPECT_EQ(State().MiniMapDirty, TrueFlag);
-        EXPECT_EQ(Main().Shape1().Colour(), QColor(0, 0, 255));
-        const QImage committed = Main().Canvas().Image();
-        Main().DrawMap();
-        EXPECT_EQ(Main().Canvas().Image(), committed) << c.name << ": the canvas shows the map as a redraw does";
-    }
-}
-
 TEST_F(PaintGesturesTest, TheGestureIsTheOnePressedWhateverTheModifiersDoAfterwards) {
     Mouse(QEvent::MouseButtonPress, At(1, 1), Qt::LeftButton, Qt::LeftButton, Shift);
-    Mouse(QEvent::MouseMove, At(3, 1), Qt::NoButton, Qt::LeftButton, CtrlShift);  // Ctrl joins
+    Mouse(QEvent::MouseMove, At(3, 1), Qt::NoButton, Qt::LeftButton, CtrlShift);       // Ctrl joins
     Mouse(QEvent::MouseMove, At(4, 3), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);  // both go
     Mouse(QEvent::MouseButtonRelease, At(4, 3), Qt::LeftButton, Qt::NoButton, Ctrl);
     EXPECT_EQ(CellsHolding(Selected), (std::set<std::pair<int, int>>{{1, 1}, {2, 2}, {3, 2}, {4, 3}}));
@@ -156,37 +114,6 @@ TEST_F(PaintGesturesTest, EscapeOrUndoCancelsALineOrRectangleAndTheRestOfTheDrag
         EXPECT_EQ(GetMap().Cell(2, 2), Other);
         EXPECT_EQ(History().UndoSteps(), steps);
     }
-}
-
-TEST_F(PaintGesturesTest, FloodAndReplaceReachTheWholeMapAndChangeNothingWhereNothingDiffers) {
-    // A wall across the map's row 10 splits it; the view shows rows 0..15.
-    for (int c = 0; c <= 92; ++c) GetMap().Cell(c, 10) = Other;
-    GetMap().Cell(90, 60) = MapCell{96, 0, 0};  // empty, whatever tile it names
-    Main().DrawMap();
-
-    Click(Qt::LeftButton, Ctrl, At(3, 3));
-    EXPECT_EQ(CellsHolding(Selected).size(), 93u * 10);
-    EXPECT_EQ(GetMap().Cell(92, 9), Selected);  // beyond the view
-    EXPECT_EQ(GetMap().Cell(0, 11), EmptyCell);
-    EXPECT_TRUE(Shows(3, 3, Selected));
-    EXPECT_EQ(History().UndoSteps(), 1u);
-    Click(Qt::LeftButton, Ctrl, At(5, 5));  // the region holds the tile already
-    EXPECT_EQ(History().UndoSteps(), 1u);
-
-    // Replace-all takes every empty cell below the wall; it picks nothing.
-    State().SelTileX = Other.TileX;
-    State().SelTileY = Other.TileY;
-    Click(Qt::MiddleButton, Ctrl, At(7, 12));
-    EXPECT_EQ(State().SelTileX, Other.TileX);
-    EXPECT_EQ(CellsHolding(Other).size(), 93u * 55);
-    EXPECT_EQ(GetMap().Cell(90, 60), Other);
-    EXPECT_EQ(History().UndoSteps(), 2u);
-    Click(Qt::MiddleButton, Ctrl, At(7, 12));  // nothing left to replace
-    EXPECT_EQ(History().UndoSteps(), 2u);
-    Undo();
-    EXPECT_EQ(CellsHolding(Other).size(), 93u);
-    Undo();
-    EXPECT_EQ(UsedCells(), 93);
 }
 
 TEST_F(PaintGesturesTest, AMiddleDragCapturesAStampThatLeftPressesAndDragsPaint) {
@@ -277,17 +204,20 @@ TEST_F(PaintGesturesTest, PlainButtonsKeepTheirMeaning) {
 // never reaches the canvas, and the stroke ends all the same.
 TEST_F(PaintGesturesTest, AStrokeEndsWhenAPopUpOrAnotherWindowTakesTheMouse) {
     const std::vector<std::pair<const char*, std::function<void()>>> interruptions{
-        {"pop-up", [&] {
+        {"pop-up",
+         [&] {
              QTimer::singleShot(0, [] {
                  if (auto* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
              });
              Mouse(QEvent::MouseButtonPress, At(2, 2), Qt::RightButton, Qt::LeftButton | Qt::RightButton, {});
          }},
-        {"focus to the tool window", [&] {
+        {"focus to the tool window",
+         [&] {
              QApplication::setActiveWindow(&Main());
              QApplication::setActiveWindow(&Tools());
          }},
-        {"a prompt", [&] {
+        {"a prompt",
+         [&] {
              QApplication::setActiveWindow(&Main());
              QTest::keyClick(&Main(), Qt::Key_S, Qt::ControlModifier);  // the prompt is answered with a cancel
          }},

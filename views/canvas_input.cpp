@@ -1,0 +1,156 @@
+#include "canvas_input.h"
+
+#include <QPainter>
+
+#include "core/geometry.h"
+
+namespace quelt {
+namespace {
+
+const QColor StampOutlineColour(255, 255, 0);
+
+}  // namespace
+
+CanvasInput::CanvasInput(Map& map, EditorState& state, EditHistory& history, MapView& view, Surface& canvas,
+                         CanvasInputHost& host)
+    : state_(state),
+      host_(host),
+      gestures_({map, state, history, view, canvas, [&host] { host.Redraw(); }}) {
+    gestures_.capture.OnPick([&host](const MapCell& cell) { host.PickTile(cell); });
+}
+
+PaintGesture* CanvasInput::GestureFor(int button, Qt::KeyboardModifiers keys) {
+    const bool ctrl = keys & Qt::ControlModifier;
+    const bool shift = keys & Qt::ShiftModifier;
+    if (button == mouse_button::Left) {
+        if (state_.CurrentTool != NormalPaintTool) return nullptr;
+        if (ctrl) return shift ? static_cast<PaintGesture*>(&gestures_.rectangle) : &gestures_.flood;
+        return shift ? &gestures_.line : &gestures_.Plain();
+    }
+    if (button == mouse_button::Middle)
+        return ctrl ? static_cast<PaintGesture*>(&gestures_.replace) : &gestures_.capture;
+    return nullptr;
+}
+
+CanvasPoint CanvasInput::At(float x, float y) const {
+    const QPoint first = host_.FirstCell();
+    return {x, y, first.x(), first.y()};
+}
+
+void CanvasInput::Press(int button, float x, float y, Qt::KeyboardModifiers keys) {
+    if (button == mouse_button::Right) {
+        Interrupt();
+        // Runs the chosen command before returning, as the menu bar would.
+        host_.OpenMapMenu(x, y);
+        UpdateOutline();
+        return;
+    }
+    PaintGesture* gesture = GestureFor(button, keys);
+    if (!gesture) return;
+    // One gesture at a time: a press of another button ends the first
+    // where it is, since its own release will not be the end of a drag.
+    if (held_) held_->Cancel();
+    held_ = gesture;
+    heldButton_ = button;
+    heldWithoutPress_ = false;
+    held_->Press(At(x, y));
+    if (button == mouse_button::Left) SetCursorColour(CursorSquare::PaintingColour);
+    UpdateOutline();
+}
+
+void CanvasInput::Move(int buttons, float x, float y, Qt::KeyboardModifiers) {
+    state_.MouseX = x;
+    state_.MouseY = y;
+    MoveCursor(x, y);
+    const bool leftAlone = buttons == mouse_button::Left && state_.CurrentTool == NormalPaintTool;
+    if (!held_ && leftAlone) {
+        held_ = &gestures_.Plain();
+        heldButton_ = mouse_button::Left;
+        heldWithoutPress_ = true;
+    }
+    if (held_ && (!heldWithoutPress_ || leftAlone)) {
+        held_->Move(At(x, y));
+        if (heldWithoutPress_) SetCursorColour(CursorSquare::PaintingColour);
+    }
+    UpdateOutline();
+}
+
+void CanvasInput::Release(int button, float x, float y, Qt::KeyboardModifiers) {
+    if (button == mouse_button::Left) SetCursorColour(CursorSquare::RestColour);
+    if (held_ && button == heldButton_) {
+        PaintGesture* finished = held_;
+        held_ = nullptr;
+        finished->Release(At(x, y));
+    }
+    UpdateOutline();
+}
+
+bool CanvasInput::Wheel(int, int, Qt::KeyboardModifiers, float, float) { return false; }
+
+bool CanvasInput::KeyPress(int key, Qt::KeyboardModifiers) {
+    if (key != Qt::Key_Escape) return false;
+    Escape();
+    return true;
+}
+
+bool CanvasInput::KeyRelease(int, Qt::KeyboardModifiers) { return false; }
+
+void CanvasInput::Escape() {
+    CancelGesture();
+    gestures_.capture.Cancel();
+    gestures_.stamp.Drop();
+    UpdateOutline();
+}
+
+void CanvasInput::CancelGesture() {
+    if (held_) held_->Cancel();
+}
+
+void CanvasInput::Interrupt() {
+    if (held_) held_->Cancel();
+    held_ = nullptr;
+    SetCursorColour(CursorSquare::RestColour);
+    UpdateOutline();
+}
+
+void CanvasInput::DropStamp() {
+    gestures_.stamp.Drop();
+    UpdateOutline();
+}
+
+void CanvasInput::Redraw(int firstColumn, int firstRow) {
+    if (held_) held_->Redraw(firstColumn, firstRow);
+}
+
+void CanvasInput::DrawOverlay(QPainter& painter) const {
+    if (!outline_.isEmpty()) DrawOutline(painter, outline_, 1, StampOutlineColour);
+    DrawOutline(painter, cursor_.Bounds(), CursorSquare::BorderWidth, cursor_.Colour());
+}
+
+void CanvasInput::SetCursorColour(QColor colour) {
+    if (cursor_.SetColour(colour)) host_.UpdateOverlay(cursor_.Bounds());
+}
+
+void CanvasInput::MoveCursor(float x, float y) {
+    const QRect before = cursor_.Bounds();
+    if (cursor_.MoveTo(x, y)) {
+        host_.UpdateOverlay(before);
+        host_.UpdateOverlay(cursor_.Bounds());
+    }
+}
+
+void CanvasInput::UpdateOutline() {
+    QRect outline;
+    const QPoint first = host_.FirstCell();
+    if (gestures_.capture.InProgress()) {
+        outline = gestures_.capture.Outline(first.x(), first.y());
+    } else if (const Stamp* held = gestures_.stamp.Held()) {
+        outline = QRect(cursor_.Bounds().topLeft(), QSize(held->Columns() * TileSize, held->Rows() * TileSize));
+    }
+    if (outline == outline_) return;
+    host_.UpdateOverlay(outline_);
+    outline_ = outline;
+    host_.UpdateOverlay(outline_);
+}
+
+}  // namespace quelt

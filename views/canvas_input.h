@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <Qt>
+
+#include "core/edit_history.h"
+#include "core/editor_state.h"
+#include "core/map_grid.h"
+#include "platform/surface.h"
+#include "views/cursor_square.h"
+#include "views/map_view.h"
+#include "views/mouse_buttons.h"
+#include "views/paint_gestures.h"
+
+class QPainter;
+
+namespace quelt {
+
+// What the canvas's input needs of the window that holds the canvas.
+class CanvasInputHost {
+public:
+    virtual ~CanvasInputHost() = default;
+    // The view's first visible column (x) and row (y): the scroll bars.
+    virtual QPoint FirstCell() const = 0;
+    // Opens the Map menu as a pop-up at canvas position (x, y) and returns
+    // once it has closed, after the command chosen from it has run.
+    virtual void OpenMapMenu(float x, float y) = 0;
+    // A middle click picked `cell` from the map: its tile becomes the
+    // selected one.
+    virtual void PickTile(const MapCell& cell) = 0;
+    // Draws the whole canvas anew from the map (DrawMap); the window then
+    // hands the redraw back through CanvasInput::Redraw.
+    virtual void Redraw() = 0;
+    // What the overlay shows changed inside `area` (canvas pixels).
+    virtual void UpdateOverlay(const QRect& area) = 0;
+};
+
+// The canvas's mouse and keyboard input: it takes the raw events with their
+// buttons (views/mouse_buttons.h) and modifiers, decides which gesture a
+// press begins, hands that gesture every move until its button comes up,
+// and keeps what the overlay shows above the canvas image (the cursor
+// square, the outline of a held stamp or of a capture).
+//
+// A press begins one gesture (GestureFor is the one place that chooses it);
+// a press of another button while one is held interrupts the first. A move
+// with the left button alone and no gesture held paints, as a stroke that no
+// press began (the press went to another window, or to a pop-up).
+class CanvasInput {
+public:
+    CanvasInput(Map& map, EditorState& state, EditHistory& history, MapView& view, Surface& canvas,
+                CanvasInputHost& host);
+    CanvasInput(const CanvasInput&) = delete;
+    CanvasInput& operator=(const CanvasInput&) = delete;
+
+    // Mouse events at canvas position (x, y). `button` is the button that
+    // went down or up; `buttons` in a move is the set held. `keys` are the
+    // modifiers held; the gesture is chosen by those at the press, and
+    // modifiers pressed or released during a drag do not change it.
+    void Press(int button, float x, float y, Qt::KeyboardModifiers keys);
+    void Move(int buttons, float x, float y, Qt::KeyboardModifiers keys);
+    void Release(int button, float x, float y, Qt::KeyboardModifiers keys);
+
+    // A wheel turn over canvas position (x, y): `angleX`/`angleY` in eighths
+    // of a degree (120 to a notch, as the toolkit reports them), with the
+    // modifiers held. Returns whether the canvas used it; if not, the window
+    // passes it on (nothing on the canvas uses the wheel yet).
+    bool Wheel(int angleX, int angleY, Qt::KeyboardModifiers keys, float x, float y);
+    // A key went down or up while the main window had the focus (`key` a
+    // Qt::Key code). Returns whether the canvas used it. Escape cancels.
+    bool KeyPress(int key, Qt::KeyboardModifiers keys);
+    bool KeyRelease(int key, Qt::KeyboardModifiers keys);
+
+    // Escape: cancels the gesture in progress (a line or rectangle shows
+    // the map again; a stroke keeps what it painted) and a capture, and
+    // drops the stamp; the rest of that drag changes nothing.
+    void Escape();
+    // A command is about to change the map (undo, redo, Clear, Fill) while
+    // the mouse stays with the canvas: the gesture in progress is cancelled
+    // and keeps the drag's moves until its release.
+    void CancelGesture();
+    // A pop-up, prompt or message box takes the mouse, or the window loses
+    // the focus: the release will not come, so every gesture ends here and
+    // the cursor square goes back to rest.
+    void Interrupt();
+
+    // Painting goes back to the selected tile (a pick from the palette).
+    void DropStamp();
+    const Stamp* HeldStamp() const { return gestures_.stamp.Held(); }
+
+    // The view has just drawn the canvas anew at (firstColumn, firstRow): a
+    // preview in progress shows itself again.
+    void Redraw(int firstColumn, int firstRow);
+
+    const CursorSquare& Cursor() const { return cursor_; }
+    // The outline of a capture in progress or of the held stamp under the
+    // pointer, in canvas pixels; empty when neither.
+    QRect Outline() const { return outline_; }
+    // Paints what lies above the canvas image: the outline and the cursor
+    // square.
+    void DrawOverlay(QPainter& painter) const;
+
+private:
+    // The gesture that a press of `button` with `keys` begins; none when
+    // the button begins none.
+    PaintGesture* GestureFor(int button, Qt::KeyboardModifiers keys);
+    CanvasPoint At(float x, float y) const;
+    void SetCursorColour(QColor colour);
+    void MoveCursor(float x, float y);
+    void UpdateOutline();
+
+    EditorState& state_;
+    CanvasInputHost& host_;
+    PaintGestures gestures_;
+    CursorSquare cursor_;
+    QRect outline_;
+
+    // The gesture a press began, and that press's button: it gets every
+    // move until that button comes up.
+    PaintGesture* held_ = nullptr;
+    int heldButton_ = mouse_button::None;
+    // Whether the held gesture is a stroke that a move began (no press was
+    // seen): it gets only the moves with the left button alone.
+    bool heldWithoutPress_ = false;
+};
+
+}  // namespace quelt
