@@ -8,6 +8,7 @@ namespace quelt {
 namespace {
 
 const QColor StampOutlineColour(255, 255, 0);
+const QColor UnmatchedOutlineColour(255, 0, 0);
 
 }  // namespace
 
@@ -16,12 +17,25 @@ CanvasInput::CanvasInput(Map& map, EditorState& state, EditHistory& history, Map
     : state_(state),
       host_(host),
       gestures_({map, state, history, view, canvas, [&host] { host.Redraw(); }}) {
-    gestures_.capture.OnPick([&host](const MapCell& cell) { host.PickTile(cell); });
+    gestures_.capture.OnPick([this, &host](const MapCell& cell) {
+        host.PickTile(cell);
+        ChooseTerrainAt(cell, middlePress_);
+    });
+    terrainGestures_.pick.OnPick([this, &host](const MapCell& cell, const CanvasPoint& at) {
+        host.PickTile(cell);
+        ChooseTerrainAt(cell, at);
+    });
 }
 
 PaintGesture* CanvasInput::GestureFor(int button, Qt::KeyboardModifiers keys) {
     const bool ctrl = keys & Qt::ControlModifier;
     const bool shift = keys & Qt::ShiftModifier;
+    if (button == mouse_button::Left && TerrainOn()) {
+        TerrainGestures& terrain = terrainGestures_;
+        if (ctrl) return shift ? static_cast<PaintGesture*>(&terrain.rectangle) : &terrain.flood;
+        return shift ? static_cast<PaintGesture*>(&terrain.line) : &terrain.stroke;
+    }
+    if (button == mouse_button::Middle && !ctrl && TerrainOn()) return &terrainGestures_.pick;
     if (button == mouse_button::Left) {
         if (state_.CurrentTool != NormalPaintTool) return nullptr;
         if (ctrl) return shift ? static_cast<PaintGesture*>(&gestures_.rectangle) : &gestures_.flood;
@@ -53,6 +67,7 @@ void CanvasInput::Press(int button, float x, float y, Qt::KeyboardModifiers keys
     held_ = gesture;
     heldButton_ = button;
     heldWithoutPress_ = false;
+    if (button == mouse_button::Middle) middlePress_ = At(x, y);
     held_->Press(At(x, y));
     if (button == mouse_button::Left) SetCursorColour(CursorSquare::PaintingColour);
     UpdateOutline();
@@ -62,9 +77,9 @@ void CanvasInput::Move(int buttons, float x, float y, Qt::KeyboardModifiers) {
     state_.MouseX = x;
     state_.MouseY = y;
     MoveCursor(x, y);
-    const bool leftAlone = buttons == mouse_button::Left && state_.CurrentTool == NormalPaintTool;
+    const bool leftAlone = buttons == mouse_button::Left && (state_.CurrentTool == NormalPaintTool || TerrainOn());
     if (!held_ && leftAlone) {
-        held_ = &gestures_.Plain();
+        held_ = TerrainOn() ? static_cast<PaintGesture*>(&terrainGestures_.stroke) : &gestures_.Plain();
         heldButton_ = mouse_button::Left;
         heldWithoutPress_ = true;
     }
@@ -87,7 +102,11 @@ void CanvasInput::Release(int button, float x, float y, Qt::KeyboardModifiers) {
 
 bool CanvasInput::Wheel(int, int, Qt::KeyboardModifiers, float, float) { return false; }
 
-bool CanvasInput::KeyPress(int key, Qt::KeyboardModifiers) {
+bool CanvasInput::KeyPress(int key, Qt::KeyboardModifiers keys) {
+    if (key == Qt::Key_T && !(keys & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier))) {
+        ToggleTerrain();
+        return true;
+    }
     if (key != Qt::Key_Escape) return false;
     Escape();
     return true;
@@ -120,9 +139,55 @@ void CanvasInput::DropStamp() {
 
 void CanvasInput::Redraw(int firstColumn, int firstRow) {
     if (held_) held_->Redraw(firstColumn, firstRow);
+    UpdateOutline();  // the unmatched cells' outlines move with the view
+}
+
+void CanvasInput::SetTerrain(std::vector<TerrainSet> sets, std::string problem) {
+    terrain_.SetSets(std::move(sets), std::move(problem));
+    UpdateOutline();
+}
+
+// With no usable terrain nothing changes but the message. Turning terrain
+// painting on or off ends a gesture in progress, and turning it on drops a
+// held stamp.
+void CanvasInput::ToggleTerrain() {
+    if (!TerrainOn() && !terrain_.Usable()) {
+        Interrupt();
+        host_.TerrainUnavailable(terrain_.Problem());
+        return;
+    }
+    CancelGesture();
+    if (TerrainOn()) {
+        state_.CurrentTool = NormalPaintTool;
+    } else {
+        gestures_.stamp.Drop();
+        state_.CurrentTool = TerrainPaintTool;
+    }
+    UpdateOutline();
+}
+
+void CanvasInput::ChooseTerrainAt(const MapCell& cell, const CanvasPoint& at) {
+    const auto place = gestures_.context.view.CellAt(at.x, at.y, at.firstColumn, at.firstRow);
+    if (!place) return;
+    const QRect rect = CellOnCanvas(gestures_.context.view, {place->column, place->row}, at.firstColumn, at.firstRow);
+    terrain_.ChooseFrom(cell, static_cast<int>(at.x) - rect.x(), static_cast<int>(at.y) - rect.y(), rect.width());
+}
+
+QRect CanvasInput::UnmatchedArea() const {
+    QRect area;
+    if (!TerrainOn()) return area;
+    const QPoint first = host_.FirstCell();
+    for (const CellPlace& cell : terrain_.Unmatched())
+        area |= CellOnCanvas(gestures_.context.view, cell, first.x(), first.y());
+    return area;
 }
 
 void CanvasInput::DrawOverlay(QPainter& painter) const {
+    if (TerrainOn()) {
+        const QPoint first = host_.FirstCell();
+        for (const CellPlace& cell : terrain_.Unmatched())
+            DrawOutline(painter, CellOnCanvas(gestures_.context.view, cell, first.x(), first.y()), 2, UnmatchedOutlineColour);
+    }
     if (!outline_.isEmpty()) DrawOutline(painter, outline_, 1, StampOutlineColour);
     DrawOutline(painter, cursor_.Bounds(), CursorSquare::BorderWidth, cursor_.Colour());
 }
@@ -146,6 +211,17 @@ void CanvasInput::UpdateOutline() {
         outline = gestures_.capture.Outline(first.x(), first.y());
     } else if (const Stamp* held = gestures_.stamp.Held()) {
         outline = QRect(cursor_.Bounds().topLeft(), QSize(held->Columns() * TileSize, held->Rows() * TileSize));
+    }
+    const bool shown = TerrainOn() && !terrain_.Unmatched().empty();
+    if (shown || !shownUnmatched_.empty()) {
+        const std::vector<CellPlace> now = shown ? terrain_.Unmatched() : std::vector<CellPlace>{};
+        const QRect area = UnmatchedArea();
+        if (now != shownUnmatched_ || area != unmatchedArea_) {
+            host_.UpdateOverlay(unmatchedArea_);
+            host_.UpdateOverlay(area);
+            shownUnmatched_ = now;
+            unmatchedArea_ = area;
+        }
     }
     if (outline == outline_) return;
     host_.UpdateOverlay(outline_);

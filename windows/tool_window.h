@@ -51,8 +51,8 @@ public:
     // A tile picked from the map: selected and shown in the preview as a
     // palette pick would be, and the palette scrolls to show it.
     void SelectFromMap(const MapCell& cell);
-    // Called after each pick from the palette.
-    void OnPalettePick(std::function<void()> handler) { palettePicked_ = std::move(handler); }
+    // Called after each pick from the palette, with the pick's position.
+    void OnPalettePick(std::function<void(float x, float y)> handler) { palettePicked_ = std::move(handler); }
 
     const Surface& Storage() const { return storage_; }
     const Surface& Palette() const { return palette_; }
@@ -105,7 +105,7 @@ private:
     TickTimer getInfo_;
     bool closeAllowed_ = false;
     int miniMapRedraws_ = 0;
-    std::function<void()> palettePicked_;
+    std::function<void(float x, float y)> palettePicked_;
 };
 
 }  // namespace quelt
