@@ -186,7 +186,8 @@ void CanvasInput::DrawOverlay(QPainter& painter) const {
     if (TerrainOn()) {
         const QPoint first = host_.FirstCell();
         for (const CellPlace& cell : terrain_.Unmatched())
-            DrawOutline(painter, CellOnCanvas(gestures_.context.view, cell, first.x(), first.y()), 2, UnmatchedOutlineColour);
+            DrawOutline(painter, CellOnCanvas(gestures_.context.view, cell, first.x(), first.y()), 2,
+                        UnmatchedOutlineColour);
     }
     if (!outline_.isEmpty()) DrawOutline(painter, outline_, 1, StampOutlineColour);
     DrawOutline(painter, cursor_.Bounds(), CursorSquare::BorderWidth, cursor_.Colour());

@@ -134,7 +134,7 @@ private:
     PaintGestures gestures_;
     TerrainBrush terrain_;
     TerrainGestures terrainGestures_{gestures_.context, terrain_};
-    CanvasPoint middlePress_{0, 0, 0, 0};  // where the middle button went down
+    CanvasPoint middlePress_{0, 0, 0, 0};    // where the middle button went down
     std::vector<CellPlace> shownUnmatched_;  // the unmatched cells the overlay shows
     QRect unmatchedArea_;
     CursorSquare cursor_;
