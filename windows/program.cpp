@@ -121,7 +121,7 @@ void Program::LoadTerrain() {
     bool present = false;
     const Status status =
         tiled::LoadTerrainBeside(folder, main_->Tiles().Width(), main_->Tiles().Height(), terrain, present);
-    if (!status && present) std::cerr << "quelt-editor: Tiles.tsx: " << status.message() << "\n";
+    if (!status && present) std::cerr << "quelt-editor: " << status.message() << "\n";
     for (const std::string& note : terrain.notes) std::cerr << "quelt-editor: Tiles.tsx: " << note << "\n";
     main_->SetTerrain(std::move(terrain.sets), status ? std::string() : status.message());
 }

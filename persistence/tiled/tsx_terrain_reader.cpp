@@ -333,7 +333,9 @@ Status LoadTerrainBeside(const std::string& folder, int imageWidth, int imageHei
     const QByteArray bytes = file.read(MaxTerrainFileBytes + 1);
     if (bytes.size() > MaxTerrainFileBytes)
         return Status::Error("Tiles.tsx is larger than " + std::to_string(MaxTerrainFileBytes >> 20) + " MiB");
-    return ReadTerrainTsx(bytes, imageWidth, imageHeight, terrain);
+    if (Status status = ReadTerrainTsx(bytes, imageWidth, imageHeight, terrain); !status)
+        return Status::Error("Tiles.tsx: " + status.message());
+    return Status::Ok();
 }
 
 }  // namespace quelt::tiled

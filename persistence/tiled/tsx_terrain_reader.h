@@ -35,7 +35,8 @@ constexpr long long MaxTerrainFileBytes = 16LL << 20;
 Status ReadTerrainTsx(const QByteArray& bytes, int imageWidth, int imageHeight, TilesetTerrain& terrain);
 
 // Reads Tiles.tsx in `folder`. `present` tells a missing file (an error too:
-// "no Tiles.tsx beside Tiles.bmp") from one that could not be used.
+// "no Tiles.tsx beside Tiles.bmp") from one that could not be used. Every
+// message names the file.
 Status LoadTerrainBeside(const std::string& folder, int imageWidth, int imageHeight, TilesetTerrain& terrain,
                          bool& present);
 
