@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 
 namespace quelt {
 
@@ -37,6 +36,8 @@ void TerrainPainter::Prepare(const Map& map) {
     painted_.assign(static_cast<std::size_t>(columns_ + 1) * static_cast<std::size_t>(rows_ + 1), 0);
     forced_.assign(cells, 0);
     state_.assign(cells, 0);
+    views_.assign(cells, Corners{});
+    inSet_.assign(cells, 0);
 }
 
 int TerrainPainter::CornerOf(int cell, int which) const {
@@ -48,24 +49,38 @@ int TerrainPainter::CornerOf(int cell, int which) const {
 }
 
 void TerrainPainter::Touch(int cell) {
-    if (state_[static_cast<std::size_t>(cell)] != 0) return;
-    state_[static_cast<std::size_t>(cell)] = 1;
+    const std::size_t at = static_cast<std::size_t>(cell);
+    if (state_[at] != 0) return;
+    state_[at] = 1;
     touched_.push_back(cell);
+    const std::optional<Corners> view = set_.CornersOf(map_->Cells()[at]);
+    inSet_[at] = view.has_value();
+    if (view) views_[at] = *view;
+}
+
+std::optional<Corners> TerrainPainter::View(const Map& map, int cell) const {
+    const std::size_t at = static_cast<std::size_t>(cell);
+    if (state_[at] == 0) return set_.CornersOf(map.Cells()[at]);
+    if (!inSet_[at]) return std::nullopt;
+    return views_[at];
 }
 
 std::optional<Corners> TerrainPainter::Want(const Map& map, int cell) const {
-    const std::optional<Corners> view = set_.CornersOf(map.Cells()[static_cast<std::size_t>(cell)]);
+    const std::optional<Corners> view = View(map, cell);
     if (!view && !forced_[static_cast<std::size_t>(cell)]) return std::nullopt;
+    // The cell's corners in the corner grid, clockwise from the top-left.
+    const int topLeft = cell + cell / columns_;
+    const std::array<int, 4> corners{topLeft, topLeft + 1, topLeft + columns_ + 2, topLeft + columns_ + 1};
     Corners want{};
-    for (int which = 0; which < 4; ++which) {
-        const int corner = CornerOf(cell, which);
+    for (std::size_t which = 0; which < 4; ++which) {
+        const int corner = corners[which];
         if (painted_[static_cast<std::size_t>(corner)]) {
-            want[static_cast<std::size_t>(which)] = terrain_;
+            want[which] = terrain_;
             continue;
         }
-        const auto bridged = bridged_.find(corner);
-        if (bridged != bridged_.end()) want[static_cast<std::size_t>(which)] = bridged->second;
-        else want[static_cast<std::size_t>(which)] = view ? (*view)[static_cast<std::size_t>(which)] : NoTerrain;
+        const auto bridged = bridged_.empty() ? bridged_.end() : bridged_.find(corner);
+        if (bridged != bridged_.end()) want[which] = bridged->second;
+        else want[which] = view ? (*view)[which] : NoTerrain;
     }
     return want;
 }
@@ -150,7 +165,7 @@ bool TerrainPainter::Bridge(const Map& map, int cell, const Box& free) {
                     seen.push_back(other);
                     const std::optional<Corners> otherWant = Want(map, other);
                     if (!otherWant) continue;
-                    const std::optional<Corners> view = set_.CornersOf(map.Cells()[static_cast<std::size_t>(other)]);
+                    const std::optional<Corners> view = View(map, other);
                     const bool fits = (view && *view == *otherWant) || set_.HasTileWith(*otherWant);
                     const bool failing = state_[static_cast<std::size_t>(other)] == 2;
                     if (!fits && !failing) ++broken;
@@ -187,7 +202,7 @@ bool TerrainPainter::Bridge(const Map& map, int cell, const Box& free) {
             Touch(other);
             const std::optional<Corners> otherWant = Want(map, other);
             if (!otherWant) continue;
-            const std::optional<Corners> view = set_.CornersOf(map.Cells()[static_cast<std::size_t>(other)]);
+            const std::optional<Corners> view = View(map, other);
             const bool fits = (view && *view == *otherWant) || set_.HasTileWith(*otherWant);
             state_[static_cast<std::size_t>(other)] = fits ? 1 : 2;
         }
@@ -198,6 +213,7 @@ bool TerrainPainter::Bridge(const Map& map, int cell, const Box& free) {
 TerrainChange TerrainPainter::Paint(Map& map, const std::vector<int>& corners, const std::vector<int>& cells) {
     TerrainChange change;
     if (corners.empty()) return change;
+    map_ = &map;
     touched_.clear();
     bridged_.clear();
     const int stride = columns_ + 1;
@@ -224,7 +240,7 @@ TerrainChange TerrainPainter::Paint(Map& map, const std::vector<int>& corners, c
     for (int cell : touched_) {
         const std::optional<Corners> want = Want(map, cell);
         if (!want) continue;
-        const std::optional<Corners> view = set_.CornersOf(map.Cells()[static_cast<std::size_t>(cell)]);
+        const std::optional<Corners> view = View(map, cell);
         if ((view && *view == *want) || set_.HasTileWith(*want)) continue;
         state_[static_cast<std::size_t>(cell)] = 2;
     }
@@ -241,12 +257,20 @@ TerrainChange TerrainPainter::Paint(Map& map, const std::vector<int>& corners, c
         if (!mended) break;
     }
 
-    std::sort(touched_.begin(), touched_.end());
+    // Row by row: sorted, or for a large part of the map in one pass over it.
+    const std::size_t cellCount = map.Cells().size();
+    if (touched_.size() * 16 < cellCount) {
+        std::sort(touched_.begin(), touched_.end());
+    } else {
+        touched_.clear();
+        for (std::size_t i = 0; i < cellCount; ++i)
+            if (state_[i] != 0) touched_.push_back(static_cast<int>(i));
+    }
     for (int cell : touched_) {
         const std::optional<Corners> want = Want(map, cell);
         if (!want) continue;
         MapCell& mapCell = map.Cells()[static_cast<std::size_t>(cell)];
-        const std::optional<Corners> view = set_.CornersOf(mapCell);
+        const std::optional<Corners> view = View(map, cell);
         if (view && *view == *want) continue;
         const CellPlace place{cell % columns_, cell / columns_};
         const std::optional<MapCell> tile = set_.ChooseTile(*want, place.column, place.row);
@@ -292,14 +316,26 @@ TerrainChange TerrainPainter::PaintCorners(Map& map, const std::vector<CornerPla
 
 namespace {
 
+// The corners of every cell of the map, read once; a cell in no set has
+// none (NoTerrain at each corner).
+std::vector<Corners> AllCellCorners(const Map& map, const TerrainSet& set) {
+    std::vector<Corners> all(map.Cells().size(), Corners{});
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (const std::optional<Corners> corners = set.CornersOf(map.Cells()[i])) all[i] = *corners;
+    return all;
+}
+
 // The colour that the cells of the set around corner (x, y) agree on;
 // NoTerrain where none of them is in the set or they disagree.
-TerrainColour AgreedColour(const Map& map, const TerrainSet& set, int x, int y) {
+TerrainColour AgreedColour(const Map& map, const std::vector<Corners>& all, int x, int y) {
     TerrainColour agreed = NoTerrain;
     for (const CellAround& around : CellsAround) {
-        const std::optional<Corners> corners = CellCorners(map, set, {x + around.dx, y + around.dy});
-        if (!corners) continue;
-        const TerrainColour colour = (*corners)[static_cast<std::size_t>(around.which)];
+        const int column = x + around.dx;
+        const int row = y + around.dy;
+        if (!map.Contains(column, row)) continue;
+        const TerrainColour colour =
+            all[static_cast<std::size_t>(column + row * map.Columns())][static_cast<std::size_t>(around.which)];
+        if (colour == NoTerrain) continue;
         if (agreed != NoTerrain && colour != agreed) return NoTerrain;
         agreed = colour;
     }
@@ -309,36 +345,46 @@ TerrainColour AgreedColour(const Map& map, const TerrainSet& set, int x, int y) 
 }  // namespace
 
 TerrainChange FloodTerrain(Map& map, const TerrainSet& set, TerrainColour terrain, CellPlace start) {
-    const std::optional<Corners> corners = CellCorners(map, set, start);
-    if (!corners) return {};
-    const TerrainColour colour = (*corners)[0];
-    for (TerrainColour c : *corners)
+    const std::optional<Corners> own = CellCorners(map, set, start);
+    if (!own) return {};
+    const TerrainColour colour = (*own)[0];
+    for (TerrainColour c : *own)
         if (c != colour) return {};
     if (colour == terrain) return {};
     const int stride = map.Columns() + 1;
-    std::vector<uint8_t> seen(static_cast<std::size_t>(stride) * static_cast<std::size_t>(map.Rows() + 1), 0);
-    std::vector<CornerPlace> region;
-    std::deque<CornerPlace> next;
+    const int rows = map.Rows() + 1;
+    // 0: not of the colour; 1: of the colour, not reached; 2: in the region.
+    std::vector<uint8_t> state(static_cast<std::size_t>(stride) * static_cast<std::size_t>(rows), 0);
+    {
+        const std::vector<Corners> all = AllCellCorners(map, set);
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < stride; ++x)
+                state[static_cast<std::size_t>(x + y * stride)] = AgreedColour(map, all, x, y) == colour ? 1 : 0;
+    }
     // The clicked cell's own corners are in the region whatever its
     // neighbours say; from there it grows over corners all agree on.
-    for (const CornerPlace& seed :
-         {CornerPlace{start.column, start.row}, CornerPlace{start.column + 1, start.row},
-          CornerPlace{start.column, start.row + 1}, CornerPlace{start.column + 1, start.row + 1}}) {
-        seen[static_cast<std::size_t>(seed.x + seed.y * stride)] = 1;
+    std::vector<int> next;
+    const int topLeft = start.column + start.row * stride;
+    for (int seed : {topLeft, topLeft + 1, topLeft + stride, topLeft + stride + 1}) {
+        state[static_cast<std::size_t>(seed)] = 2;
         next.push_back(seed);
     }
+    std::vector<CornerPlace> region;
     while (!next.empty()) {
-        const CornerPlace at = next.front();
-        next.pop_front();
-        region.push_back(at);
-        for (const CornerPlace& step : {CornerPlace{at.x - 1, at.y}, CornerPlace{at.x + 1, at.y},
-                                        CornerPlace{at.x, at.y - 1}, CornerPlace{at.x, at.y + 1}}) {
-            if (step.x < 0 || step.y < 0 || step.x >= stride || step.y > map.Rows()) continue;
-            uint8_t& mark = seen[static_cast<std::size_t>(step.x + step.y * stride)];
-            if (mark) continue;
-            mark = 1;
-            if (AgreedColour(map, set, step.x, step.y) == colour) next.push_back(step);
-        }
+        const int at = next.back();
+        next.pop_back();
+        const int x = at % stride;
+        const int y = at / stride;
+        region.push_back({x, y});
+        const auto reach = [&](bool inside, int corner) {
+            if (!inside || state[static_cast<std::size_t>(corner)] != 1) return;
+            state[static_cast<std::size_t>(corner)] = 2;
+            next.push_back(corner);
+        };
+        reach(x > 0, at - 1);
+        reach(x + 1 < stride, at + 1);
+        reach(y > 0, at - stride);
+        reach(y + 1 < rows, at + stride);
     }
     TerrainPainter painter(set, terrain);
     return painter.PaintCorners(map, region);

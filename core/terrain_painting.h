@@ -63,15 +63,21 @@ private:
     bool Bridge(const Map& map, int cell, const Box& free);
     int CornerOf(int cell, int which) const;
     void Touch(int cell);
+    // The corners of the cell's tile as the map holds it, nothing for a tile
+    // in no set; read once per call for the cells it touches.
+    std::optional<Corners> View(const Map& map, int cell) const;
 
     const TerrainSet& set_;
     TerrainColour terrain_;
+    const Map* map_ = nullptr;  // the map of the call in progress
     int columns_ = -1;
     int rows_ = -1;
     std::vector<uint8_t> painted_;                    // per corner: painted in this gesture
     std::vector<uint8_t> forced_;                     // per cell: painted in this call
     std::vector<uint8_t> state_;                      // per cell, in this call: 1 touched, 2 failing
     std::vector<int> touched_;                        // the cells with a state, in the order found
+    std::vector<Corners> views_;                      // per touched cell: View()
+    std::vector<uint8_t> inSet_;                      // per touched cell: whether View() has corners
     std::unordered_map<int, TerrainColour> bridged_;  // corners given a joining colour in this call
 };
 

@@ -1,5 +1,6 @@
 #include "terrain_set.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -20,6 +21,8 @@ TerrainSet::TerrainSet(std::string name, std::vector<TerrainColourInfo> colours)
       colours_(std::move(colours)) {
     if (colours_.size() > MaxTerrainColours) colours_.resize(MaxTerrainColours);
     joins_.assign(colours_.size() * colours_.size(), 0);
+    const std::size_t n = colours_.size() + 1;
+    if (n <= 16) withCornersAt_.assign(n * n * n * n, -1);
 }
 
 uint32_t TerrainSet::Key(const Corners& corners) {
@@ -52,28 +55,89 @@ void TerrainSet::IndexTile(std::size_t i) {
     const TerrainTile& tile = tiles_[i];
     const std::size_t count = colours_.size();
     tileAt_[PlaceKey(tile.tileX, tile.tileY)] = static_cast<int>(i);
+    IndexDense(i);
     withCorners_[Key(tile.corners)].push_back(static_cast<int>(i));
+    if (!withCornersAt_.empty()) {
+        int& list = withCornersAt_[DenseKey(tile.corners)];
+        if (list < 0) {
+            list = static_cast<int>(withCornersLists_.size());
+            withCornersLists_.emplace_back();
+        }
+        withCornersLists_[static_cast<std::size_t>(list)].push_back(static_cast<int>(i));
+    }
     for (TerrainColour a : tile.corners)
         for (TerrainColour b : tile.corners) joins_[(a - 1u) * count + (b - 1u)] = 1;
+}
+
+void TerrainSet::IndexDense(std::size_t i) {
+    if (denseOff_) return;
+    const TerrainTile& tile = tiles_[i];
+    const bool onGrid = tile.tileX >= 0 && tile.tileY >= 0 && tile.tileX % 32 == 0 && tile.tileY % 32 == 0;
+    const int column = tile.tileX / 32;
+    const int row = tile.tileY / 32;
+    const int columns = std::max(denseColumns_, column + 1);
+    const int rows = std::max(denseRows_, row + 1);
+    if (!onGrid || static_cast<long long>(columns) * rows > DenseTiles) {
+        denseOff_ = true;
+        denseAt_.clear();
+        denseColumns_ = denseRows_ = 0;
+        return;
+    }
+    if (columns != denseColumns_ || rows != denseRows_) {
+        std::vector<int> grown(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), -1);
+        for (int r = 0; r < denseRows_; ++r)
+            for (int c = 0; c < denseColumns_; ++c)
+                grown[static_cast<std::size_t>(c + r * columns)] =
+                    denseAt_[static_cast<std::size_t>(c + r * denseColumns_)];
+        denseAt_ = std::move(grown);
+        denseColumns_ = columns;
+        denseRows_ = rows;
+    }
+    denseAt_[static_cast<std::size_t>(column + row * denseColumns_)] = static_cast<int>(i);
 }
 
 // Rebuilt only when a tile is given twice, which Tiled never writes.
 void TerrainSet::Index() {
     tileAt_.clear();
+    denseAt_.clear();
+    denseColumns_ = denseRows_ = 0;
+    denseOff_ = false;
     withCorners_.clear();
+    withCornersLists_.clear();
+    std::fill(withCornersAt_.begin(), withCornersAt_.end(), -1);
     joins_.assign(colours_.size() * colours_.size(), 0);
     for (std::size_t i = 0; i < tiles_.size(); ++i) IndexTile(i);
 }
 
 std::optional<Corners> TerrainSet::CornersOf(const MapCell& cell) const {
     if (cell.Used <= 0) return std::nullopt;
+    if (!denseOff_) {
+        if (cell.TileX < 0 || cell.TileY < 0 || cell.TileX % 32 != 0 || cell.TileY % 32 != 0) return std::nullopt;
+        const int column = cell.TileX / 32;
+        const int row = cell.TileY / 32;
+        if (column >= denseColumns_ || row >= denseRows_) return std::nullopt;
+        const int index = denseAt_[static_cast<std::size_t>(column + row * denseColumns_)];
+        if (index < 0) return std::nullopt;
+        return tiles_[static_cast<std::size_t>(index)].corners;
+    }
     const auto found = tileAt_.find(PlaceKey(cell.TileX, cell.TileY));
     if (found == tileAt_.end()) return std::nullopt;
     return tiles_[static_cast<std::size_t>(found->second)].corners;
 }
 
+std::size_t TerrainSet::DenseKey(const Corners& corners) const {
+    const std::size_t n = colours_.size() + 1;
+    return ((corners[0] * n + corners[1]) * n + corners[2]) * n + corners[3];
+}
+
 const std::vector<int>& TerrainSet::TilesWith(const Corners& corners) const {
     static const std::vector<int> none;
+    if (!withCornersAt_.empty()) {
+        for (TerrainColour colour : corners)
+            if (colour > colours_.size()) return none;
+        const int list = withCornersAt_[DenseKey(corners)];
+        return list < 0 ? none : withCornersLists_[static_cast<std::size_t>(list)];
+    }
     const auto found = withCorners_.find(Key(corners));
     return found == withCorners_.end() ? none : found->second;
 }

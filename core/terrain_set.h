@@ -95,15 +95,31 @@ public:
 private:
     static uint32_t Key(const Corners& corners);
     static uint32_t PlaceKey(int16_t tileX, int16_t tileY);
+    std::size_t DenseKey(const Corners& corners) const;
     void Index();
     void IndexTile(std::size_t i);
+    void IndexDense(std::size_t i);
 
     std::string name_;
     std::vector<TerrainColourInfo> colours_;
     std::vector<TerrainTile> tiles_;
     std::unordered_map<uint32_t, int> tileAt_;                    // PlaceKey -> index in tiles_
     std::unordered_map<uint32_t, std::vector<int>> withCorners_;  // Key -> indices in tiles_
-    std::vector<uint8_t> joins_;                                  // (a - 1) * count + (b - 1)
+    // withCorners_ again as a table for sets of up to 15 colours, by
+    // ((tl * n + tr) * n + br) * n + bl with n = colours + 1: an index into
+    // withCornersLists_, -1 for none. Empty for larger sets.
+    std::vector<int> withCornersAt_;
+    std::vector<std::vector<int>> withCornersLists_;
+    std::vector<uint8_t> joins_;  // (a - 1) * count + (b - 1)
+    // tileAt_ again for tiles on the 32-pixel grid of a tileset of up to
+    // DenseTiles tiles, by column + row * denseColumns_ (-1 for none): the
+    // lookup of every cell a paint reads, without hashing. Off once some tile
+    // lies off that grid or beyond it.
+    static constexpr long long DenseTiles = 1 << 16;
+    std::vector<int> denseAt_;
+    int denseColumns_ = 0;
+    int denseRows_ = 0;
+    bool denseOff_ = false;
 };
 
 // The terrain that a pick of `cell` chooses: the colour of all four corners

@@ -163,8 +163,8 @@ void TerrainFloodGesture::Press(const CanvasPoint& at) {
     context_.history.RecordCommand(context_.map,
                                    [&] { change = FloodTerrain(context_.map, *set, brush_.Colour(), *cell); });
     brush_.SetUnmatched(std::move(change.unmatched));
-    ShowCells(change.changed, context_.map, at.firstColumn, at.firstRow);
-    if (!change.changed.empty()) context_.state.MiniMapDirty = TrueFlag;
+    // A flood may change any part of the map: the view is drawn anew.
+    if (!change.changed.empty()) context_.redraw();
 }
 
 void TerrainPickGesture::Press(const CanvasPoint& at) {
