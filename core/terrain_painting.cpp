@@ -38,6 +38,8 @@ void TerrainPainter::Prepare(const Map& map) {
     state_.assign(cells, 0);
     views_.assign(cells, Corners{});
     inSet_.assign(cells, 0);
+    wants_.assign(cells, Corners{});
+    hasWant_.assign(cells, 0);
 }
 
 int TerrainPainter::CornerOf(int cell, int which) const {
@@ -50,8 +52,8 @@ int TerrainPainter::CornerOf(int cell, int which) const {
 
 void TerrainPainter::Touch(int cell) {
     const std::size_t at = static_cast<std::size_t>(cell);
-    if (state_[at] != 0) return;
-    state_[at] = 1;
+    if (state_[at] != Untouched) return;
+    state_[at] = Touched;
     touched_.push_back(cell);
     const std::optional<Corners> view = set_.CornersOf(map_->Cells()[at]);
     inSet_[at] = view.has_value();
@@ -60,16 +62,19 @@ void TerrainPainter::Touch(int cell) {
 
 std::optional<Corners> TerrainPainter::View(const Map& map, int cell) const {
     const std::size_t at = static_cast<std::size_t>(cell);
-    if (state_[at] == 0) return set_.CornersOf(map.Cells()[at]);
+    if (state_[at] == Untouched) return set_.CornersOf(map.Cells()[at]);
     if (!inSet_[at]) return std::nullopt;
     return views_[at];
 }
 
 std::optional<Corners> TerrainPainter::Want(const Map& map, int cell) const {
+    return Want(map, cell, cell + cell / columns_);
+}
+
+std::optional<Corners> TerrainPainter::Want(const Map& map, int cell, int topLeft) const {
     const std::optional<Corners> view = View(map, cell);
     if (!view && !forced_[static_cast<std::size_t>(cell)]) return std::nullopt;
     // The cell's corners in the corner grid, clockwise from the top-left.
-    const int topLeft = cell + cell / columns_;
     const std::array<int, 4> corners{topLeft, topLeft + 1, topLeft + columns_ + 2, topLeft + columns_ + 1};
     Corners want{};
     for (std::size_t which = 0; which < 4; ++which) {
@@ -166,8 +171,8 @@ bool TerrainPainter::Bridge(const Map& map, int cell, const Box& free) {
                     const std::optional<Corners> otherWant = Want(map, other);
                     if (!otherWant) continue;
                     const std::optional<Corners> view = View(map, other);
-                    const bool fits = (view && *view == *otherWant) || set_.HasTileWith(*otherWant);
-                    const bool failing = state_[static_cast<std::size_t>(other)] == 2;
+                    const bool fits = (view && SameCorners(*view, *otherWant)) || set_.HasTileWith(*otherWant);
+                    const bool failing = state_[static_cast<std::size_t>(other)] == Failing;
                     if (!fits && !failing) ++broken;
                     if (fits && failing) ++mended;
                 }
@@ -187,7 +192,7 @@ bool TerrainPainter::Bridge(const Map& map, int cell, const Box& free) {
     }
     if (best.mended < 0) return false;
 
-    state_[static_cast<std::size_t>(cell)] = 1;
+    state_[static_cast<std::size_t>(cell)] = Touched;
     for (std::size_t which = 0; which < 4; ++which) {
         if (best.corners[which] == want[which]) continue;
         const int k = corner[which];
@@ -203,11 +208,23 @@ bool TerrainPainter::Bridge(const Map& map, int cell, const Box& free) {
             const std::optional<Corners> otherWant = Want(map, other);
             if (!otherWant) continue;
             const std::optional<Corners> view = View(map, other);
-            const bool fits = (view && *view == *otherWant) || set_.HasTileWith(*otherWant);
-            state_[static_cast<std::size_t>(other)] = fits ? 1 : 2;
+            const bool fits = (view && SameCorners(*view, *otherWant)) || set_.HasTileWith(*otherWant);
+            state_[static_cast<std::size_t>(other)] = fits ? Touched : Failing;
         }
     }
     return true;
+}
+
+// The corners the cell should have, kept for the write; a cell whose tile
+// no longer matches them and that the set has no tile for is failing.
+void TerrainPainter::Evaluate(const Map& map, int cell, int topLeft) {
+    const std::size_t at = static_cast<std::size_t>(cell);
+    const std::optional<Corners> want = Want(map, cell, topLeft);
+    hasWant_[at] = want.has_value();
+    if (!want) return;
+    wants_[at] = *want;
+    if ((inSet_[at] && SameCorners(views_[at], *want)) || set_.HasTileWith(*want)) return;
+    state_[at] = Failing;
 }
 
 TerrainChange TerrainPainter::Paint(Map& map, const std::vector<int>& corners, const std::vector<int>& cells) {
@@ -219,7 +236,7 @@ TerrainChange TerrainPainter::Paint(Map& map, const std::vector<int>& corners, c
     const int stride = columns_ + 1;
     Box painted{stride, rows_ + 1, -1, -1};
     for (int k : corners) {
-        painted_[static_cast<std::size_t>(k)] = 1;
+        painted_[static_cast<std::size_t>(k)] = PaintedNow;
         const int x = k % stride;
         const int y = k / stride;
         painted = Box{std::min(painted.left, x), std::min(painted.top, y), std::max(painted.right, x),
@@ -228,62 +245,88 @@ TerrainChange TerrainPainter::Paint(Map& map, const std::vector<int>& corners, c
     for (int cell : cells) forced_[static_cast<std::size_t>(cell)] = 1;
     const Box free{std::max(0, painted.left - 1), std::max(0, painted.top - 1), std::min(columns_, painted.right + 1),
                    std::min(rows_, painted.bottom + 1)};
-    for (int k : corners) {
-        const int x = k % stride;
-        const int y = k / stride;
-        for (const CellAround& around : CellsAround) {
-            const int column = x + around.dx;
-            const int row = y + around.dy;
-            if (column >= 0 && row >= 0 && column < columns_ && row < rows_) Touch(column + row * columns_);
+    const std::size_t cellCount = map.Cells().size();
+    // The cells around the painted corners: found from the corners, or for a
+    // large part of the map by one pass over the cells of their box, which
+    // also finds them row by row.
+    const bool large = corners.size() * 4 > cellCount;
+    const int firstRow = std::max(0, painted.top - 1);
+    const int lastRow = std::min(rows_ - 1, painted.bottom);
+    const int firstColumn = std::max(0, painted.left - 1);
+    const int lastColumn = std::min(columns_ - 1, painted.right);
+    if (large) {
+        for (int row = firstRow; row <= lastRow; ++row)
+            for (int column = firstColumn; column <= lastColumn; ++column) {
+                const int topLeft = column + row * stride;
+                const auto at = static_cast<std::size_t>(topLeft);
+                if (painted_[at] != PaintedNow && painted_[at + 1] != PaintedNow &&
+                    painted_[at + static_cast<std::size_t>(stride)] != PaintedNow &&
+                    painted_[at + static_cast<std::size_t>(stride) + 1] != PaintedNow)
+                    continue;
+                const int cell = column + row * columns_;
+                Touch(cell);
+                Evaluate(map, cell, topLeft);
+            }
+    } else {
+        for (int k : corners) {
+            const int x = k % stride;
+            const int y = k / stride;
+            for (const CellAround& around : CellsAround) {
+                const int column = x + around.dx;
+                const int row = y + around.dy;
+                if (column >= 0 && row >= 0 && column < columns_ && row < rows_) Touch(column + row * columns_);
+            }
         }
     }
-    for (int cell : touched_) {
-        const std::optional<Corners> want = Want(map, cell);
-        if (!want) continue;
-        const std::optional<Corners> view = View(map, cell);
-        if ((view && *view == *want) || set_.HasTileWith(*want)) continue;
-        state_[static_cast<std::size_t>(cell)] = 2;
-    }
+    if (!large)
+        for (int cell : touched_) Evaluate(map, cell, cell + cell / columns_);
     // A mended cell may let a neighbour that failed be mended too, so the
     // failing cells are tried again while that helps, a few times at most.
     for (int pass = 0; pass < 3; ++pass) {
         std::vector<int> failing;
         for (int cell : touched_)
-            if (state_[static_cast<std::size_t>(cell)] == 2) failing.push_back(cell);
+            if (state_[static_cast<std::size_t>(cell)] == Failing) failing.push_back(cell);
+        if (failing.empty()) break;
         std::sort(failing.begin(), failing.end());
         bool mended = false;
         for (int cell : failing)
-            if (state_[static_cast<std::size_t>(cell)] == 2 && Bridge(map, cell, free)) mended = true;
+            if (state_[static_cast<std::size_t>(cell)] == Failing && Bridge(map, cell, free)) mended = true;
         if (!mended) break;
     }
 
-    // Row by row: sorted, or for a large part of the map in one pass over it.
-    const std::size_t cellCount = map.Cells().size();
-    if (touched_.size() * 16 < cellCount) {
-        std::sort(touched_.begin(), touched_.end());
-    } else {
-        touched_.clear();
-        for (std::size_t i = 0; i < cellCount; ++i)
-            if (state_[i] != 0) touched_.push_back(static_cast<int>(i));
-    }
-    for (int cell : touched_) {
-        const std::optional<Corners> want = Want(map, cell);
-        if (!want) continue;
-        MapCell& mapCell = map.Cells()[static_cast<std::size_t>(cell)];
-        const std::optional<Corners> view = View(map, cell);
-        if (view && *view == *want) continue;
-        const CellPlace place{cell % columns_, cell / columns_};
+    const bool bridged = !bridged_.empty();
+    const auto write = [&](int cell, CellPlace place) {
+        const std::size_t at = static_cast<std::size_t>(cell);
+        // The corners found above, unless joining colours changed some.
+        std::optional<Corners> want;
+        if (bridged) want = Want(map, cell);
+        else if (hasWant_[at]) want = wants_[at];
+        if (!want) return;
+        if (inSet_[at] && SameCorners(views_[at], *want)) return;
         const std::optional<MapCell> tile = set_.ChooseTile(*want, place.column, place.row);
         if (!tile) {
             change.unmatched.push_back(place);
-            continue;
+            return;
         }
-        if (mapCell == *tile) continue;
+        MapCell& mapCell = map.Cells()[at];
+        if (mapCell == *tile) return;
         mapCell = *tile;
         change.changed.push_back(place);
+    };
+    if (large) {
+        // Row by row, in the same pass over the box that found the cells.
+        for (int row = firstRow; row <= lastRow; ++row)
+            for (int column = firstColumn; column <= lastColumn; ++column) {
+                const int cell = column + row * columns_;
+                if (state_[static_cast<std::size_t>(cell)] != Untouched) write(cell, {column, row});
+            }
+    } else {
+        std::sort(touched_.begin(), touched_.end());
+        for (int cell : touched_) write(cell, {cell % columns_, cell / columns_});
     }
-    for (int cell : touched_) state_[static_cast<std::size_t>(cell)] = 0;
+    for (int cell : touched_) state_[static_cast<std::size_t>(cell)] = Untouched;
     for (int cell : cells) forced_[static_cast<std::size_t>(cell)] = 0;
+    for (int k : corners) painted_[static_cast<std::size_t>(k)] = PaintedBefore;
     touched_.clear();
     bridged_.clear();
     return change;
@@ -316,34 +359,48 @@ TerrainChange TerrainPainter::PaintCorners(Map& map, const std::vector<CornerPla
 
 namespace {
 
-// The corners of every cell of the map, read once; a cell in no set has
-// none (NoTerrain at each corner).
-std::vector<Corners> AllCellCorners(const Map& map, const TerrainSet& set) {
-    std::vector<Corners> all(map.Cells().size(), Corners{});
-    for (std::size_t i = 0; i < all.size(); ++i)
-        if (const std::optional<Corners> corners = set.CornersOf(map.Cells()[i])) all[i] = *corners;
-    return all;
-}
+constexpr uint8_t NoCell = 0xff;  // a cell in no set, in the table of a flood
 
-// The colour that the cells of the set around corner (x, y) agree on;
-// NoTerrain where none of them is in the set or they disagree.
-TerrainColour AgreedColour(const Map& map, const std::vector<Corners>& all, int x, int y) {
-    TerrainColour agreed = NoTerrain;
-    for (const CellAround& around : CellsAround) {
-        const int column = x + around.dx;
-        const int row = y + around.dy;
-        if (!map.Contains(column, row)) continue;
-        const TerrainColour colour =
-            all[static_cast<std::size_t>(column + row * map.Columns())][static_cast<std::size_t>(around.which)];
-        if (colour == NoTerrain) continue;
-        if (agreed != NoTerrain && colour != agreed) return NoTerrain;
-        agreed = colour;
-    }
+// The agreed colour of every corner of the map: the one that the cells of
+// the set around it agree on, NoTerrain where none is in the set or they
+// disagree. `inSet` gets, per cell, whether it is in the set.
+std::vector<TerrainColour> AgreedColours(const Map& map, const TerrainSet& set, std::vector<uint8_t>& inSet) {
+    const int columns = map.Columns();
+    const int stride = columns + 1;
+    const std::size_t cornerCount = static_cast<std::size_t>(stride) * static_cast<std::size_t>(map.Rows() + 1);
+    // NoCell until a cell of the set speaks for the corner, NoTerrain once
+    // two disagree.
+    std::vector<TerrainColour> agreed(cornerCount, NoCell);
+    inSet.assign(map.Cells().size(), 0);
+    const auto agree = [&](std::size_t corner, TerrainColour colour) {
+        TerrainColour& here = agreed[corner];
+        if (here == NoCell) here = colour;
+        else if (here != colour) here = NoTerrain;
+    };
+    for (int row = 0; row < map.Rows(); ++row)
+        for (int column = 0; column < columns; ++column) {
+            const std::size_t cell = static_cast<std::size_t>(column + row * columns);
+            const std::optional<Corners> corners = set.CornersOf(map.Cells()[cell]);
+            if (!corners) continue;
+            inSet[cell] = 1;
+            const std::size_t topLeft = static_cast<std::size_t>(column + row * stride);
+            agree(topLeft, (*corners)[TopLeft]);
+            agree(topLeft + 1, (*corners)[TopRight]);
+            agree(topLeft + static_cast<std::size_t>(stride) + 1, (*corners)[BottomRight]);
+            agree(topLeft + static_cast<std::size_t>(stride), (*corners)[BottomLeft]);
+        }
+    for (TerrainColour& colour : agreed)
+        if (colour == NoCell) colour = NoTerrain;
     return agreed;
 }
 
 }  // namespace
 
+// The region is found on the corner grid. Cells of the set whose four
+// corners all lie in it simply take a tile of the terrain all round, written
+// here in one pass; only the corners of the cells on its edge go through
+// the painter, which finds the edge tiles (and any joining colour) for them
+// exactly as if the whole region had been given to it.
 TerrainChange FloodTerrain(Map& map, const TerrainSet& set, TerrainColour terrain, CellPlace start) {
     const std::optional<Corners> own = CellCorners(map, set, start);
     if (!own) return {};
@@ -351,31 +408,27 @@ TerrainChange FloodTerrain(Map& map, const TerrainSet& set, TerrainColour terrai
     for (TerrainColour c : *own)
         if (c != colour) return {};
     if (colour == terrain) return {};
-    const int stride = map.Columns() + 1;
+    const int columns = map.Columns();
+    const int stride = columns + 1;
     const int rows = map.Rows() + 1;
+    std::vector<uint8_t> inSet;
     // 0: not of the colour; 1: of the colour, not reached; 2: in the region.
-    std::vector<uint8_t> state(static_cast<std::size_t>(stride) * static_cast<std::size_t>(rows), 0);
-    {
-        const std::vector<Corners> all = AllCellCorners(map, set);
-        for (int y = 0; y < rows; ++y)
-            for (int x = 0; x < stride; ++x)
-                state[static_cast<std::size_t>(x + y * stride)] = AgreedColour(map, all, x, y) == colour ? 1 : 0;
-    }
+    std::vector<uint8_t> state = AgreedColours(map, set, inSet);
+    for (uint8_t& corner : state) corner = corner == colour ? 1 : 0;
     // The clicked cell's own corners are in the region whatever its
     // neighbours say; from there it grows over corners all agree on.
     std::vector<int> next;
+    next.reserve(state.size());
     const int topLeft = start.column + start.row * stride;
     for (int seed : {topLeft, topLeft + 1, topLeft + stride, topLeft + stride + 1}) {
         state[static_cast<std::size_t>(seed)] = 2;
         next.push_back(seed);
     }
-    std::vector<CornerPlace> region;
     while (!next.empty()) {
         const int at = next.back();
         next.pop_back();
         const int x = at % stride;
         const int y = at / stride;
-        region.push_back({x, y});
         const auto reach = [&](bool inside, int corner) {
             if (!inside || state[static_cast<std::size_t>(corner)] != 1) return;
             state[static_cast<std::size_t>(corner)] = 2;
@@ -386,8 +439,48 @@ TerrainChange FloodTerrain(Map& map, const TerrainSet& set, TerrainColour terrai
         reach(y > 0, at - stride);
         reach(y + 1 < rows, at + stride);
     }
+
+    // The inside, and the corners of the edge.
+    const Corners all{terrain, terrain, terrain, terrain};
+    const std::vector<int>& allTiles = set.TilesWith(all);
+    const bool anyTile = !allTiles.empty();
+    std::vector<uint8_t> changed(map.Cells().size(), 0);
+    std::vector<uint8_t> edge(state.size(), 0);
+    for (int row = 0; row < map.Rows(); ++row)
+        for (int column = 0; column < columns; ++column) {
+            const std::size_t cell = static_cast<std::size_t>(column + row * columns);
+            if (!inSet[cell]) continue;
+            const std::size_t corner = static_cast<std::size_t>(column + row * stride);
+            const std::array<std::size_t, 4> corners{corner, corner + 1, corner + static_cast<std::size_t>(stride),
+                                                     corner + static_cast<std::size_t>(stride) + 1};
+            int inside = 0;
+            for (std::size_t k : corners) inside += state[k] == 2 ? 1 : 0;
+            if (inside == 0) continue;
+            if (inside == 4 && anyTile) {
+                MapCell& mapCell = map.Cells()[cell];
+                const MapCell tile = set.ChooseAmong(allTiles, column, row);
+                if (mapCell != tile) {
+                    mapCell = tile;
+                    changed[cell] = 1;
+                }
+                continue;
+            }
+            for (std::size_t k : corners)
+                if (state[k] == 2) edge[k] = 1;
+        }
+    std::vector<CornerPlace> edgeCorners;
+    for (std::size_t k = 0; k < edge.size(); ++k)
+        if (edge[k]) edgeCorners.push_back({static_cast<int>(k) % stride, static_cast<int>(k) / stride});
     TerrainPainter painter(set, terrain);
-    return painter.PaintCorners(map, region);
+    TerrainChange change = painter.PaintCorners(map, edgeCorners);
+    for (const CellPlace& cell : change.changed)
+        changed[static_cast<std::size_t>(cell.column + cell.row * columns)] = 1;
+    change.changed.clear();
+    change.changed.reserve(changed.size());
+    for (int row = 0; row < map.Rows(); ++row)
+        for (int column = 0; column < columns; ++column)
+            if (changed[static_cast<std::size_t>(column + row * columns)]) change.changed.push_back({column, row});
+    return change;
 }
 
 }  // namespace quelt

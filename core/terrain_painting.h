@@ -60,6 +60,9 @@ private:
     TerrainChange Paint(Map& map, const std::vector<int>& corners, const std::vector<int>& cells);
     // The corners the cell should have now, or nothing for a cell that stays.
     std::optional<Corners> Want(const Map& map, int cell) const;
+    // The same for the cell whose top-left corner is `topLeft`.
+    std::optional<Corners> Want(const Map& map, int cell, int topLeft) const;
+    void Evaluate(const Map& map, int cell, int topLeft);
     bool Bridge(const Map& map, int cell, const Box& free);
     int CornerOf(int cell, int which) const;
     void Touch(int cell);
@@ -72,12 +75,16 @@ private:
     const Map* map_ = nullptr;  // the map of the call in progress
     int columns_ = -1;
     int rows_ = -1;
-    std::vector<uint8_t> painted_;                    // per corner: painted in this gesture
+    enum : uint8_t { PaintedBefore = 1, PaintedNow = 2 };
+    enum : uint8_t { Untouched = 0, Touched = 1, Failing = 2 };
+    std::vector<uint8_t> painted_;                    // per corner: painted in this gesture (0 if not)
     std::vector<uint8_t> forced_;                     // per cell: painted in this call
-    std::vector<uint8_t> state_;                      // per cell, in this call: 1 touched, 2 failing
+    std::vector<uint8_t> state_;                      // per cell, in this call
     std::vector<int> touched_;                        // the cells with a state, in the order found
     std::vector<Corners> views_;                      // per touched cell: View()
     std::vector<uint8_t> inSet_;                      // per touched cell: whether View() has corners
+    std::vector<Corners> wants_;                      // per touched cell: Want() before any joining colour
+    std::vector<uint8_t> hasWant_;                    // per touched cell: whether Want() gave corners
     std::unordered_map<int, TerrainColour> bridged_;  // corners given a joining colour in this call
 };
 

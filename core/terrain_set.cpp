@@ -56,7 +56,11 @@ void TerrainSet::IndexTile(std::size_t i) {
     const std::size_t count = colours_.size();
     tileAt_[PlaceKey(tile.tileX, tile.tileY)] = static_cast<int>(i);
     IndexDense(i);
-    withCorners_[Key(tile.corners)].push_back(static_cast<int>(i));
+    std::vector<int>& group = withCorners_[Key(tile.corners)];
+    group.push_back(static_cast<int>(i));
+    cumulative_.resize(tiles_.size());
+    const double before = group.size() > 1 ? cumulative_[static_cast<std::size_t>(group[group.size() - 2])] : 0.0;
+    cumulative_[i] = before + std::max(0.0, tile.probability);
     if (!withCornersAt_.empty()) {
         int& list = withCornersAt_[DenseKey(tile.corners)];
         if (list < 0) {
@@ -109,17 +113,12 @@ void TerrainSet::Index() {
     for (std::size_t i = 0; i < tiles_.size(); ++i) IndexTile(i);
 }
 
-std::optional<Corners> TerrainSet::CornersOf(const MapCell& cell) const {
-    if (cell.Used <= 0) return std::nullopt;
-    if (!denseOff_) {
-        if (cell.TileX < 0 || cell.TileY < 0 || cell.TileX % 32 != 0 || cell.TileY % 32 != 0) return std::nullopt;
-        const int column = cell.TileX / 32;
-        const int row = cell.TileY / 32;
-        if (column >= denseColumns_ || row >= denseRows_) return std::nullopt;
-        const int index = denseAt_[static_cast<std::size_t>(column + row * denseColumns_)];
-        if (index < 0) return std::nullopt;
-        return tiles_[static_cast<std::size_t>(index)].corners;
-    }
+const std::vector<int>& TerrainSet::NoTiles() {
+    static const std::vector<int> none;
+    return none;
+}
+
+std::optional<Corners> TerrainSet::CornersOfHashed(const MapCell& cell) const {
     const auto found = tileAt_.find(PlaceKey(cell.TileX, cell.TileY));
     if (found == tileAt_.end()) return std::nullopt;
     return tiles_[static_cast<std::size_t>(found->second)].corners;
@@ -130,16 +129,9 @@ std::size_t TerrainSet::DenseKey(const Corners& corners) const {
     return ((corners[0] * n + corners[1]) * n + corners[2]) * n + corners[3];
 }
 
-const std::vector<int>& TerrainSet::TilesWith(const Corners& corners) const {
-    static const std::vector<int> none;
-    if (!withCornersAt_.empty()) {
-        for (TerrainColour colour : corners)
-            if (colour > colours_.size()) return none;
-        const int list = withCornersAt_[DenseKey(corners)];
-        return list < 0 ? none : withCornersLists_[static_cast<std::size_t>(list)];
-    }
+const std::vector<int>& TerrainSet::TilesWithHashed(const Corners& corners) const {
     const auto found = withCorners_.find(Key(corners));
-    return found == withCorners_.end() ? none : found->second;
+    return found == withCorners_.end() ? NoTiles() : found->second;
 }
 
 bool TerrainSet::Joins(TerrainColour a, TerrainColour b) const {
@@ -165,18 +157,27 @@ double PlaceNumber(int column, int row) {
 std::optional<MapCell> TerrainSet::ChooseTile(const Corners& corners, int column, int row) const {
     const std::vector<int>& candidates = TilesWith(corners);
     if (candidates.empty()) return std::nullopt;
-    double total = 0;
-    for (int i : candidates) total += tiles_[static_cast<std::size_t>(i)].probability;
+    return ChooseAmong(candidates, column, row);
+}
+
+MapCell TerrainSet::ChooseAmong(const std::vector<int>& candidates, int column, int row) const {
+    if (candidates.size() == 1) {
+        const TerrainTile& only = tiles_[static_cast<std::size_t>(candidates.front())];
+        return MapCell{only.tileX, only.tileY, CellUsed};
+    }
+    const double total = cumulative_[static_cast<std::size_t>(candidates.back())];
     const double number = PlaceNumber(column, row);
     int chosen = candidates.back();
     if (total > 0) {
-        double reach = number * total;
+        // The first tile whose share reaches past the number; tiles of
+        // probability 0 have no share.
+        const double reach = number * total;
+        double below = 0;
         for (int i : candidates) {
-            const double weight = tiles_[static_cast<std::size_t>(i)].probability;
-            if (weight <= 0) continue;
-            chosen = i;
-            if (reach < weight) break;
-            reach -= weight;
+            const double upTo = cumulative_[static_cast<std::size_t>(i)];
+            if (upTo > below) chosen = i;
+            if (reach < upTo) break;
+            below = upTo;
         }
     } else {
         chosen = candidates[static_cast<std::size_t>(number * static_cast<double>(candidates.size()))];

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -20,6 +21,16 @@ constexpr int MaxTerrainColours = 254;
 // The four corners of a tile, clockwise from the top-left.
 enum CornerIndex { TopLeft = 0, TopRight = 1, BottomRight = 2, BottomLeft = 3 };
 using Corners = std::array<TerrainColour, 4>;
+
+// Whether two tiles' corners are the same, compared as one 32-bit word
+// (std::array's == goes through memcmp, a call per comparison).
+inline bool SameCorners(const Corners& a, const Corners& b) {
+    uint32_t x = 0;
+    uint32_t y = 0;
+    std::memcpy(&x, a.data(), sizeof x);
+    std::memcpy(&y, b.data(), sizeof y);
+    return x == y;
+}
 
 // Where Tiled's wangid of a corner set keeps each corner: the wangid lists
 // top, top-right, right, bottom-right, bottom, bottom-left, left, top-left;
@@ -75,10 +86,28 @@ public:
 
     // The corners of the tile a map cell shows; nothing for an empty cell
     // or a tile that is not in the set.
-    std::optional<Corners> CornersOf(const MapCell& cell) const;
+    // Inline: painting calls these for every cell it looks at.
+    std::optional<Corners> CornersOf(const MapCell& cell) const {
+        if (cell.Used <= 0) return std::nullopt;
+        if (denseOff_) return CornersOfHashed(cell);
+        if (cell.TileX < 0 || cell.TileY < 0 || cell.TileX % 32 != 0 || cell.TileY % 32 != 0) return std::nullopt;
+        const int column = cell.TileX / 32;
+        const int row = cell.TileY / 32;
+        if (column >= denseColumns_ || row >= denseRows_) return std::nullopt;
+        const int index = denseAt_[static_cast<std::size_t>(column + row * denseColumns_)];
+        if (index < 0) return std::nullopt;
+        return tiles_[static_cast<std::size_t>(index)].corners;
+    }
 
     // The tiles whose corners are exactly `corners`, in the order added.
-    const std::vector<int>& TilesWith(const Corners& corners) const;
+    const std::vector<int>& TilesWith(const Corners& corners) const {
+        if (withCornersAt_.empty()) return TilesWithHashed(corners);
+        const std::size_t n = colours_.size() + 1;
+        for (TerrainColour colour : corners)
+            if (colour >= n) return NoTiles();
+        const int list = withCornersAt_[((corners[0] * n + corners[1]) * n + corners[2]) * n + corners[3]];
+        return list < 0 ? NoTiles() : withCornersLists_[static_cast<std::size_t>(list)];
+    }
     bool HasTileWith(const Corners& corners) const { return !TilesWith(corners).empty(); }
 
     // Whether some tile has both colours at its corners (a colour always
@@ -91,10 +120,15 @@ public:
     // the same cell always gets the same tile; tiles of probability 0 are
     // chosen only when all of them have 0.
     std::optional<MapCell> ChooseTile(const Corners& corners, int column, int row) const;
+    // The same among `candidates`, a TilesWith() list that is not empty.
+    MapCell ChooseAmong(const std::vector<int>& candidates, int column, int row) const;
 
 private:
     static uint32_t Key(const Corners& corners);
     static uint32_t PlaceKey(int16_t tileX, int16_t tileY);
+    static const std::vector<int>& NoTiles();
+    std::optional<Corners> CornersOfHashed(const MapCell& cell) const;
+    const std::vector<int>& TilesWithHashed(const Corners& corners) const;
     std::size_t DenseKey(const Corners& corners) const;
     void Index();
     void IndexTile(std::size_t i);
@@ -110,6 +144,9 @@ private:
     // withCornersLists_, -1 for none. Empty for larger sets.
     std::vector<int> withCornersAt_;
     std::vector<std::vector<int>> withCornersLists_;
+    // Per tile: the probabilities of the tiles with its corners summed up to
+    // it, in the order of TilesWith, so a choice is one pass of compares.
+    std::vector<double> cumulative_;
     std::vector<uint8_t> joins_;  // (a - 1) * count + (b - 1)
     // tileAt_ again for tiles on the 32-pixel grid of a tileset of up to
     // DenseTiles tiles, by column + row * denseColumns_ (-1 for none): the
