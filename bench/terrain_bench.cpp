@@ -8,6 +8,7 @@
 // DrawMiniMap.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 
@@ -256,6 +257,7 @@ QUELT_TERRAIN_BENCH(default_noise_full, "default", Pixels::Noise, Cells::Full)
 }  // namespace quelt
 
 int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);  // the program's directory, where the default tileset lies
     benchmark::Initialize(&argc, argv);
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const char* set : {"desert", "default"})

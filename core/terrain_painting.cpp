@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace quelt {
 
@@ -417,22 +418,22 @@ TerrainChange FloodTerrain(Map& map, const TerrainSet& set, TerrainColour terrai
     for (uint8_t& corner : state) corner = corner == colour ? 1 : 0;
     // The clicked cell's own corners are in the region whatever its
     // neighbours say; from there it grows over corners all agree on.
-    std::vector<int> next;
-    next.reserve(state.size());
+    // Each corner enters the stack once, so it never holds more than all.
+    std::vector<int> next(state.size());
+    std::size_t top = 0;
     const int topLeft = start.column + start.row * stride;
     for (int seed : {topLeft, topLeft + 1, topLeft + stride, topLeft + stride + 1}) {
         state[static_cast<std::size_t>(seed)] = 2;
-        next.push_back(seed);
+        next[top++] = seed;
     }
-    while (!next.empty()) {
-        const int at = next.back();
-        next.pop_back();
+    while (top > 0) {
+        const int at = next[--top];
         const int x = at % stride;
         const int y = at / stride;
         const auto reach = [&](bool inside, int corner) {
             if (!inside || state[static_cast<std::size_t>(corner)] != 1) return;
             state[static_cast<std::size_t>(corner)] = 2;
-            next.push_back(corner);
+            next[top++] = corner;
         };
         reach(x > 0, at - 1);
         reach(x + 1 < stride, at + 1);
@@ -444,7 +445,8 @@ TerrainChange FloodTerrain(Map& map, const TerrainSet& set, TerrainColour terrai
     const Corners all{terrain, terrain, terrain, terrain};
     const std::vector<int>& allTiles = set.TilesWith(all);
     const bool anyTile = !allTiles.empty();
-    std::vector<uint8_t> changed(map.Cells().size(), 0);
+    std::vector<CellPlace> inside;  // the inside's changed cells, row by row
+    inside.reserve(map.Cells().size());
     std::vector<uint8_t> edge(state.size(), 0);
     for (int row = 0; row < map.Rows(); ++row)
         for (int column = 0; column < columns; ++column) {
@@ -453,15 +455,17 @@ TerrainChange FloodTerrain(Map& map, const TerrainSet& set, TerrainColour terrai
             const std::size_t corner = static_cast<std::size_t>(column + row * stride);
             const std::array<std::size_t, 4> corners{corner, corner + 1, corner + static_cast<std::size_t>(stride),
                                                      corner + static_cast<std::size_t>(stride) + 1};
-            int inside = 0;
-            for (std::size_t k : corners) inside += state[k] == 2 ? 1 : 0;
-            if (inside == 0) continue;
-            if (inside == 4 && anyTile) {
+            int reached = 0;
+            for (std::size_t k : corners) reached += state[k] == 2 ? 1 : 0;
+            if (reached == 0) continue;
+            if (reached == 4 && anyTile) {
                 MapCell& mapCell = map.Cells()[cell];
-                const MapCell tile = set.ChooseAmong(allTiles, column, row);
-                if (mapCell != tile) {
-                    mapCell = tile;
-                    changed[cell] = 1;
+                const TerrainTile& tile = set.ChooseTileAmong(allTiles, column, row);
+                if (mapCell.TileX != tile.tileX || mapCell.TileY != tile.tileY || mapCell.Used != CellUsed) {
+                    mapCell.TileX = tile.tileX;
+                    mapCell.TileY = tile.tileY;
+                    mapCell.Used = CellUsed;
+                    inside.push_back({column, row});
                 }
                 continue;
             }
@@ -473,13 +477,12 @@ TerrainChange FloodTerrain(Map& map, const TerrainSet& set, TerrainColour terrai
         if (edge[k]) edgeCorners.push_back({static_cast<int>(k) % stride, static_cast<int>(k) / stride});
     TerrainPainter painter(set, terrain);
     TerrainChange change = painter.PaintCorners(map, edgeCorners);
-    for (const CellPlace& cell : change.changed)
-        changed[static_cast<std::size_t>(cell.column + cell.row * columns)] = 1;
+    // Both lists are row by row and hold different cells.
+    std::vector<CellPlace> edgeChanged = std::move(change.changed);
     change.changed.clear();
-    change.changed.reserve(changed.size());
-    for (int row = 0; row < map.Rows(); ++row)
-        for (int column = 0; column < columns; ++column)
-            if (changed[static_cast<std::size_t>(column + row * columns)]) change.changed.push_back({column, row});
+    change.changed.reserve(inside.size() + edgeChanged.size());
+    std::merge(inside.begin(), inside.end(), edgeChanged.begin(), edgeChanged.end(), std::back_inserter(change.changed),
+               [](CellPlace a, CellPlace b) { return a.row < b.row || (a.row == b.row && a.column < b.column); });
     return change;
 }
 

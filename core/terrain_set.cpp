@@ -160,11 +160,8 @@ std::optional<MapCell> TerrainSet::ChooseTile(const Corners& corners, int column
     return ChooseAmong(candidates, column, row);
 }
 
-MapCell TerrainSet::ChooseAmong(const std::vector<int>& candidates, int column, int row) const {
-    if (candidates.size() == 1) {
-        const TerrainTile& only = tiles_[static_cast<std::size_t>(candidates.front())];
-        return MapCell{only.tileX, only.tileY, CellUsed};
-    }
+const TerrainTile& TerrainSet::ChooseTileAmong(const std::vector<int>& candidates, int column, int row) const {
+    if (candidates.size() == 1) return tiles_[static_cast<std::size_t>(candidates.front())];
     const double total = cumulative_[static_cast<std::size_t>(candidates.back())];
     const double number = PlaceNumber(column, row);
     int chosen = candidates.back();
@@ -182,7 +179,11 @@ MapCell TerrainSet::ChooseAmong(const std::vector<int>& candidates, int column, 
     } else {
         chosen = candidates[static_cast<std::size_t>(number * static_cast<double>(candidates.size()))];
     }
-    const TerrainTile& tile = tiles_[static_cast<std::size_t>(chosen)];
+    return tiles_[static_cast<std::size_t>(chosen)];
+}
+
+MapCell TerrainSet::ChooseAmong(const std::vector<int>& candidates, int column, int row) const {
+    const TerrainTile& tile = ChooseTileAmong(candidates, column, row);
     return MapCell{tile.tileX, tile.tileY, CellUsed};
 }
 

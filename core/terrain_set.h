@@ -122,6 +122,7 @@ public:
     std::optional<MapCell> ChooseTile(const Corners& corners, int column, int row) const;
     // The same among `candidates`, a TilesWith() list that is not empty.
     MapCell ChooseAmong(const std::vector<int>& candidates, int column, int row) const;
+    const TerrainTile& ChooseTileAmong(const std::vector<int>& candidates, int column, int row) const;
 
 private:
     static uint32_t Key(const Corners& corners);
