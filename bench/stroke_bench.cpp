@@ -62,10 +62,17 @@ struct Editor {
     }
 };
 
-// A stroke that walks the visible canvas cell by cell, row after row.
+// A stroke that walks the visible canvas cell by cell, row after row,
+// turning at each row's end, and then the same way back: every move goes to
+// a neighbouring cell (or stays at the turn), so that each paints one cell,
+// whether or not the stroke fills the cells between two moves.
 QPointF StrokePosition(long long move) {
-    const long long cell = move % (19 * 16);
-    return QPointF(16.0 + 32.0 * static_cast<double>(cell % 19), 16.0 + 32.0 * static_cast<double>(cell / 19));
+    constexpr long long Cells = 19 * 16;
+    const long long step = move % (2 * Cells);
+    const long long cell = step < Cells ? step : 2 * Cells - 1 - step;
+    const long long row = cell / 19;
+    const long long column = row % 2 == 0 ? cell % 19 : 18 - cell % 19;
+    return QPointF(16.0 + 32.0 * static_cast<double>(column), 16.0 + 32.0 * static_cast<double>(row));
 }
 
 void Stroke(benchmark::State& loop, bool waitForTimers) {
@@ -91,8 +98,8 @@ void Stroke(benchmark::State& loop, bool waitForTimers) {
     e.Quiet();
     loop.counters["repainted_px_per_move"] =
         benchmark::Counter(static_cast<double>(e.repaints.pixels - pixelsBefore) / static_cast<double>(moves));
-    loop.counters["minimap_redraws_per_1000_moves"] = benchmark::Counter(
-        1000.0 * (e.program.Tools()->MiniMapRedraws() - redrawsBefore) / static_cast<double>(moves));
+    loop.counters["minimap_redraws_per_1000_moves"] =
+        benchmark::Counter(1000.0 * (e.program.Tools()->MiniMapRedraws() - redrawsBefore) / static_cast<double>(moves));
     loop.counters["canvas_px"] = benchmark::Counter(640.0 * 528.0);
 }
 
@@ -122,9 +129,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QT_QPA_PLATFORM", "offscreen").toUtf8());
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    quelt::bench::RatioReporter reporter(
-        {{"PaintStroke_HandPaced", "FrameAt60Hz/iterations:10/manual_time"},
-         {"PaintStroke_Burst", "FrameAt60Hz/iterations:10/manual_time"}});
+    quelt::bench::RatioReporter reporter({{"PaintStroke_HandPaced", "FrameAt60Hz/iterations:10/manual_time"},
+                                          {"PaintStroke_Burst", "FrameAt60Hz/iterations:10/manual_time"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 }

@@ -10,7 +10,7 @@ QUELT_BUILD=${QUELT_BUILD:-$QUELT_ROOT/build}
 QUELT_RUN_PACKAGES=(cmake g++ make qt6-base-dev libgl-dev zlib1g-dev libzstd-dev libxcb1-dev)
 # The private X desktop of tools/xdesktop.py: a headless X server, a window
 # manager that draws frames, X input and the X utilities.
-QUELT_DESKTOP_PACKAGES=(xvfb xauth openbox xdotool x11-utils python3)
+QUELT_DESKTOP_PACKAGES=(xvfb xauth openbox xdotool wmctrl x11-utils python3)
 # Further packages for the test suite: test libraries, the desktop,
 # screenshot tools, the accessibility bus through which the end-to-end
 # suite reads dialog texts, and Tiled, the peer that quelt-map's maps are

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "core/geometry.h"
+#include "views/cell_drawing.h"
 
 namespace quelt {
 namespace {
@@ -13,8 +14,10 @@ const QColor UnmatchedOutlineColour(255, 0, 0);
 }  // namespace
 
 CanvasInput::CanvasInput(Map& map, EditorState& state, EditHistory& history, MapView& view, Surface& canvas,
-                         CanvasInputHost& host)
-    : state_(state),
+                         const Surface& tiles, CanvasInputHost& host)
+    : canvas_(canvas),
+      tiles_(tiles),
+      state_(state),
       host_(host),
       gestures_({map, state, history, view, canvas, [&host] { host.Redraw(); }}) {
     gestures_.capture.OnPick([this, &host](const MapCell& cell) {
@@ -25,6 +28,11 @@ CanvasInput::CanvasInput(Map& map, EditorState& state, EditHistory& history, Map
         host.PickTile(cell);
         ChooseTerrainAt(cell, at);
     });
+}
+
+void CanvasInput::SetDragDistance(int pixels) {
+    gestures_.capture.SetDragDistance(pixels);
+    gestures_.stamp.SetDragDistance(pixels);
 }
 
 PaintGesture* CanvasInput::GestureFor(int button, Qt::KeyboardModifiers keys) {
@@ -189,6 +197,19 @@ void CanvasInput::DrawOverlay(QPainter& painter) const {
             DrawOutline(painter, CellOnCanvas(gestures_.context.view, cell, first.x(), first.y()), 2,
                         UnmatchedOutlineColour);
     }
+    if (stampShown_ && !outline_.isEmpty()) {
+        // Only where the stamp's cells land on the map and the canvas draws
+        // them, as PaintStamp and the redraw leave them.
+        const QPoint first = host_.FirstCell();
+        const Map& map = gestures_.context.map;
+        const QRect onMap(-first.x() * TileSize, -first.y() * TileSize, map.Columns() * TileSize,
+                          map.Rows() * TileSize);
+        const QRect drawn(0, 0, MapView::DrawnColumns * TileSize, MapView::DrawnRows * TileSize);
+        painter.save();
+        painter.setClipRect(outline_ & onMap & drawn, Qt::IntersectClip);
+        painter.drawImage(outline_.topLeft(), stampPicture_);
+        painter.restore();
+    }
     if (!outline_.isEmpty()) DrawOutline(painter, outline_, 1, StampOutlineColour);
     DrawOutline(painter, cursor_.Bounds(), CursorSquare::BorderWidth, cursor_.Colour());
 }
@@ -224,10 +245,31 @@ void CanvasInput::UpdateOutline() {
             unmatchedArea_ = area;
         }
     }
+    const bool stampShown = !gestures_.capture.InProgress() && gestures_.stamp.Held();
+    if (stampShown) UpdateStampPicture();
+    if (stampShown != stampShown_) {
+        stampShown_ = stampShown;
+        host_.UpdateOverlay(outline_ | outline);
+    }
     if (outline == outline_) return;
     host_.UpdateOverlay(outline_);
     outline_ = outline;
     host_.UpdateOverlay(outline_);
+}
+
+void CanvasInput::UpdateStampPicture() {
+    const Stamp* held = gestures_.stamp.Held();
+    if (!held || stampPictureOf_ == gestures_.stamp.Holds()) return;
+    stampPictureOf_ = gestures_.stamp.Holds();
+    stampPicture_ = QImage(held->Columns() * TileSize, held->Rows() * TileSize, QImage::Format_ARGB32_Premultiplied);
+    stampPicture_.fill(Qt::transparent);
+    const QRgb background = canvas_.Background().rgb();
+    for (int row = 0; row < held->Rows(); ++row)
+        for (int column = 0; column < held->Columns(); ++column) {
+            const MapCell& cell = held->At(column, row);
+            if (cell.Used > 0)
+                DrawCell(stampPicture_, column * TileSize, row * TileSize, cell, tiles_.Image(), background);
+        }
 }
 
 }  // namespace quelt

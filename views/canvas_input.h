@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <Qt>
@@ -55,10 +56,19 @@ public:
 // press began (the press went to another window, or to a pop-up).
 class CanvasInput {
 public:
+    // `tiles` is the tileset the view draws from; a held stamp's picture
+    // under the pointer is drawn from it too.
     CanvasInput(Map& map, EditorState& state, EditHistory& history, MapView& view, Surface& canvas,
-                CanvasInputHost& host);
+                const Surface& tiles, CanvasInputHost& host);
     CanvasInput(const CanvasInput&) = delete;
     CanvasInput& operator=(const CanvasInput&) = delete;
+
+    // How far, in canvas pixels (Manhattan length, as the toolkit measures
+    // it), the pointer must move from a press before a drag begins: a middle
+    // click that moves less is a pick, never a capture, and a stamp pressed
+    // on the canvas is painted once until the pointer has moved that far.
+    // The desktop's setting (QStyleHints::startDragDistance).
+    void SetDragDistance(int pixels);
 
     // Mouse events at canvas position (x, y). `button` is the button that
     // went down or up; `buttons` in a move is the set held. `keys` are the
@@ -111,8 +121,10 @@ public:
     // The outline of a capture in progress or of the held stamp under the
     // pointer, in canvas pixels; empty when neither.
     QRect Outline() const { return outline_; }
-    // Paints what lies above the canvas image: the outline and the cursor
-    // square.
+    // Paints what lies above the canvas image: the held stamp's tiles under
+    // the pointer as a press would paint them (opaque, cut at the map's edge
+    // and to the cells the canvas draws; its empty cells show the canvas),
+    // the outline, and the cursor square. The canvas image stays as it is.
     void DrawOverlay(QPainter& painter) const;
 
 private:
@@ -128,7 +140,11 @@ private:
     void ChooseTerrainAt(const MapCell& cell, const CanvasPoint& at);
     // The canvas area of the unmatched cells' outlines.
     QRect UnmatchedArea() const;
+    // The held stamp's picture, drawn anew when another stamp is held.
+    void UpdateStampPicture();
 
+    const Surface& canvas_;
+    const Surface& tiles_;
     EditorState& state_;
     CanvasInputHost& host_;
     PaintGestures gestures_;
@@ -139,6 +155,9 @@ private:
     QRect unmatchedArea_;
     CursorSquare cursor_;
     QRect outline_;
+    bool stampShown_ = false;  // the outline is the held stamp's, with its picture
+    QImage stampPicture_;      // transparent where the stamp's cells are empty
+    unsigned stampPictureOf_ = 0;
 
     // The gesture a press began, and that press's button: it gets every
     // move until that button comes up.

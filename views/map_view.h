@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QPointF>
 #include <QRect>
 
 #include <optional>
 
 #include "core/editor_state.h"
+#include "core/geometry.h"
 #include "core/map_grid.h"
 #include "platform/surface.h"
 
@@ -49,6 +51,13 @@ public:
         int y;
     };
     std::optional<CellOnCanvas> CellAt(float x, float y, int firstColumn, int firstRow) const;
+
+    // Where map cell (column, row)'s top-left corner lies on the canvas with
+    // the view at (firstColumn, firstRow), whether on the canvas or not: a
+    // position inside that cell for CellAt and PaintTile.
+    QPointF CellCorner(int column, int row, int firstColumn, int firstRow) const {
+        return QPointF((column - firstColumn) * TileSize, (row - firstRow) * TileSize);
+    }
 
     // Paints the selected tile into the cell under canvas position (x, y) and
     // marks the minimap dirty. Positions outside the drawable area (bounds

@@ -5,6 +5,14 @@
 #include "core/geometry.h"
 
 namespace quelt {
+namespace {
+
+// Whether the pointer has moved the drag distance from where it was pressed.
+bool MovedFar(const QPointF& from, const CanvasPoint& to, int distance) {
+    return (QPointF(to.x, to.y) - from).manhattanLength() >= distance;
+}
+
+}  // namespace
 
 std::optional<CellPlace> PaintGesture::CellAt(const CanvasPoint& at) const {
     const auto cell = context_.view.CellAt(at.x, at.y, at.firstColumn, at.firstRow);
@@ -20,10 +28,46 @@ std::optional<CellPlace> PaintGesture::CellToward(const CanvasPoint& at) const {
     return CellPlace{std::clamp(*column, 0, map.UpperBoundColumn()), std::clamp(*row, 0, map.UpperBoundRow())};
 }
 
+std::optional<CellPlace> PaintGesture::CellUnderPointer(const CanvasPoint& at) const {
+    const auto column = CellUnder(at.x, at.firstColumn);
+    const auto row = CellUnder(at.y, at.firstRow);
+    if (!column || !row) return std::nullopt;
+    return CellPlace{*column, *row};
+}
+
+bool PaintGesture::Paintable(CellPlace cell, const CanvasPoint& at) const {
+    const QPointF corner = context_.view.CellCorner(cell.column, cell.row, at.firstColumn, at.firstRow);
+    const auto found = context_.view.CellAt(static_cast<float>(corner.x()), static_cast<float>(corner.y()),
+                                            at.firstColumn, at.firstRow);
+    return found && found->column == cell.column && found->row == cell.row;
+}
+
+void StrokeGesture::Press(const CanvasPoint& at) {
+    last_.reset();
+    Move(at);
+}
+
 void StrokeGesture::Move(const CanvasPoint& at) {
     // A drag that goes on after an undo ended its stroke starts a new one.
     context_.history.BeginStroke(context_.map);
+    const auto cell = CellUnderPointer(at);
+    // The cells between the last position's and this one's, where a press
+    // could paint them; the cell under the pointer is painted from the
+    // position itself, as a press paints it.
+    if (last_ && cell)
+        for (const CellPlace& between : LineCells(*last_, *cell)) {
+            if (between == *last_ || between == *cell || !Paintable(between, at)) continue;
+            const QPointF corner = context_.view.CellCorner(between.column, between.row, at.firstColumn, at.firstRow);
+            context_.canvas.Show(context_.view.PaintTile(static_cast<float>(corner.x()), static_cast<float>(corner.y()),
+                                                         at.firstColumn, at.firstRow));
+        }
     context_.canvas.Show(context_.view.PaintTile(at.x, at.y, at.firstColumn, at.firstRow));
+    last_ = cell;
+}
+
+void StrokeGesture::EndStroke() {
+    last_.reset();
+    context_.history.EndStroke(context_.map);
 }
 
 void ShapeGesture::Press(const CanvasPoint& at) {
@@ -122,19 +166,38 @@ void ReplaceGesture::Press(const CanvasPoint& at) {
 
 void StampGesture::Press(const CanvasPoint& at) {
     last_.reset();
-    Move(at);
+    pressed_ = true;
+    dragging_ = false;
+    pressedAt_ = QPointF(at.x, at.y);
+    PaintToward(at);
 }
 
 void StampGesture::Move(const CanvasPoint& at) {
-    const auto cell = CellAt(at);
+    if (pressed_ && !dragging_) {
+        if (!MovedFar(pressedAt_, at, dragDistance_)) return;
+        dragging_ = true;
+    }
+    PaintToward(at);
+}
+
+void StampGesture::PaintToward(const CanvasPoint& at) {
+    const auto cell = CellUnderPointer(at);
     if (!stamp_ || !cell || cell == last_) return;
+    const std::vector<CellPlace> path = last_ ? LineCells(*last_, *cell) : std::vector<CellPlace>{*cell};
+    for (const CellPlace& place : path) {
+        // The cell under the pointer is painted where a press there would
+        // paint; the cells on the way to it where a press could.
+        const bool allowed = place == *cell ? CellAt(at).has_value() : Paintable(place, at);
+        if (place == last_ || !allowed) continue;
+        context_.history.BeginStroke(context_.map);
+        PaintAt(place, at.firstColumn, at.firstRow);
+    }
     last_ = cell;
-    context_.history.BeginStroke(context_.map);
-    PaintAt(*cell, at.firstColumn, at.firstRow);
 }
 
 void StampGesture::EndStroke() {
     last_.reset();
+    pressed_ = false;
     context_.history.EndStroke(context_.map);
 }
 
@@ -156,11 +219,17 @@ void CaptureGesture::Press(const CanvasPoint& at) {
     if (cell && pick_) pick_(context_.map.Cell(cell->column, cell->row));
     stamp_.Drop();
     active_ = cell.has_value();
+    dragging_ = false;
+    pressedAt_ = QPointF(at.x, at.y);
     if (cell) from_ = to_ = *cell;
 }
 
 void CaptureGesture::Move(const CanvasPoint& at) {
     if (!active_) return;
+    if (!dragging_) {
+        if (!MovedFar(pressedAt_, at, dragDistance_)) return;
+        dragging_ = true;
+    }
     if (const auto cell = CellToward(at)) to_ = *cell;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointF>
 #include <QRect>
 
 #include <functional>
@@ -66,23 +67,34 @@ protected:
     // The map cell under a position anywhere, even off the canvas, kept on
     // the map: where a drag that left the view points.
     std::optional<CellPlace> CellToward(const CanvasPoint& at) const;
+    // The cell under a position anywhere, off the canvas and the map too:
+    // one end of the pointer's path between two moves. Nothing only for a
+    // position too far out to snap.
+    std::optional<CellPlace> CellUnderPointer(const CanvasPoint& at) const;
+    // Whether a press could paint map cell `cell` with the view as at `at`:
+    // the view's own cell lookup decides, for a position inside the cell.
+    bool Paintable(CellPlace cell, const CanvasPoint& at) const;
 
     GestureContext& context_;
 };
 
 // Plain painting: the press and every move paint the selected tile into the
-// cell under the pointer; the release ends the stroke.
+// cell under the pointer, and a move every cell on the straight line
+// (LineCells) from the cell of the move before, so that a fast drag leaves
+// no gaps; the release ends the stroke.
 class StrokeGesture : public PaintGesture {
 public:
     using PaintGesture::PaintGesture;
-    void Press(const CanvasPoint& at) override { Move(at); }
+    void Press(const CanvasPoint& at) override;
     void Move(const CanvasPoint& at) override;
     void Release(const CanvasPoint&) override { EndStroke(); }
     // The cells painted so far stay, as one step.
     void Cancel() override { EndStroke(); }
 
 private:
-    void EndStroke() { context_.history.EndStroke(context_.map); }
+    void EndStroke();
+
+    std::optional<CellPlace> last_;  // the cell under the pointer at the last move
 };
 
 // A shape from the pressed cell to the cell under the pointer, shown on the
@@ -152,38 +164,60 @@ public:
 };
 
 // Painting with a held stamp: the press paints it with its top-left cell
-// under the pointer, and a drag again at each new cell the pointer enters.
+// under the pointer, and a drag again at each new cell the pointer enters
+// and at every cell on the straight line from the one before. After the
+// press, a hand's jitter paints nothing: the drag begins once the pointer
+// has moved the drag distance from where it was pressed.
 class StampGesture : public PaintGesture {
 public:
     using PaintGesture::PaintGesture;
+    // In canvas pixels, measured as the toolkit does (Manhattan length).
+    void SetDragDistance(int pixels) { dragDistance_ = pixels; }
     void Press(const CanvasPoint& at) override;
     void Move(const CanvasPoint& at) override;
     void Release(const CanvasPoint&) override { EndStroke(); }
     // What the stroke painted so far stays, as one step.
     void Cancel() override { EndStroke(); }
 
-    void Hold(Stamp stamp) { stamp_ = std::move(stamp); }
+    void Hold(Stamp stamp) {
+        stamp_ = std::move(stamp);
+        ++holds_;
+    }
     void Drop() { stamp_.reset(); }
     const Stamp* Held() const { return stamp_ ? &*stamp_ : nullptr; }
+    // Counts the stamps held so far: a picture of the held stamp is stale
+    // when this has changed.
+    unsigned Holds() const { return holds_; }
 
 private:
     void EndStroke();
+    // Paints the stamp at the cell under `at` and along the line to it.
+    void PaintToward(const CanvasPoint& at);
     void PaintAt(CellPlace place, int firstColumn, int firstRow);
 
     std::optional<Stamp> stamp_;
-    std::optional<CellPlace> last_;  // where the stroke painted last
+    unsigned holds_ = 0;
+    int dragDistance_ = 0;
+    std::optional<CellPlace> last_;  // the cell under the pointer when the stroke last painted
+    bool pressed_ = false;           // a press began the stroke, at pressedAt_
+    bool dragging_ = false;          // the pointer has moved the drag distance since
+    QPointF pressedAt_;
 };
 
 // Middle press: picks the tile of the pressed cell and goes back to painting
 // with it; a drag from there captures the rectangle between the pressed cell
 // and the cell of the release as the stamp to paint with. A release on the
-// pressed cell captures nothing (that click is the pick alone).
+// pressed cell, or before the pointer has moved the drag distance, captures
+// nothing (that click is the pick alone, even one that slipped over a cell's
+// border).
 class CaptureGesture : public PaintGesture {
 public:
     using Pick = std::function<void(const MapCell&)>;
     CaptureGesture(GestureContext& context, StampGesture& stamp) : PaintGesture(context), stamp_(stamp) {}
     // What a pick does with the picked cell (selects its tile).
     void OnPick(Pick pick) { pick_ = std::move(pick); }
+    // In canvas pixels, measured as the toolkit does (Manhattan length).
+    void SetDragDistance(int pixels) { dragDistance_ = pixels; }
 
     void Press(const CanvasPoint& at) override;
     void Move(const CanvasPoint& at) override;
@@ -197,7 +231,10 @@ public:
 private:
     StampGesture& stamp_;
     Pick pick_;
+    int dragDistance_ = 0;
     bool active_ = false;
+    bool dragging_ = false;  // the pointer has moved the drag distance
+    QPointF pressedAt_;
     CellPlace from_;
     CellPlace to_;
 };

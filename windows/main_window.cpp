@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyleHints>
 #include <QWheelEvent>
 
 #include "core/geometry.h"
@@ -34,7 +35,7 @@ MainWindow::MainWindow(Map& map, EditorState& state, EditHistory& history, MainW
       canvas_(CanvasWidth, CanvasHeight, WindowFaceColour()),
       tiles_(1, 1, Qt::black),
       view_(map_, state_, canvas_, tiles_),
-      input_(map_, state_, history_, view_, canvas_, *this),
+      input_(map_, state_, history_, view_, canvas_, tiles_, *this),
       changeValue_([this] { ChangeValue_Timer(); }) {
     setObjectName("Start");
     setWindowTitle(Caption);
@@ -44,6 +45,11 @@ MainWindow::MainWindow(Map& map, EditorState& state, EditHistory& history, MainW
     BuildCanvas();
     BuildMenus();
     BuildShortcuts();
+    // The desktop's drag distance tells a click that slipped from a drag.
+    QStyleHints* hints = QGuiApplication::styleHints();
+    input_.SetDragDistance(hints->startDragDistance());
+    connect(hints, &QStyleHints::startDragDistanceChanged, this,
+            [this](int pixels) { input_.SetDragDistance(pixels); });
     resize(CanvasWidth, CanvasHeight + menuBar()->sizeHint().height());
 }
 

@@ -4,7 +4,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
+
+#include <algorithm>
 
 #include "core/geometry.h"
 #include "core/grid_math.h"
@@ -183,8 +186,7 @@ void ToolWindow::GetInfo_Timer() {
     if (!mainMinimized && minimized) showNormal();
 
     if (!mainMinimized) {
-        const QRect main = mainWindow_->frameGeometry();
-        const QPoint docked(main.x() + main.width(), main.y());
+        const QPoint docked = DockedPosition();
         if (pos() != docked) move(docked);
     }
 
@@ -193,6 +195,23 @@ void ToolWindow::GetInfo_Timer() {
     if (const auto column = CellUnder(state_.MouseX, state_.ScrollX)) label1_->setText(QString::number(*column));
     if (const auto row = CellUnder(state_.MouseY, state_.ScrollY)) label2_->setText(QString::number(*row));
     labelSelectedTool_->setText(QString::fromStdString(state_.CurrentTool));
+}
+
+// Beside the main window's right edge, top edges level, as long as the
+// whole tool window fits on the screen's available area there; with no room
+// (a main window as wide as the screen, or maximized by a window manager
+// that ignores its missing maximize box) it moves left and up just enough
+// to stay wholly on the area, over the main window.
+QPoint ToolWindow::DockedPosition() const {
+    const QRect main = mainWindow_->frameGeometry();
+    QPoint docked(main.x() + main.width(), main.y());
+    const QScreen* screen = mainWindow_->screen();
+    if (!screen) return docked;
+    const QRect area = screen->availableGeometry();
+    const QSize frame = frameGeometry().size();
+    docked.setX(std::max(std::min(docked.x(), area.x() + area.width() - frame.width()), area.x()));
+    docked.setY(std::max(std::min(docked.y(), area.y() + area.height() - frame.height()), area.y()));
+    return docked;
 }
 
 void ToolWindow::closeEvent(QCloseEvent* event) {

@@ -79,6 +79,8 @@ protected:
 
 private:
     void BuildControls();
+    // Where GetInfo docks the window (see tool_window.cpp).
+    QPoint DockedPosition() const;
     void ShowPaletteAt(tile_palette::Position position);
     QRect Shape1Bounds() const;
 

@@ -754,6 +754,52 @@ def check_docking(ed, report):
     report.check("Ctrl+C puts both windows back at the top-left", ok, f"main {m.outer} tool {t.outer}")
 
 
+def check_tool_window_on_screen(ed, report):
+    """With no room beside the main window (a main window as wide as the
+    screen, or maximized by openbox, which ignores the missing maximize box)
+    the tool window sits wholly on the screen at its right edge, over the main
+    window; with room again it docks beside the main window."""
+    x = ed.x
+    width, height = (int(v) for v in x.xdotool("getdisplaygeometry").stdout.split())
+    main_hex = hex(int(ed.main))
+
+    def on_screen_at_right_edge():
+        m, t = x.geometry(ed.main), x.geometry(ed.tool)
+        tx, ty, tw, th = t.outer
+        return tx >= 0 and ty >= 0 and tx + tw == width and ty + th <= height and ty == max(m.outer[1], 0)
+
+    def docked():
+        m, t = x.geometry(ed.main), x.geometry(ed.tool)
+        return t.outer[0] == m.outer_right and t.outer[1] == m.outer[1] and m.outer_right + t.outer[2] <= width
+
+    designed = x.geometry(ed.main)
+    x.xdotool("windowsize", ed.main, width, designed.height)
+    ok = wait_until(on_screen_at_right_edge, 3)
+    m, t = x.geometry(ed.main), x.geometry(ed.tool)
+    report.check("a main window as wide as the screen leaves the tool window wholly on it, at its right edge",
+                 ok, f"screen {width}x{height} main {m.outer} tool {t.outer}")
+
+    x.tool("wmctrl", "-i", "-r", main_hex, "-b", "add,maximized_vert,maximized_horz")
+    ok = wait_until(lambda: x.geometry(ed.main).outer[2] >= width - 2 and on_screen_at_right_edge(), 3)
+    m, t = x.geometry(ed.main), x.geometry(ed.tool)
+    report.check("with the main window maximized the tool window sits at the screen's right edge over it",
+                 ok, f"main {m.outer} tool {t.outer}")
+
+    ed.focus_main()
+    x.xdotool("key", "ctrl+c")
+    ok = wait_until(on_screen_at_right_edge, 3)
+    report.check("Cascade keeps the tool window on the screen while the main window is maximized", ok)
+
+    x.tool("wmctrl", "-i", "-r", main_hex, "-b", "remove,maximized_vert,maximized_horz")
+    x.xdotool("windowsize", ed.main, designed.width, designed.height)
+    ed.focus_main()
+    x.xdotool("key", "ctrl+c")
+    ok = wait_until(lambda: docked() and x.geometry(ed.main).outer[:2] == (0, 0), 3)
+    m, t = x.geometry(ed.main), x.geometry(ed.tool)
+    report.check("back at its designed size the main window has the tool window docked beside it again", ok,
+                 f"main {m.outer} tool {t.outer}")
+
+
 def check_painting(ed, report):
     x = ed.x
     ed.click_cell(2, 3)
@@ -1534,7 +1580,7 @@ def main():
     args = parser.parse_args()
 
     report = Report()
-    needed = ["Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "xdpyinfo", "import", "convert"]
+    needed = ["Xvfb", "openbox", "xdotool", "wmctrl", "xwininfo", "xprop", "xdpyinfo", "import", "convert"]
     missing = [t for t in needed if not shutil.which(t)]
     bin_dir = os.path.abspath(args.bin_dir)
     for f in ("quelt-editor", "Tiles.bmp"):
@@ -1586,6 +1632,7 @@ def main():
             check_files(ed, report)
             check_undo(ed, report)
             check_gestures(ed, report)
+            check_tool_window_on_screen(ed, report)
             if args.screenshot:
                 paint_scene(ed, report, args.screenshot)
             check_exit(ed, report)

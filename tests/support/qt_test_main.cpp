@@ -17,7 +17,14 @@ void QuietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, cons
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QT_QPA_PLATFORM", "offscreen").toUtf8());
+    QString platform = qEnvironmentVariable("QT_QPA_PLATFORM", "offscreen");
+#ifdef QUELT_OFFSCREEN_SCREENS
+    // The offscreen platform's own screen (800 x 600) is smaller than any
+    // desktop the editor meets; the tests get a common desktop's instead, so
+    // that the tool window has room beside the main window as it would there.
+    if (platform == "offscreen") platform += ":configfile=" QUELT_OFFSCREEN_SCREENS;
+#endif
+    qputenv("QT_QPA_PLATFORM", platform.toUtf8());
     standardHandler = qInstallMessageHandler(QuietOffscreenNotes);
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

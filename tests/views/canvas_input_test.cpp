@@ -115,7 +115,7 @@ protected:
     Surface tiles = testing::FixtureSurface(320, 96);
     MapView view{map, state, canvas, tiles};
     Host host{state};
-    CanvasInput input{map, state, history, view, canvas, host};
+    CanvasInput input{map, state, history, view, canvas, tiles, host};
 };
 
 TEST_F(CanvasInputTest, LineAndRectanglePreviewWhileHeldAndCommitOnRelease) {
@@ -167,12 +167,12 @@ TEST_F(CanvasInputTest, TheGestureIsTheOnePressedWhateverTheModifiersDoAfterward
     Release(Left, Ctrl, At(4, 3));
     EXPECT_EQ(CellsHolding(Selected), (Cells{{1, 1}, {2, 2}, {3, 2}, {4, 3}}));
 
-    // A plain press that Shift joins goes on painting the cells it crosses.
+    // A plain press that Shift joins goes on painting the cells along its path.
     map.Clear();
     Press(Left, None, At(1, 1));
     MoveTo(Left, Shift, At(5, 5));
     Release(Left, Shift, At(5, 5));
-    EXPECT_EQ(CellsHolding(Selected), (Cells{{1, 1}, {5, 5}}));
+    EXPECT_EQ(CellsHolding(Selected), (Cells{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}));
 }
 
 // Escape, and an undo (which must not leave a preview over the undone map).

@@ -132,7 +132,7 @@ protected:
     Surface tiles = testing::FixtureSurface(320, 96);
     MapView view{map, state, canvas, tiles};
     Host host{state};
-    CanvasInput input{map, state, history, view, canvas, host};
+    CanvasInput input{map, state, history, view, canvas, tiles, host};
     const TerrainSet set = Shore();
 };
 

@@ -8,6 +8,7 @@
 
 #include <fstream>
 
+#include "core/map_edits.h"
 #include "tests/windows/editor_fixture.h"
 #include "windows/picture_box.h"
 
@@ -103,20 +104,35 @@ TEST_F(MainWindowTest, LeftPressPaintsAtTheScrollOffsetAndTheSquareFollowsTheBut
     EXPECT_EQ(State().MiniMapDirty, TrueFlag);
 }
 
-TEST_F(MainWindowTest, DragPaintsOnlyTheReportedCells) {
+// Between two reported positions the stroke paints the straight line of
+// cells, so that a fast drag leaves no gaps.
+TEST_F(MainWindowTest, DragPaintsEveryCellAlongThePath) {
     Press(Canvas(), QPointF(10, 10));
     for (QPointF p : {QPointF(40, 10), QPointF(140, 10), QPointF(150, 75)}) Move(Canvas(), p, Qt::LeftButton);
     Release(Canvas(), QPointF(150, 75));
-    EXPECT_EQ(UsedCells(), 4);
-    for (auto [c, r] : {std::pair{0, 0}, {1, 0}, {4, 0}, {4, 2}}) EXPECT_EQ(GetMap().Cell(c, r).Used, 1) << c << r;
+    EXPECT_EQ(UsedCells(), 7);
+    for (auto [c, r] : {std::pair{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {4, 1}, {4, 2}})
+        EXPECT_EQ(GetMap().Cell(c, r).Used, 1) << c << r;
     EXPECT_EQ(State().MouseX, 150.0f);
     EXPECT_EQ(Main().Shape1().Bounds().topLeft(), QPoint(128, 64));
 
-    // A drag that leaves the window keeps reporting; nothing beyond the canvas is painted.
+    // A drag that leaves the window keeps reporting; nothing beyond the
+    // canvas is painted: of the line toward view cell (-1, 18), only the
+    // cells of row 16 that lie on the canvas.
+    GetMap().Clear();
     Press(Canvas(), QPointF(630, 520));  // under the scroll bars' corner: view cell (19, 16)
     Move(Canvas(), QPointF(-40, 600), Qt::LeftButton);
     EXPECT_EQ(GetMap().Cell(19, 16).Used, 1);
-    EXPECT_EQ(UsedCells(), 5);
+    int onCanvas = 0;
+    for (const CellPlace& cell : LineCells({19, 16}, {-1, 18})) {
+        const bool inside = cell.column >= 0 && cell.column <= 20 && cell.row >= 0 && cell.row <= 16;
+        onCanvas += inside;
+        if (inside) {
+            EXPECT_EQ(GetMap().Cell(cell.column, cell.row).Used, 1) << cell.column << "," << cell.row;
+        }
+    }
+    EXPECT_GT(onCanvas, 1);
+    EXPECT_EQ(UsedCells(), onCanvas);
     EXPECT_EQ(State().MouseX, -40.0f);
     EXPECT_EQ(Main().Shape1().Bounds().topLeft(), QPoint(-32, 576));
 }

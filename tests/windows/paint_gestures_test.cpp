@@ -4,6 +4,7 @@
 // press, Escape and the undo keys, the pop-up, the palette and the focus.
 #include <QLabel>
 #include <QMenu>
+#include <QStyleHints>
 #include <QTimer>
 
 #include <functional>
@@ -87,12 +88,12 @@ TEST_F(PaintGesturesTest, TheGestureIsTheOnePressedWhateverTheModifiersDoAfterwa
     Mouse(QEvent::MouseButtonRelease, At(4, 3), Qt::LeftButton, Qt::NoButton, Ctrl);
     EXPECT_EQ(CellsHolding(Selected), (std::set<std::pair<int, int>>{{1, 1}, {2, 2}, {3, 2}, {4, 3}}));
 
-    // A plain press that Shift joins goes on painting the cells it crosses.
+    // A plain press that Shift joins goes on painting the cells along its path.
     GetMap().Clear();
     Mouse(QEvent::MouseButtonPress, At(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     Mouse(QEvent::MouseMove, At(5, 5), Qt::NoButton, Qt::LeftButton, Shift);
     Mouse(QEvent::MouseButtonRelease, At(5, 5), Qt::LeftButton, Qt::NoButton, Shift);
-    EXPECT_EQ(CellsHolding(Selected), (std::set<std::pair<int, int>>{{1, 1}, {5, 5}}));
+    EXPECT_EQ(CellsHolding(Selected), (std::set<std::pair<int, int>>{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}));
 }
 
 // Escape, and Ctrl+Z (which must not leave a preview over the undone map).
@@ -198,6 +199,140 @@ TEST_F(PaintGesturesTest, PlainButtonsKeepTheirMeaning) {
     EXPECT_EQ(Main().Shape1().Colour(), QColor(0, 0, 255));
     EXPECT_EQ(CellsHolding(Selected), (std::set<std::pair<int, int>>{{1, 1}}));
     EXPECT_EQ(CellsHolding(Other), (std::set<std::pair<int, int>>{{4, 4}}));
+}
+
+// Escape reaches the canvas with the gesture's keys still held, from the
+// widget that has the focus: it cancels a line, a rectangle and a capture
+// and drops a held stamp.
+TEST_F(PaintGesturesTest, EscapeWithAnyModifiersHeldCancelsTheGestureAndDropsTheStamp) {
+    GetMap().Cell(1, 1) = Other;
+    GetMap().Cell(2, 1) = Other;
+    Main().DrawMap();
+    const QImage before = Main().Canvas().Image();
+    struct Held {
+        const char* name;
+        Qt::MouseButton button;  // the button still held at the Escape; none for a stamp
+        Qt::KeyboardModifiers keys;
+    };
+    const std::vector<Held> held{
+        {"line", Qt::LeftButton, Shift},
+        {"rectangle", Qt::LeftButton, CtrlShift},
+        {"capture", Qt::MiddleButton, Qt::NoModifier},
+        {"stamp", Qt::NoButton, Qt::NoModifier},
+    };
+    for (const Qt::KeyboardModifiers escapeKeys : {Shift, Ctrl, CtrlShift, Qt::AltModifier | Shift})
+        for (const Held& h : held) {
+            const std::string name = std::string(h.name) + " with modifiers " + std::to_string(escapeKeys.toInt());
+            const std::vector<QPointF> path =
+                h.button == Qt::LeftButton ? std::vector{At(4, 4), At(8, 6)} : std::vector{At(1, 1), At(2, 1)};
+            Drag(h.button == Qt::NoButton ? Qt::MiddleButton : h.button, h.keys, path, h.button == Qt::NoButton);
+            ASSERT_TRUE(h.button != Qt::NoButton || Main().HeldStamp()) << name;
+            QApplication::setActiveWindow(&Main());
+            QTest::keyClick(Main().HScroll1(), Qt::Key_Escape, escapeKeys);
+            if (h.button != Qt::NoButton)
+                Mouse(QEvent::MouseButtonRelease, path.back(), h.button, Qt::NoButton, h.keys);
+            EXPECT_EQ(Main().HeldStamp(), nullptr) << name;
+            EXPECT_EQ(Main().Canvas().Image(), before) << name;
+            EXPECT_EQ(History().UndoSteps(), 0u) << name;
+            Click(Qt::LeftButton, Qt::NoModifier, At(10, 10));  // the single tile again
+            EXPECT_EQ(GetMap().Cell(11, 10), EmptyCell) << name;
+            Undo();
+        }
+}
+
+// A fast stamp stroke leaves no gaps; off the canvas it paints nothing.
+TEST_F(PaintGesturesTest, AStampStrokePaintsAtEveryCellAlongThePathWhereAPressCouldPaint) {
+    GetMap().Cell(1, 1) = Other;  // the stamp: Other, then an empty cell
+    Main().DrawMap();
+    Drag(Qt::MiddleButton, Qt::NoModifier, {At(1, 1), At(2, 1)});
+    ASSERT_NE(Main().HeldStamp(), nullptr);
+    std::set<std::pair<int, int>> expected{{1, 1}};
+    Drag(Qt::LeftButton, Qt::NoModifier, {At(3, 8), At(9, 8)});
+    for (int c = 3; c <= 9; ++c) expected.insert({c, 8});
+    Drag(Qt::LeftButton, Qt::NoModifier, {At(3, 10), At(7, 14)});
+    for (int i = 0; i <= 4; ++i) expected.insert({3 + i, 10 + i});
+    // View column 20 starts at the canvas's right edge (x = 640), which a
+    // press still paints; column 21 lies beyond it.
+    Drag(Qt::LeftButton, Qt::NoModifier, {At(17, 3), At(30, 3)});
+    for (int c = 17; c <= 20; ++c) expected.insert({c, 3});
+    EXPECT_EQ(CellsHolding(Other), expected);
+    EXPECT_EQ(History().UndoSteps(), 3u);
+}
+
+// A click whose press and release lie within the desktop's drag distance is
+// a click, even across a cell's border: a pick, or one paint of the stamp.
+TEST_F(PaintGesturesTest, WithinTheDragDistanceAMiddleClickOnlyPicksAndAStampIsPaintedOnce) {
+    GetMap().Cell(1, 1) = Other;
+    GetMap().Cell(2, 1) = Other;
+    Main().DrawMap();
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int standard = hints->startDragDistance();
+    const QPointF border(2 * 32 - 1.5, 40);  // just left of the border of view cells 1 and 2
+    struct Case {
+        int distance;  // the desktop's setting
+        double moved;  // from the press to the release, across the border
+        bool captures;
+    };
+    for (const Case& c : {Case{standard, 4, false}, Case{standard, standard - 1.0, false},
+                          Case{standard, double(standard), true}, Case{30, 20, false}, Case{30, 30, true}}) {
+        hints->setStartDragDistance(c.distance);
+        State().SelTileX = Selected.TileX;
+        Drag(Qt::MiddleButton, Qt::NoModifier, {border, border + QPointF(c.moved, 0)});
+        EXPECT_EQ(State().SelTileX, Other.TileX) << c.distance << " " << c.moved << ": the press picks";
+        EXPECT_EQ(Main().HeldStamp() != nullptr, c.captures) << c.distance << " " << c.moved;
+        Main().DropStamp();
+    }
+    hints->setStartDragDistance(standard);
+
+    // A stamp pressed at a border and jittered across it is painted once;
+    // the drag begins once the pointer has moved the drag distance.
+    Drag(Qt::MiddleButton, Qt::NoModifier, {At(1, 1), At(2, 1)});
+    ASSERT_NE(Main().HeldStamp(), nullptr);
+    const QPointF press(7 * 32 - 1.5, 8 * 32 + 16);
+    Drag(Qt::LeftButton, Qt::NoModifier,
+         {press, press + QPointF(3, 0), press + QPointF(-2, 1), press + QPointF(standard - 1.0, 0)}, false);
+    EXPECT_EQ(CellsHolding(Other), (std::set<std::pair<int, int>>{{1, 1}, {2, 1}, {6, 8}, {7, 8}}));
+    Mouse(QEvent::MouseMove, press + QPointF(standard, 0), Qt::NoButton, Qt::LeftButton, {});
+    Mouse(QEvent::MouseButtonRelease, press + QPointF(standard, 0), Qt::LeftButton, Qt::NoButton, {});
+    EXPECT_EQ(CellsHolding(Other), (std::set<std::pair<int, int>>{{1, 1}, {2, 1}, {6, 8}, {7, 8}, {8, 8}}));
+}
+
+// The stamp's tiles show under the pointer above the canvas image; the
+// canvas, what Export writes and the map stay as they were.
+TEST_F(PaintGesturesTest, AHeldStampShowsItsTilesUnderThePointerOnTheOverlayOnly) {
+    const MapCell ground{0, 64, 1};
+    GetMap().Cell(1, 1) = Other;  // the stamp: Other, empty / Selected, Other
+    GetMap().Cell(1, 2) = Selected;
+    GetMap().Cell(2, 2) = Other;
+    GetMap().Cell(8, 5) = ground;  // under the stamp's empty cell
+    Main().DrawMap();
+    Drag(Qt::MiddleButton, Qt::NoModifier, {At(1, 1), At(2, 2)});
+    ASSERT_NE(Main().HeldStamp(), nullptr);
+    const QImage canvas = Main().Canvas().Image();
+    const QImage exported = Main().CanvasAsShown().Image();
+    const std::vector<MapCell> map = GetMap().Cells();
+
+    Mouse(QEvent::MouseMove, At(7, 5), Qt::NoButton, Qt::NoButton, {});
+    const auto onScreen = [&](int column, int row) {
+        const QImage screen = Main().CanvasWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return screen.pixel(column * 32 + 5, row * 32 + 7);
+    };
+    const QRgb face = QApplication::palette().color(QPalette::Window).rgb();
+    struct Shown {
+        int column, row;
+        QRgb colour;
+    };
+    for (const Shown& s : {Shown{7, 5, FixtureColour(Other.TileX + 5, Other.TileY + 7)},
+                           Shown{8, 5, FixtureColour(ground.TileX + 5, ground.TileY + 7)},
+                           Shown{7, 6, FixtureColour(Selected.TileX + 5, Selected.TileY + 7)},
+                           Shown{8, 6, FixtureColour(Other.TileX + 5, Other.TileY + 7)}, Shown{9, 6, face}})
+        EXPECT_EQ(onScreen(s.column, s.row), s.colour) << s.column << "," << s.row;
+    EXPECT_EQ(Main().Canvas().Image(), canvas);
+    EXPECT_EQ(Main().CanvasAsShown().Image(), exported);
+    EXPECT_EQ(GetMap().Cells(), map);
+
+    Escape();
+    EXPECT_EQ(onScreen(7, 5), face);
 }
 
 // A left press, then a pop-up or a window that takes the focus: the release

@@ -1,6 +1,11 @@
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QWindow>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "tests/windows/editor_fixture.h"
 #include "windows/picture_box.h"
@@ -164,6 +169,47 @@ TEST_F(ToolWindowTest, DocksToTheMainWindowAfterMovesAndResizes) {
     Tools().move(500, 500);  // dragged away: back on the next tick
     Settle();
     ExpectDocked();
+}
+
+// With no room beside the main window the tool window stays wholly on the
+// screen's available area, at its right (or bottom) edge over the main
+// window; once there is room again it docks beside the main window.
+TEST_F(ToolWindowTest, StaysWhollyOnTheScreenWhereThereIsNoRoomBesideTheMainWindow) {
+    const QRect area = Main().screen()->availableGeometry();
+    const QSize tools = Tools().frameGeometry().size();
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        bool room;
+    };
+    const std::vector<Case> cases{
+        {"as wide as the screen", [&] { Main().setGeometry(area.x(), area.y() + 40, area.width(), 500); }, false},
+        {"near the right edge", [&] { Main().move(area.right() - 400, area.y() + 60); }, false},
+        {"near the bottom edge", [&] { Main().move(area.x() + 10, area.bottom() - 200); }, false},
+        {"maximized", [&] { Main().showMaximized(); }, false},
+        {"after Cascade, maximized", [&] { program->ArrangeWindows(); }, false},
+        {"normal again",
+         [&] {
+             Main().showNormal();
+             Main().setGeometry(area.x() + 20, area.y() + 30, 640, 528);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        Settle();
+        const QRect main = Main().frameGeometry();
+        const QRect placed = Tools().frameGeometry();
+        EXPECT_TRUE(area.contains(placed)) << c.name;
+        const QPoint docked(main.x() + main.width(), main.y());
+        if (c.room) {
+            EXPECT_EQ(placed.topLeft(), docked) << c.name;
+        } else {
+            EXPECT_EQ(placed.topLeft(), QPoint(std::min(docked.x(), area.right() + 1 - tools.width()),
+                                               std::min(docked.y(), area.bottom() + 1 - tools.height())))
+                << c.name;
+        }
+    }
 }
 
 // Idle means that no event arrives. Whatever the platform still delivers
