@@ -110,11 +110,7 @@ void CanvasInput::Release(int button, float x, float y, Qt::KeyboardModifiers) {
 
 bool CanvasInput::Wheel(int, int, Qt::KeyboardModifiers, float, float) { return false; }
 
-bool CanvasInput::KeyPress(int key, Qt::KeyboardModifiers keys) {
-    if (key == Qt::Key_T && !(keys & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier))) {
-        ToggleTerrain();
-        return true;
-    }
+bool CanvasInput::KeyPress(int key, Qt::KeyboardModifiers) {
     if (key != Qt::Key_Escape) return false;
     Escape();
     return true;

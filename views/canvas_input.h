@@ -106,7 +106,8 @@ public:
 
     // Terrain painting: the tileset's corner sets (none, with the reason),
     // and the terrain that a pick of `cell` at (x, y) in its 32-pixel tile
-    // chooses. T turns it on (CurrentTool "Terrain Paint") and off.
+    // chooses. ToggleTerrain (the T key) turns it on (CurrentTool "Terrain
+    // Paint") and off.
     void SetTerrain(std::vector<TerrainSet> sets, std::string problem);
     void ChooseTerrain(const MapCell& cell, int x, int y) { terrain_.ChooseFrom(cell, x, y, TileSize); }
     const TerrainBrush& Terrain() const { return terrain_; }

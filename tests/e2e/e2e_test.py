@@ -1403,6 +1403,12 @@ def check_terrain(display, a11y, report, program_dir, bin_dir, tiles, log):
         ed.wait_view("terrain: Ctrl+Z takes the pond back in one step")
         display.xdotool("key", "t")
         report.check("terrain: T again turns it off", tool_label("Normal Paint"))
+        # A t typed into the Save prompt is text, not the terrain key.
+        ed.prompt("ctrl+s", "tt.map")
+        saved = os.path.join(program_dir, "tt.map")
+        ed.check_message("terrain: Save with a name of t's", f"{saved} was succesfully saved")
+        report.check("terrain: ... and the tool stays Normal Paint", tool_label("Normal Paint"))
+        ed.focus_main()
         display.xdotool("key", "ctrl+x")
         ed.process.wait(WAIT)
     finally:

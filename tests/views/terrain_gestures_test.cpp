@@ -95,7 +95,7 @@ protected:
     }
     void Click(int button, Qt::KeyboardModifiers keys, QPointF at) { Drag(button, keys, {at}); }
     void TerrainOn() {
-        ASSERT_TRUE(input.KeyPress(Qt::Key_T, None));
+        input.ToggleTerrain();
         ASSERT_EQ(state.CurrentTool, TerrainPaintTool);
     }
     void Undo() {
@@ -136,23 +136,21 @@ protected:
     const TerrainSet set = Shore();
 };
 
-TEST_F(TerrainGesturesTest, TTurnsTerrainPaintingOnAndOff) {
+TEST_F(TerrainGesturesTest, ToggleTurnsTerrainPaintingOnAndOff) {
     Drag(Middle, None, {At(1, 1), At(3, 2)});  // captures a stamp
     ASSERT_NE(input.HeldStamp(), nullptr);
-    EXPECT_TRUE(input.KeyPress(Qt::Key_T, None));
+    input.ToggleTerrain();
     EXPECT_EQ(state.CurrentTool, TerrainPaintTool);
     EXPECT_EQ(input.HeldStamp(), nullptr) << "turning terrain painting on drops the stamp";
-    EXPECT_FALSE(input.KeyPress(Qt::Key_T, Ctrl));
-    EXPECT_EQ(state.CurrentTool, TerrainPaintTool);
-    EXPECT_TRUE(input.KeyPress(Qt::Key_T, None));
+    input.ToggleTerrain();
     EXPECT_EQ(state.CurrentTool, NormalPaintTool);
     EXPECT_TRUE(host.unavailable.empty());
 }
 
-TEST_F(TerrainGesturesTest, WithoutTerrainTSaysWhyAndChangesNothing) {
+TEST_F(TerrainGesturesTest, WithoutTerrainToggleSaysWhyAndChangesNothing) {
     input.SetTerrain({}, "no corner terrain set");
     Drag(Middle, None, {At(1, 1), At(3, 2)});
-    EXPECT_TRUE(input.KeyPress(Qt::Key_T, None));
+    input.ToggleTerrain();
     EXPECT_EQ(state.CurrentTool, NormalPaintTool);
     EXPECT_EQ(host.unavailable, std::vector<std::string>{"no corner terrain set"});
     EXPECT_NE(input.HeldStamp(), nullptr);
@@ -244,7 +242,7 @@ TEST_F(TerrainGesturesTest, PicksChooseTheTerrainAndTheMiddleButtonCapturesNothi
     // The palette's pick, and a pick in Normal Paint, choose it as well.
     input.ChooseTerrain(TileOf(0), 30, 30);
     EXPECT_EQ(input.Terrain().Colour(), Grass);
-    ASSERT_TRUE(input.KeyPress(Qt::Key_T, None));
+    input.ToggleTerrain();
     Click(Middle, None, QPointF(2 * 32 + 5, 2 * 32 + 5));
     EXPECT_EQ(input.Terrain().Colour(), Water);
 }

@@ -97,6 +97,12 @@ TEST_F(TerrainPaintTest, TAndCtrlNTurnTerrainPaintingOnAndOff) {
     Key(Qt::Key_T);
     Key(Qt::Key_N, Ctrl);
     EXPECT_EQ(ToolLabel(), "Normal Paint");
+    // With the tool window active, as after a palette pick, T works as the
+    // menus' shortcuts do.
+    QApplication::setActiveWindow(&Tools());
+    QTest::keyClick(&Tools(), Qt::Key_T);
+    Settle();
+    EXPECT_EQ(ToolLabel(), "Terrain Paint");
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
