@@ -125,8 +125,12 @@ void CanvasInput::Escape() {
     UpdateOutline();
 }
 
+// The unmatched cells' outlines speak of the map as the last terrain
+// gesture left it, which the command changes.
 void CanvasInput::CancelGesture() {
     if (held_) held_->Cancel();
+    terrain_.SetUnmatched({});
+    UpdateOutline();
 }
 
 void CanvasInput::Interrupt() {

@@ -272,6 +272,11 @@ TEST_F(TerrainGesturesTest, UnmatchedCellsAreOutlinedUntilTheNextGesture) {
     EXPECT_TRUE(host.overlay.contains(QRect(4 * 32, 4 * 32, 96, 96))) << "the outlines were drawn";
     EXPECT_EQ(map.Cell(5, 5), (MapCell{32, 0, 1}));
     EXPECT_EQ(map.Cell(4, 4), (MapCell{0, 0, 1}));
+    // A command that changes the map (undo) takes the outlines away too.
+    Undo();
+    EXPECT_TRUE(input.Terrain().Unmatched().empty());
+    Click(Left, None, At(5, 5));
+    EXPECT_EQ(input.Terrain().Unmatched().size(), 8u);
     // A gesture that changes nothing is no step, and takes the outlines away.
     const std::size_t steps = history.UndoSteps();
     input.ChooseTerrain({0, 0, 1}, 0, 0);
