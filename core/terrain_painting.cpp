@@ -419,26 +419,25 @@ TerrainChange FloodTerrain(Map& map, const TerrainSet& set, TerrainColour terrai
     // The clicked cell's own corners are in the region whatever its
     // neighbours say; from there it grows over corners all agree on.
     // Each corner enters the stack once, so it never holds more than all.
-    std::vector<int> next(state.size());
+    std::vector<CornerPlace> next(state.size());
     std::size_t top = 0;
-    const int topLeft = start.column + start.row * stride;
-    for (int seed : {topLeft, topLeft + 1, topLeft + stride, topLeft + stride + 1}) {
-        state[static_cast<std::size_t>(seed)] = 2;
-        next[top++] = seed;
-    }
+    const auto reach = [&](int x, int y) {
+        uint8_t& corner = state[static_cast<std::size_t>(x + y * stride)];
+        if (corner == 2) return;
+        corner = 2;
+        next[top++] = {x, y};
+    };
+    for (const CornerPlace& seed :
+         {CornerPlace{start.column, start.row}, CornerPlace{start.column + 1, start.row},
+          CornerPlace{start.column, start.row + 1}, CornerPlace{start.column + 1, start.row + 1}})
+        reach(seed.x, seed.y);
+    const auto ofColour = [&](int x, int y) { return state[static_cast<std::size_t>(x + y * stride)] == 1; };
     while (top > 0) {
-        const int at = next[--top];
-        const int x = at % stride;
-        const int y = at / stride;
-        const auto reach = [&](bool inside, int corner) {
-            if (!inside || state[static_cast<std::size_t>(corner)] != 1) return;
-            state[static_cast<std::size_t>(corner)] = 2;
-            next[top++] = corner;
-        };
-        reach(x > 0, at - 1);
-        reach(x + 1 < stride, at + 1);
-        reach(y > 0, at - stride);
-        reach(y + 1 < rows, at + stride);
+        const CornerPlace at = next[--top];
+        if (at.x > 0 && ofColour(at.x - 1, at.y)) reach(at.x - 1, at.y);
+        if (at.x + 1 < stride && ofColour(at.x + 1, at.y)) reach(at.x + 1, at.y);
+        if (at.y > 0 && ofColour(at.x, at.y - 1)) reach(at.x, at.y - 1);
+        if (at.y + 1 < rows && ofColour(at.x, at.y + 1)) reach(at.x, at.y + 1);
     }
 
     // The inside, and the corners of the edge.
@@ -475,8 +474,12 @@ TerrainChange FloodTerrain(Map& map, const TerrainSet& set, TerrainColour terrai
     std::vector<CornerPlace> edgeCorners;
     for (std::size_t k = 0; k < edge.size(); ++k)
         if (edge[k]) edgeCorners.push_back({static_cast<int>(k) % stride, static_cast<int>(k) / stride});
-    TerrainPainter painter(set, terrain);
-    TerrainChange change = painter.PaintCorners(map, edgeCorners);
+    TerrainChange change;
+    if (!edgeCorners.empty()) change = TerrainPainter(set, terrain).PaintCorners(map, edgeCorners);
+    if (change.changed.empty()) {
+        change.changed = std::move(inside);
+        return change;
+    }
     // Both lists are row by row and hold different cells.
     std::vector<CellPlace> edgeChanged = std::move(change.changed);
     change.changed.clear();
