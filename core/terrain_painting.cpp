@@ -444,8 +444,9 @@ TerrainChange FloodTerrain(Map& map, const TerrainSet& set, TerrainColour terrai
     const Corners all{terrain, terrain, terrain, terrain};
     const std::vector<int>& allTiles = set.TilesWith(all);
     const bool anyTile = !allTiles.empty();
-    std::vector<CellPlace> inside;  // the inside's changed cells, row by row
-    inside.reserve(map.Cells().size());
+    // The inside's changed cells, row by row, written field by field.
+    std::vector<CellPlace> inside(map.Cells().size());
+    std::size_t insideCount = 0;
     std::vector<uint8_t> edge(state.size(), 0);
     for (int row = 0; row < map.Rows(); ++row)
         for (int column = 0; column < columns; ++column) {
@@ -464,13 +465,16 @@ TerrainChange FloodTerrain(Map& map, const TerrainSet& set, TerrainColour terrai
                     mapCell.TileX = tile.tileX;
                     mapCell.TileY = tile.tileY;
                     mapCell.Used = CellUsed;
-                    inside.push_back({column, row});
+                    inside[insideCount].column = column;
+                    inside[insideCount].row = row;
+                    ++insideCount;
                 }
                 continue;
             }
             for (std::size_t k : corners)
                 if (state[k] == 2) edge[k] = 1;
         }
+    inside.resize(insideCount);
     std::vector<CornerPlace> edgeCorners;
     for (std::size_t k = 0; k < edge.size(); ++k)
         if (edge[k]) edgeCorners.push_back({static_cast<int>(k) % stride, static_cast<int>(k) / stride});
