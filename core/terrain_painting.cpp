@@ -360,39 +360,31 @@ TerrainChange TerrainPainter::PaintCorners(Map& map, const std::vector<CornerPla
 
 namespace {
 
-constexpr uint8_t NoCell = 0xff;  // a cell in no set, in the table of a flood
-
-// The agreed colour of every corner of the map: the one that the cells of
-// the set around it agree on, NoTerrain where none is in the set or they
-// disagree. `inSet` gets, per cell, whether it is in the set.
-std::vector<TerrainColour> AgreedColours(const Map& map, const TerrainSet& set, std::vector<uint8_t>& inSet) {
+// Per corner of the map, 1 where the cells of the set around it agree on
+// `colour` (at least one of them in the set), else 0. `inSet` gets, per
+// cell, whether it is in the set.
+std::vector<uint8_t> CornersOfColour(const Map& map, const TerrainSet& set, TerrainColour colour,
+                                     std::vector<uint8_t>& inSet) {
     const int columns = map.Columns();
-    const int stride = columns + 1;
-    const std::size_t cornerCount = static_cast<std::size_t>(stride) * static_cast<std::size_t>(map.Rows() + 1);
-    // NoCell until a cell of the set speaks for the corner, NoTerrain once
-    // two disagree.
-    std::vector<TerrainColour> agreed(cornerCount, NoCell);
+    const std::size_t stride = static_cast<std::size_t>(columns) + 1;
+    // Bit 1: a cell gives the corner `colour`; bit 2: a cell gives it another.
+    std::vector<uint8_t> seen(stride * static_cast<std::size_t>(map.Rows() + 1), 0);
     inSet.assign(map.Cells().size(), 0);
-    const auto agree = [&](std::size_t corner, TerrainColour colour) {
-        TerrainColour& here = agreed[corner];
-        if (here == NoCell) here = colour;
-        else if (here != colour) here = NoTerrain;
-    };
+    const auto bit = [colour](TerrainColour c) { return static_cast<uint8_t>(c == colour ? 1 : 2); };
     for (int row = 0; row < map.Rows(); ++row)
         for (int column = 0; column < columns; ++column) {
             const std::size_t cell = static_cast<std::size_t>(column + row * columns);
             const std::optional<Corners> corners = set.CornersOf(map.Cells()[cell]);
             if (!corners) continue;
             inSet[cell] = 1;
-            const std::size_t topLeft = static_cast<std::size_t>(column + row * stride);
-            agree(topLeft, (*corners)[TopLeft]);
-            agree(topLeft + 1, (*corners)[TopRight]);
-            agree(topLeft + static_cast<std::size_t>(stride) + 1, (*corners)[BottomRight]);
-            agree(topLeft + static_cast<std::size_t>(stride), (*corners)[BottomLeft]);
+            const std::size_t topLeft = static_cast<std::size_t>(column) + static_cast<std::size_t>(row) * stride;
+            seen[topLeft] |= bit((*corners)[TopLeft]);
+            seen[topLeft + 1] |= bit((*corners)[TopRight]);
+            seen[topLeft + stride + 1] |= bit((*corners)[BottomRight]);
+            seen[topLeft + stride] |= bit((*corners)[BottomLeft]);
         }
-    for (TerrainColour& colour : agreed)
-        if (colour == NoCell) colour = NoTerrain;
-    return agreed;
+    for (uint8_t& corner : seen) corner = corner == 1 ? 1 : 0;
+    return seen;
 }
 
 }  // namespace
@@ -414,8 +406,7 @@ TerrainChange FloodTerrain(Map& map, const TerrainSet& set, TerrainColour terrai
     const int rows = map.Rows() + 1;
     std::vector<uint8_t> inSet;
     // 0: not of the colour; 1: of the colour, not reached; 2: in the region.
-    std::vector<uint8_t> state = AgreedColours(map, set, inSet);
-    for (uint8_t& corner : state) corner = corner == colour ? 1 : 0;
+    std::vector<uint8_t> state = CornersOfColour(map, set, colour, inSet);
     // The clicked cell's own corners are in the region whatever its
     // neighbours say; from there it grows over corners all agree on.
     // Each corner enters the stack once, so it never holds more than all.
