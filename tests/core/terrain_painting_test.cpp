@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,8 +66,13 @@ struct NamedSet {
 
 std::vector<NamedSet> Sets() {
     std::vector<NamedSet> sets{{"synthetic", SyntheticSet(), 1, 2}};
-    if (std::optional<TerrainSet> desert = DesertSet()) sets.push_back({"desert", *desert, 1, 2});
-    else ADD_FAILURE() << "Tiled's desert.tsx is not installed (Debian package tiled); desert cases left out";
+    if (std::optional<TerrainSet> desert = DesertSet()) {
+        sets.push_back({"desert", *desert, 1, 2});
+    } else if (std::string(QUELT_TILED_EXAMPLES).empty()) {
+        std::cout << "[ note     ] Tiled's examples are not installed (Debian package tiled): desert cases left out\n";
+    } else {
+        ADD_FAILURE() << "desert.tsx in " << QUELT_TILED_EXAMPLES << " could not be read";
+    }
     return sets;
 }
 
