@@ -12,6 +12,8 @@ constexpr int16_t TrueFlag = -1;
 constexpr int16_t FalseFlag = 0;
 
 constexpr const char* NormalPaintTool = "Normal Paint";
+// The tool while terrain painting is on (the T key).
+constexpr const char* TerrainPaintTool = "Terrain Paint";
 
 // The values the two windows share. One instance lives for the whole run;
 // both windows read and write it directly (everything runs on one thread).

@@ -12,6 +12,7 @@ namespace quelt {
 namespace {
 
 const QColor StampOutlineColour(255, 255, 0);
+const QColor UnmatchedOutlineColour(255, 0, 0);
 
 constexpr int AngleOfNotch = 120;  // eighths of a degree
 constexpr int LinesPerNotch = 3;   // rows or columns the wheel scrolls a notch
@@ -25,7 +26,14 @@ CanvasInput::CanvasInput(Map& map, EditorState& state, EditHistory& history, Map
       state_(state),
       host_(host),
       gestures_({map, state, history, view, canvas, [&host] { host.Redraw(); }}) {
-    gestures_.capture.OnPick([&host](const MapCell& cell) { host.PickTile(cell); });
+    gestures_.capture.OnPick([this, &host](const MapCell& cell) {
+        host.PickTile(cell);
+        ChooseTerrainAt(cell, middlePress_);
+    });
+    terrainGestures_.pick.OnPick([this, &host](const MapCell& cell, const CanvasPoint& at) {
+        host.PickTile(cell);
+        ChooseTerrainAt(cell, at);
+    });
 }
 
 void CanvasInput::SetDragDistance(int pixels) {
@@ -36,6 +44,12 @@ void CanvasInput::SetDragDistance(int pixels) {
 PaintGesture* CanvasInput::GestureFor(int button, Qt::KeyboardModifiers keys) {
     const bool ctrl = keys & Qt::ControlModifier;
     const bool shift = keys & Qt::ShiftModifier;
+    if (button == mouse_button::Left && TerrainOn()) {
+        TerrainGestures& terrain = terrainGestures_;
+        if (ctrl) return shift ? static_cast<PaintGesture*>(&terrain.rectangle) : &terrain.flood;
+        return shift ? static_cast<PaintGesture*>(&terrain.line) : &terrain.stroke;
+    }
+    if (button == mouse_button::Middle && !ctrl && TerrainOn()) return &terrainGestures_.pick;
     if (button == mouse_button::Left) {
         if (state_.CurrentTool != NormalPaintTool) return nullptr;
         if (ctrl) return shift ? static_cast<PaintGesture*>(&gestures_.rectangle) : &gestures_.flood;
@@ -77,6 +91,7 @@ void CanvasInput::Press(int button, float x, float y, Qt::KeyboardModifiers keys
     held_ = gesture;
     heldButton_ = button;
     heldWithoutPress_ = false;
+    if (button == mouse_button::Middle) middlePress_ = At(x, y);
     held_->Press(At(x, y));
     if (button == mouse_button::Left) SetCursorColour(CursorSquare::PaintingColour);
     UpdateOutline();
@@ -91,9 +106,9 @@ void CanvasInput::Move(int buttons, float x, float y, Qt::KeyboardModifiers) {
         UpdateOutline();
         return;
     }
-    const bool leftAlone = buttons == mouse_button::Left && state_.CurrentTool == NormalPaintTool;
+    const bool leftAlone = buttons == mouse_button::Left && (state_.CurrentTool == NormalPaintTool || TerrainOn());
     if (!held_ && leftAlone) {
-        held_ = &gestures_.Plain();
+        held_ = TerrainOn() ? static_cast<PaintGesture*>(&terrainGestures_.stroke) : &gestures_.Plain();
         heldButton_ = mouse_button::Left;
         heldWithoutPress_ = true;
     }
@@ -239,8 +254,12 @@ void CanvasInput::Escape() {
     UpdateOutline();
 }
 
+// The unmatched cells' outlines speak of the map as the last terrain
+// gesture left it, which the command changes.
 void CanvasInput::CancelGesture() {
     if (held_) held_->Cancel();
+    terrain_.SetUnmatched({});
+    UpdateOutline();
 }
 
 void CanvasInput::Interrupt() {
@@ -263,9 +282,56 @@ void CanvasInput::DropStamp() {
 
 void CanvasInput::Redraw(int firstColumn, int firstRow) {
     if (held_) held_->Redraw(firstColumn, firstRow);
+    UpdateOutline();  // the unmatched cells' outlines move with the view
+}
+
+void CanvasInput::SetTerrain(std::vector<TerrainSet> sets, std::string problem) {
+    terrain_.SetSets(std::move(sets), std::move(problem));
+    UpdateOutline();
+}
+
+// With no usable terrain nothing changes but the message. Turning terrain
+// painting on or off ends a gesture in progress, and turning it on drops a
+// held stamp.
+void CanvasInput::ToggleTerrain() {
+    if (!TerrainOn() && !terrain_.Usable()) {
+        Interrupt();
+        host_.TerrainUnavailable(terrain_.Problem());
+        return;
+    }
+    CancelGesture();
+    if (TerrainOn()) {
+        state_.CurrentTool = NormalPaintTool;
+    } else {
+        gestures_.stamp.Drop();
+        state_.CurrentTool = TerrainPaintTool;
+    }
+    UpdateOutline();
+}
+
+void CanvasInput::ChooseTerrainAt(const MapCell& cell, const CanvasPoint& at) {
+    const auto place = gestures_.context.view.CellAt(at.x, at.y, at.firstColumn, at.firstRow);
+    if (!place) return;
+    const QRect rect = CellOnCanvas(gestures_.context.view, {place->column, place->row}, at.firstColumn, at.firstRow);
+    terrain_.ChooseFrom(cell, static_cast<int>(at.x) - rect.x(), static_cast<int>(at.y) - rect.y(), rect.width());
+}
+
+QRect CanvasInput::UnmatchedArea() const {
+    QRect area;
+    if (!TerrainOn()) return area;
+    const QPoint first = host_.FirstCell();
+    for (const CellPlace& cell : terrain_.Unmatched())
+        area |= CellOnCanvas(gestures_.context.view, cell, first.x(), first.y());
+    return area;
 }
 
 void CanvasInput::DrawOverlay(QPainter& painter) const {
+    if (TerrainOn()) {
+        const QPoint first = host_.FirstCell();
+        for (const CellPlace& cell : terrain_.Unmatched())
+            DrawOutline(painter, CellOnCanvas(gestures_.context.view, cell, first.x(), first.y()), 2,
+                        UnmatchedOutlineColour);
+    }
     if (stampShown_ && !outline_.isEmpty()) {
         // Only where the stamp's cells land on the map and the canvas draws
         // them, as PaintStamp and the redraw leave them.
@@ -311,6 +377,17 @@ void CanvasInput::UpdateOutline() {
     } else if (const Stamp* held = gestures_.stamp.Held()) {
         const int size = gestures_.context.view.Scale().CellSize();
         outline = QRect(cursor_.Bounds().topLeft(), QSize(held->Columns() * size, held->Rows() * size));
+    }
+    const bool shown = TerrainOn() && !terrain_.Unmatched().empty();
+    if (shown || !shownUnmatched_.empty()) {
+        const std::vector<CellPlace> now = shown ? terrain_.Unmatched() : std::vector<CellPlace>{};
+        const QRect area = UnmatchedArea();
+        if (now != shownUnmatched_ || area != unmatchedArea_) {
+            host_.UpdateOverlay(unmatchedArea_);
+            host_.UpdateOverlay(area);
+            shownUnmatched_ = now;
+            unmatchedArea_ = area;
+        }
     }
     const bool stampShown = !gestures_.capture.InProgress() && gestures_.stamp.Held();
     if (stampShown) UpdateStampPicture();

@@ -6,6 +6,9 @@
 #include <QRect>
 #include <Qt>
 
+#include <string>
+#include <vector>
+
 #include "core/edit_history.h"
 #include "core/editor_state.h"
 #include "core/map_grid.h"
@@ -14,6 +17,7 @@
 #include "views/map_view.h"
 #include "views/mouse_buttons.h"
 #include "views/paint_gestures.h"
+#include "views/terrain_gestures.h"
 #include "views/view_scale.h"
 
 class QPainter;
@@ -44,6 +48,9 @@ public:
     // The pointer's shape over the canvas: an open hand while Space is
     // held, a closed one while Space + left drag pans, else the arrow.
     virtual void SetPointerShape(Qt::CursorShape shape) = 0;
+    // T was pressed but the tileset has no usable terrain: tells the user
+    // `reason` ("no Tiles.tsx beside Tiles.bmp", ...).
+    virtual void TerrainUnavailable(const std::string& /*reason*/) {}
 };
 
 // The canvas's mouse and keyboard input: it takes the raw events with their
@@ -124,6 +131,15 @@ public:
 
     // Painting goes back to the selected tile (a pick from the palette).
     void DropStamp();
+
+    // Terrain painting: the tileset's corner sets (none, with the reason),
+    // and the terrain that a pick of `cell` at (x, y) in its 32-pixel tile
+    // chooses. ToggleTerrain (the T key) turns it on (CurrentTool "Terrain
+    // Paint") and off.
+    void SetTerrain(std::vector<TerrainSet> sets, std::string problem);
+    void ChooseTerrain(const MapCell& cell, int x, int y) { terrain_.ChooseFrom(cell, x, y, TileSize); }
+    const TerrainBrush& Terrain() const { return terrain_; }
+    void ToggleTerrain();
     const Stamp* HeldStamp() const { return gestures_.stamp.Held(); }
 
     // The view has just drawn the canvas anew at (firstColumn, firstRow): a
@@ -155,6 +171,11 @@ private:
     void PanTo(float x, float y);
     void EndPan();
     void ShowPointer();
+    bool TerrainOn() const { return state_.CurrentTool == TerrainPaintTool; }
+    // The terrain of a pick from the map at canvas point `at`.
+    void ChooseTerrainAt(const MapCell& cell, const CanvasPoint& at);
+    // The canvas area of the unmatched cells' outlines.
+    QRect UnmatchedArea() const;
     // The held stamp's picture, drawn anew when another stamp is held.
     void UpdateStampPicture();
 
@@ -163,6 +184,11 @@ private:
     EditorState& state_;
     CanvasInputHost& host_;
     PaintGestures gestures_;
+    TerrainBrush terrain_;
+    TerrainGestures terrainGestures_{gestures_.context, terrain_};
+    CanvasPoint middlePress_{0, 0, 0, 0};    // where the middle button went down
+    std::vector<CellPlace> shownUnmatched_;  // the unmatched cells the overlay shows
+    QRect unmatchedArea_;
     CursorSquare cursor_;
     QRect outline_;
     bool stampShown_ = false;  // the outline is the held stamp's, with its picture

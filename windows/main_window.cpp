@@ -165,6 +165,8 @@ void MainWindow::BuildShortcuts() {
     add("undo", {QKeySequence("Ctrl+Z")}, [this] { undo_Activated(); });
     add("redo", {QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}, [this] { redo_Activated(); });
     add("escape", {QKeySequence(Qt::Key_Escape)}, [this] { escape_Activated(); });
+    // T: terrain painting on and off, from the tool window too, as the menus.
+    add("terrain", {QKeySequence(Qt::Key_T)}, [this] { input_.ToggleTerrain(); });
 }
 
 // The Map menu acts on the whole map, not only on the cells in view.

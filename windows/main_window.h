@@ -35,6 +35,8 @@ public:
     virtual bool IsQuitting() const = 0;
     // A middle-button press on the canvas over a map cell.
     virtual void PickTile(const MapCell& cell) = 0;
+    // T found no usable terrain: tells the user why.
+    virtual void TerrainUnavailable(const std::string& reason) = 0;
 };
 
 // The main window "Start": the map canvas with its scroll bars, the menus
@@ -89,6 +91,14 @@ public:
     // Painting goes back to the selected tile (a pick from the palette).
     void DropStamp() { input_.DropStamp(); }
     const Stamp* HeldStamp() const { return input_.HeldStamp(); }
+    // Terrain painting (T): the tileset's corner sets, or none with the
+    // reason; and the terrain that a palette pick of `cell` at (x, y) in
+    // its tile chooses.
+    void SetTerrain(std::vector<TerrainSet> sets, std::string problem) {
+        input_.SetTerrain(std::move(sets), std::move(problem));
+    }
+    void ChooseTerrain(const MapCell& cell, int x, int y) { input_.ChooseTerrain(cell, x, y); }
+    const TerrainBrush& Terrain() const { return input_.Terrain(); }
 
     Surface& Canvas() { return canvas_; }
     // The canvas image as far as it is in the window: what Export writes.
@@ -125,6 +135,7 @@ private:
     void UpdateOverlay(const QRect& area) override;
     void MoveView(const ViewPlace& place) override;
     void SetPointerShape(Qt::CursorShape shape) override;
+    void TerrainUnavailable(const std::string& reason) override { commands_.TerrainUnavailable(reason); }
 
     Map& map_;
     EditorState& state_;

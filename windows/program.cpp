@@ -2,9 +2,14 @@
 
 #include <QScrollBar>
 
+#include <filesystem>
+#include <iostream>
+
 #include "core/geometry.h"
+#include "core/grid_math.h"
 #include "persistence/map_file.h"
 #include "persistence/recovery_folder.h"
+#include "persistence/tiled/tsx_terrain_reader.h"
 #include "platform/image_reading.h"
 #include "platform/program_directory.h"
 
@@ -45,6 +50,7 @@ bool Program::Start() {
         return false;
     }
     main_->LoadTileset(tileset_);
+    LoadTerrain();
     state_.CurrentTool = NormalPaintTool;
     state_.MapScreensX = DefaultMapScreens;
     state_.MapScreensY = DefaultMapScreens;
@@ -75,7 +81,13 @@ bool Program::ShowTools() {
     if (!tools_) {
         tools_ = std::make_unique<ToolWindow>(map_, state_, main_.get());
         // A tile picked from the palette is what painting uses next, not a stamp.
-        tools_->OnPalettePick([this] { main_->DropStamp(); });
+        tools_->OnPalettePick([this](float x, float y) {
+            main_->DropStamp();
+            // The pick's place inside the tile chooses among its terrains.
+            const int inTileX = static_cast<int>(RoundHalfToEven(x)) - TrySnapToGrid(x, TileSize).value_or(0);
+            const int inTileY = static_cast<int>(RoundHalfToEven(y)) - TrySnapToGrid(y, TileSize).value_or(0);
+            main_->ChooseTerrain({state_.SelTileX, state_.SelTileY, CellUsed}, inTileX, inTileY);
+        });
         // The minimap's rectangle and the cell coordinates follow the zoom.
         tools_->FollowViewScale([this] { return main_->Scale(); });
         tools_->Load(tileset_);
@@ -97,6 +109,24 @@ void Program::ArrangeWindows() {
     main_->show();
     main_->move(main_->x(), 0);
     main_->move(0, 0);
+}
+
+// The terrain sets of Tiles.tsx beside the tileset. A missing file is no
+// fault (the tileset simply has none); a file that cannot be used is told
+// on stderr, and the editor starts without terrain either way.
+void Program::LoadTerrain() {
+    const std::string folder = std::filesystem::path(TilesetPath()).parent_path().string();
+    tiled::TilesetTerrain terrain;
+    bool present = false;
+    const Status status =
+        tiled::LoadTerrainBeside(folder, main_->Tiles().Width(), main_->Tiles().Height(), terrain, present);
+    if (!status && present) std::cerr << "quelt-editor: " << status.message() << "\n";
+    for (const std::string& note : terrain.notes) std::cerr << "quelt-editor: Tiles.tsx: " << note << "\n";
+    main_->SetTerrain(std::move(terrain.sets), status ? std::string() : status.message());
+}
+
+void Program::TerrainUnavailable(const std::string& reason) {
+    dialogs_.Message("Terrain painting is not available: " + reason + ".", MainWindow::Caption, MessageIcon::None);
 }
 
 void Program::PickTile(const MapCell& cell) {

@@ -40,6 +40,7 @@ public:
     }
     void ExportView() override { fileCommands_.ExportView(); }
     void PickTile(const MapCell& cell) override;
+    void TerrainUnavailable(const std::string& reason) override;
 
     Map& GetMap() { return map_; }
     EditorState& State() { return state_; }
@@ -55,6 +56,7 @@ public:
 
 private:
     bool InitMap();
+    void LoadTerrain();
     bool ShowTools();
     void Fail(const std::string& path, const Status& status);
 

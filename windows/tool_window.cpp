@@ -124,7 +124,7 @@ void ToolWindow::Load(const QImage& tileset) {
 
 void ToolWindow::picDisplay_MouseDown(int button, float x, float y) {
     if (tile_palette::Pick(button, x, y, hScroll_->value(), palette_, selected_, state_, paletteRow_) && palettePicked_)
-        palettePicked_();
+        palettePicked_(x, y);
 }
 
 void ToolWindow::picDisplay_Wheel(int angleX, int angleY, bool shift) {

@@ -57,8 +57,8 @@ public:
     // until it is set.
     void FollowViewScale(std::function<ViewScale()> scale) { viewScale_ = std::move(scale); }
 
-    // Called after each pick from the palette.
-    void OnPalettePick(std::function<void()> handler) { palettePicked_ = std::move(handler); }
+    // Called after each pick from the palette, with the pick's position.
+    void OnPalettePick(std::function<void(float x, float y)> handler) { palettePicked_ = std::move(handler); }
 
     const Surface& Storage() const { return storage_; }
     const Surface& Palette() const { return palette_; }
@@ -115,7 +115,7 @@ private:
     TickTimer getInfo_;
     bool closeAllowed_ = false;
     int miniMapRedraws_ = 0;
-    std::function<void()> palettePicked_;
+    std::function<void(float x, float y)> palettePicked_;
     std::function<ViewScale()> viewScale_;
 };
 

@@ -1392,6 +1392,101 @@ def check_tall_tileset(display, a11y, report, program_dir, log):
         stop(ed.process)
 
 
+def shore_tsx():
+    """Tiles.tsx for the built 10 x 3 tileset: tiles 0 to 15 as a complete
+    corner set of Grass (1) and Water (2), tile n having Water at the corners
+    whose bits are set in n (1 top-left, 2 top-right, 4 bottom-right, 8
+    bottom-left)."""
+    tiles = []
+    for n in range(16):
+        at = [2 if n >> bit & 1 else 1 for bit in range(4)]
+        # Tiled's wangid: top, top-right, right, bottom-right, bottom, bottom-left, left, top-left
+        tiles.append(f'   <wangtile tileid="{n}" wangid="0,{at[1]},0,{at[2]},0,{at[3]},0,{at[0]}"/>')
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<tileset version="1.8" name="Tiles" tilewidth="32" tileheight="32" tilecount="30" columns="10">\n'
+            ' <image source="Tiles.bmp" width="320" height="96"/>\n'
+            ' <wangsets>\n  <wangset name="Shore" type="corner" tile="-1">\n'
+            '   <wangcolor name="Grass" color="#00ff00" tile="0"/>\n'
+            '   <wangcolor name="Water" color="#0000ff" tile="15"/>\n' + "\n".join(tiles) +
+            '\n  </wangset>\n </wangsets>\n</tileset>\n')
+
+
+def check_terrain(display, a11y, report, program_dir, bin_dir, tiles, log):
+    """Terrain painting with real keys and mouse on a real X server: T turns
+    it on, a palette pick chooses Water, and a click, a drag and a rectangle
+    give every cell around them the shore tile that its four corners need."""
+    copy_built("Tiles.bmp", bin_dir, program_dir)
+    with open(os.path.join(program_dir, "Tiles.tsx"), "w") as f:
+        f.write(shore_tsx())
+    ed = Editor(display, a11y, report, program_dir, tiles, log)
+    water = set()  # corners (x, y) of the map's corner grid that are Water
+
+    def model():
+        ed.painted = {}
+        for r in range(MAP_ROWS):
+            for c in range(MAP_COLS):
+                n = sum(bit for bit, corner in ((1, (c, r)), (2, (c + 1, r)), (4, (c + 1, r + 1)), (8, (c, r + 1)))
+                        if corner in water)
+                ed.painted[(c, r)] = (n % 10 * TILE, n // 10 * TILE)
+
+    def paint(cells):
+        for c, r in cells:
+            water.update({(c, r), (c + 1, r), (c, r + 1), (c + 1, r + 1)})
+        model()
+
+    def tool_label(text):
+        return a11y is None or wait_until(lambda: text in a11y.labels(ed.process.pid, TOOL_TITLE), 3)
+
+    try:
+        ed.main = display.wait_window(MAIN_TITLE, ed.process.pid)
+        ed.tool = display.wait_window(TOOL_TITLE, ed.process.pid)
+        report.require("terrain: the editor starts with a Tiles.tsx beside Tiles.bmp", ed.main and ed.tool)
+        ed.background = (0, 0, 0)  # never compared: every cell holds a tile once the map is filled
+        ed.pick(0, 0)
+        ed.focus_main()
+        # The cursor square onto a cell of its own, off the start position
+        # that straddles four cells.
+        display.xdotool("mousemove", *ed.cell_point(0, 15))
+        display.xdotool("key", "ctrl+f")
+        model()
+        ed.wait_view("terrain: Ctrl+F fills the map with Grass")
+        display.xdotool("key", "t")
+        report.check("terrain: T turns terrain painting on and the tool label says \"Terrain Paint\"",
+                     tool_label("Terrain Paint"))
+        # Tile 11 (palette cell 1, 1) has Water at its top-left corner: a pick
+        # there chooses Water.
+        display.xdotool("mousemove", *ed.tool_point(PALETTE_X + TILE + 6, PALETTE_Y + TILE + 6), "click", 1)
+        ed.selected = (TILE, TILE)
+        report.check("terrain: the palette pick selects the tile", wait_until(lambda: ed.preview_shows((TILE, TILE))))
+        ed.x.xdotool("mousemove", *ed.cell_point(5, 5), "click", 1)
+        paint([(5, 5)])
+        ed.wait_view("terrain: a click paints Water into the cell and the shore around it")
+        path = [(8, 3), (9, 4), (10, 5), (11, 6), (13, 6)]
+        gesture(ed, 1, None, path)
+        paint([(8, 3), (9, 4), (10, 5), (11, 6), (12, 6), (13, 6)])
+        ed.wait_view("terrain: a drag paints every cell along the pointer's path, with its shore")
+        before = dict(ed.painted)
+        gesture(ed, 1, "ctrl+shift", [(2, 9), (4, 11), (6, 12)])
+        paint(rectangle_cells((2, 9), (6, 12)))
+        ed.wait_view("terrain: Ctrl+Shift+drag paints a pond with its shore")
+        ed.focus_main()
+        display.xdotool("key", "ctrl+z")
+        ed.painted = before
+        ed.wait_view("terrain: Ctrl+Z takes the pond back in one step")
+        display.xdotool("key", "t")
+        report.check("terrain: T again turns it off", tool_label("Normal Paint"))
+        # A t typed into the Save prompt is text, not the terrain key.
+        ed.prompt("ctrl+s", "tt.map")
+        saved = os.path.join(program_dir, "tt.map")
+        ed.check_message("terrain: Save with a name of t's", f"{saved} was succesfully saved")
+        report.check("terrain: ... and the tool stays Normal Paint", tool_label("Normal Paint"))
+        ed.focus_main()
+        display.xdotool("key", "ctrl+x")
+        ed.process.wait(WAIT)
+    finally:
+        stop(ed.process)
+
+
 # ---------------------------------------------------------------- recovery snapshots
 
 SNAPSHOT_NAME = re.compile(r"^\d{8}T\d{6}Z-\d{3}-[0-9a-f]{8}\.map$")
@@ -1629,6 +1724,13 @@ def main():
             pass
 
         # Editors in folders of their own: a tall tileset of their own, or none.
+        terrain_dir = os.path.join(work, "terrain")
+        os.mkdir(terrain_dir)
+        copy_built("quelt-editor", bin_dir, terrain_dir)
+        try:
+            check_terrain(display, a11y, report, terrain_dir, bin_dir, tiles, log)
+        except Abort:
+            pass
         for folder, check in (("tall", check_tall_tileset), ("bare", check_missing_tileset)):
             editor_dir = os.path.join(work, folder)
             os.mkdir(editor_dir)

@@ -1,0 +1,272 @@
+// Terrain painting against the redraws it must stay under, on Tiled's desert
+// sample (its corner set read from desert.tsx, as converted to 32-pixel tiles
+// without margin) and on the default tileset with the Tiles.tsx the build
+// writes beside it, each with flat, checkered and noise tile pixels and on
+// sparse, full and block maps: one drag step to a new cell, from the move to
+// the redrawn cells, against one DrawMap; a whole-map terrain flood, from the
+// click to the redrawn view and minimap, against one DrawMap plus
+// DrawMiniMap.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/ratio_reporter.h"
+#include "core/edit_history.h"
+#include "core/map_grid.h"
+#include "core/terrain_painting.h"
+#include "persistence/tiled/tsx_terrain_reader.h"
+#include "platform/program_directory.h"
+#include "platform/surface.h"
+#include "views/map_view.h"
+#include "views/minimap.h"
+#include "views/terrain_gestures.h"
+
+namespace quelt {
+namespace {
+
+const QColor Face(239, 239, 239);
+
+uint32_t Hash(uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    return x ^ (x >> 16);
+}
+
+// A terrain set with a tileset image of its size, and the two colours the
+// benchmarks paint: the ground and one that joins it.
+struct SetUnderTest {
+    TerrainSet set;
+    int width = 0;
+    int height = 0;
+    TerrainColour ground = 1;
+    TerrainColour other = 2;
+};
+
+// Tiled's desert sample as `quelt-map tileset desert.tsx Tiles.bmp` gives
+// it: 8 x 6 tiles without margin or spacing.
+std::optional<SetUnderTest> Desert() {
+    for (const char* folder : {"/usr/share/doc/tiled/examples", "/usr/share/tiled/examples"}) {
+        QFile file(QString(folder) + "/desert.tsx");
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        QByteArray tsx = file.readAll();
+        tsx.replace(R"(spacing="1" margin="1")", R"(spacing="0" margin="0")");
+        tsx.replace("tmw_desert_spacing.png", "Tiles.bmp");
+        tsx.replace(R"(width="265" height="199")", R"(width="256" height="192")");
+        tiled::TilesetTerrain terrain;
+        if (!tiled::ReadTerrainTsx(tsx, 256, 192, terrain)) return std::nullopt;
+        return SetUnderTest{terrain.sets.front(), 256, 192, 1, 2};
+    }
+    return std::nullopt;
+}
+
+// The default tileset's set, from the Tiles.tsx beside the built Tiles.bmp;
+// the first two colours of its first set.
+std::optional<SetUnderTest> Default() {
+    const QImage image(QString::fromStdString(TilesetPathIn(ProgramDirectory())));
+    if (image.isNull()) return std::nullopt;
+    tiled::TilesetTerrain terrain;
+    bool present = false;
+    if (!tiled::LoadTerrainBeside(ProgramDirectory(), image.width(), image.height(), terrain, present))
+        return std::nullopt;
+    return SetUnderTest{terrain.sets.front(), image.width(), image.height(), 1, 2};
+}
+
+const SetUnderTest* TheSet(const std::string& name) {
+    static const std::optional<SetUnderTest> desert = Desert();
+    static const std::optional<SetUnderTest> standard = Default();
+    const std::optional<SetUnderTest>& found = name == "desert" ? desert : standard;
+    return found ? &*found : nullptr;
+}
+
+// Tile pixels of one colour a tile, 4-pixel checkers, or noise.
+enum class Pixels { Flat, Checkers, Noise };
+Surface MakeTiles(Pixels kind, int width, int height) {
+    Surface tiles(width, height, Qt::black);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t flat = Hash(static_cast<uint32_t>(x / 32 + 100 * (y / 32))) | 0xff000000U;
+            const uint32_t pixel = kind == Pixels::Flat       ? flat
+                                   : kind == Pixels::Checkers ? (((x / 4 + y / 4) % 2) ? flat : 0xff202020U)
+                                                              : Hash(static_cast<uint32_t>(x + 4096 * y)) | 0xff000000U;
+            tiles.Image().setPixel(x, y, pixel);
+        }
+    return tiles;
+}
+
+// The ground everywhere with the other terrain: in single cells one in
+// sixteen (sparse), nowhere (full: one region of ground), or in 8 x 8 blocks
+// on every other block of a checkerboard (blocks).
+enum class Cells { Sparse, Full, Blocks };
+Map MakeMap(const SetUnderTest& s, Cells kind) {
+    Map map = StandardMap();
+    const TerrainColour g = s.ground;
+    for (int r = 0; r < map.Rows(); ++r)
+        for (int c = 0; c < map.Columns(); ++c) map.Cell(c, r) = *s.set.ChooseTile({g, g, g, g}, c, r);
+    std::vector<CellPlace> other;
+    for (int r = 0; r < map.Rows(); ++r)
+        for (int c = 0; c < map.Columns(); ++c) {
+            if (kind == Cells::Sparse && c % 4 == 1 && r % 4 == 1) other.push_back({c, r});
+            if (kind == Cells::Blocks && (c / 8 + r / 8) % 2 == 1 && c % 8 != 0 && r % 8 != 0) other.push_back({c, r});
+        }
+    TerrainPainter(s.set, s.other).PaintCells(map, other);
+    return map;
+}
+
+// The view, the minimap and the terrain gestures over one map, as the
+// editor has them.
+struct Editor {
+    Map map;
+    EditorState state;
+    EditHistory history;
+    Surface canvas{640, 528, Face};
+    Surface tiles;
+    Surface miniMap{minimap::Width, minimap::Height, Qt::black};
+    MapView view{map, state, canvas, tiles};
+    GestureContext context{map, state, history, view, canvas, [this] { view.DrawMap(firstColumn, firstRow); }};
+    TerrainBrush brush;
+    TerrainGestures gestures{context, brush};
+    int firstColumn = 35;
+    int firstRow = 24;
+
+    Editor(const SetUnderTest& s, Map m, Pixels kind) : map(std::move(m)), tiles(MakeTiles(kind, s.width, s.height)) {
+        brush.SetSets({s.set}, "");
+        view.DrawMap(firstColumn, firstRow);
+    }
+    void Choose(TerrainColour colour) {
+        for (const TerrainTile& tile : brush.Set()->Tiles())
+            if (tile.corners == Corners{colour, colour, colour, colour}) {
+                brush.ChooseFrom({tile.tileX, tile.tileY, CellUsed}, 0, 0, TileSize);
+                return;
+            }
+    }
+    CanvasPoint ViewCell(int column, int row) const {
+        return {column * 32 + 16.0f, row * 32 + 16.0f, firstColumn, firstRow};
+    }
+};
+
+bool Skip(benchmark::State& loop, const SetUnderTest* s) {
+    if (s) return false;
+    loop.SkipWithError("no terrain set (Tiled's desert.tsx, or Tiles.tsx beside the built Tiles.bmp)");
+    return true;
+}
+
+// The floor of a drag step: one full redraw of the view.
+void DrawMapFloor(benchmark::State& loop, std::string set, Pixels pixels, Cells cells) {
+    const SetUnderTest* s = TheSet(set);
+    if (Skip(loop, s)) return;
+    Editor e(*s, MakeMap(*s, cells), pixels);
+    for (auto _ : loop) {
+        e.view.DrawMap(e.firstColumn, e.firstRow);
+        benchmark::DoNotOptimize(e.canvas.Image().constBits());
+    }
+}
+
+// A terrain drag over the view, one step to the next cell of a row at a
+// time, each step painting the other terrain into a cell it did not hold and
+// redrawing the cells around it. The map and the stroke start over (outside
+// the timing) once the drag has crossed the view.
+void TerrainDragStep(benchmark::State& loop, std::string set, Pixels pixels, Cells cells) {
+    const SetUnderTest* s = TheSet(set);
+    if (Skip(loop, s)) return;
+    const Map start = MakeMap(*s, cells);
+    Editor e(*s, start, pixels);
+    e.Choose(s->other);
+    long long step = 0;
+    for (auto _ : loop) {
+        const long long cell = step++ % (18 * 15);
+        if (cell == 0) {
+            loop.PauseTiming();
+            e.gestures.stroke.Release(e.ViewCell(0, 0));
+            e.map = start;
+            e.view.DrawMap(e.firstColumn, e.firstRow);
+            e.gestures.stroke.Press(e.ViewCell(1, 1));
+            loop.ResumeTiming();
+        }
+        e.gestures.stroke.Move(e.ViewCell(static_cast<int>(1 + cell % 18), static_cast<int>(1 + cell / 18)));
+        benchmark::DoNotOptimize(e.canvas.Image().constBits());
+    }
+    e.gestures.stroke.Release(e.ViewCell(0, 0));
+}
+
+// The floor of the flood: one full redraw of the view and the minimap.
+void RedrawViewAndMiniMap(benchmark::State& loop, std::string set, Pixels pixels, Cells cells) {
+    const SetUnderTest* s = TheSet(set);
+    if (Skip(loop, s)) return;
+    Editor e(*s, MakeMap(*s, cells), pixels);
+    for (auto _ : loop) {
+        e.view.DrawMap(e.firstColumn, e.firstRow);
+        minimap::DrawMiniMap(e.miniMap, e.map, e.tiles, e.state);
+        benchmark::DoNotOptimize(e.miniMap.Image().constBits());
+    }
+}
+
+// A Ctrl-click that floods the ground's region over the whole map with the
+// other terrain and back, each one undo step, then the minimap redraw that
+// the next tick does.
+void TerrainFloodWholeMap(benchmark::State& loop, std::string set, Pixels pixels, Cells cells) {
+    const SetUnderTest* s = TheSet(set);
+    if (Skip(loop, s)) return;
+    Editor e(*s, MakeMap(*s, cells), pixels);
+    bool back = false;
+    std::size_t floods = 0;
+    long long changed = 0;
+    for (auto _ : loop) {
+        if (++floods % 400 == 0) {
+            loop.PauseTiming();
+            e.history = EditHistory();
+            loop.ResumeTiming();
+        }
+        e.Choose(back ? s->ground : s->other);
+        back = !back;
+        const std::size_t steps = e.history.UndoSteps();
+        e.gestures.flood.Press(e.ViewCell(8, 4));  // a cell of the ground's region on every map
+        minimap::DrawMiniMap(e.miniMap, e.map, e.tiles, e.state);
+        benchmark::DoNotOptimize(e.miniMap.Image().constBits());
+        changed += e.history.UndoSteps() > steps ? 1 : 0;
+    }
+    loop.counters["floods_that_changed"] = benchmark::Counter(static_cast<double>(changed) / floods);
+}
+
+#define QUELT_TERRAIN_BENCH(name, set, pixels, cells)                  \
+    BENCHMARK_CAPTURE(DrawMapFloor, name, set, pixels, cells);         \
+    BENCHMARK_CAPTURE(TerrainDragStep, name, set, pixels, cells);      \
+    BENCHMARK_CAPTURE(RedrawViewAndMiniMap, name, set, pixels, cells); \
+    BENCHMARK_CAPTURE(TerrainFloodWholeMap, name, set, pixels, cells)->Unit(benchmark::kMicrosecond);
+QUELT_TERRAIN_BENCH(desert_flat_sparse, "desert", Pixels::Flat, Cells::Sparse)
+QUELT_TERRAIN_BENCH(desert_checkers_full, "desert", Pixels::Checkers, Cells::Full)
+QUELT_TERRAIN_BENCH(desert_noise_blocks, "desert", Pixels::Noise, Cells::Blocks)
+QUELT_TERRAIN_BENCH(desert_noise_full, "desert", Pixels::Noise, Cells::Full)
+QUELT_TERRAIN_BENCH(default_flat_sparse, "default", Pixels::Flat, Cells::Sparse)
+QUELT_TERRAIN_BENCH(default_checkers_full, "default", Pixels::Checkers, Cells::Full)
+QUELT_TERRAIN_BENCH(default_noise_blocks, "default", Pixels::Noise, Cells::Blocks)
+QUELT_TERRAIN_BENCH(default_noise_full, "default", Pixels::Noise, Cells::Full)
+
+}  // namespace
+}  // namespace quelt
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);  // the program's directory, where the default tileset lies
+    benchmark::Initialize(&argc, argv);
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const char* set : {"desert", "default"})
+        for (const char* kind : {"_flat_sparse", "_checkers_full", "_noise_blocks", "_noise_full"}) {
+            const std::string name = std::string(set) + kind;
+            pairs.push_back({"TerrainDragStep/" + name, "DrawMapFloor/" + name});
+            pairs.push_back({"TerrainFloodWholeMap/" + name, "RedrawViewAndMiniMap/" + name});
+        }
+    quelt::bench::RatioReporter reporter(pairs);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+}

@@ -1,0 +1,201 @@
+#include "terrain_set.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace quelt {
+
+std::optional<MapCell> CellOfTileId(const TileGrid& grid, long long id) {
+    if (id < 0 || grid.columns <= 0) return std::nullopt;
+    const long long column = id % grid.columns;
+    const long long row = id / grid.columns;
+    const long long x = grid.margin + column * (static_cast<long long>(grid.tileWidth) + grid.spacing);
+    const long long y = grid.margin + row * (static_cast<long long>(grid.tileHeight) + grid.spacing);
+    if (x > std::numeric_limits<int16_t>::max() || y > std::numeric_limits<int16_t>::max()) return std::nullopt;
+    return MapCell{static_cast<int16_t>(x), static_cast<int16_t>(y), CellUsed};
+}
+
+TerrainSet::TerrainSet(std::string name, std::vector<TerrainColourInfo> colours)
+    : name_(std::move(name)),
+      colours_(std::move(colours)) {
+    if (colours_.size() > MaxTerrainColours) colours_.resize(MaxTerrainColours);
+    joins_.assign(colours_.size() * colours_.size(), 0);
+    const std::size_t n = colours_.size() + 1;
+    if (n <= 16) withCornersAt_.assign(n * n * n * n, -1);
+}
+
+uint32_t TerrainSet::Key(const Corners& corners) {
+    return static_cast<uint32_t>(corners[0]) | static_cast<uint32_t>(corners[1]) << 8 |
+           static_cast<uint32_t>(corners[2]) << 16 | static_cast<uint32_t>(corners[3]) << 24;
+}
+
+uint32_t TerrainSet::PlaceKey(int16_t tileX, int16_t tileY) {
+    return static_cast<uint32_t>(static_cast<uint16_t>(tileX)) | static_cast<uint32_t>(static_cast<uint16_t>(tileY))
+                                                                     << 16;
+}
+
+void TerrainSet::AddTile(const TerrainTile& tile) {
+    bool valid = true;
+    for (TerrainColour colour : tile.corners)
+        if (colour == NoTerrain || colour > colours_.size()) valid = false;
+    const auto existing = tileAt_.find(PlaceKey(tile.tileX, tile.tileY));
+    if (existing != tileAt_.end()) {
+        tiles_.erase(tiles_.begin() + existing->second);
+        if (valid) tiles_.push_back(tile);
+        Index();
+        return;
+    }
+    if (!valid) return;
+    tiles_.push_back(tile);
+    IndexTile(tiles_.size() - 1);
+}
+
+void TerrainSet::IndexTile(std::size_t i) {
+    const TerrainTile& tile = tiles_[i];
+    const std::size_t count = colours_.size();
+    tileAt_[PlaceKey(tile.tileX, tile.tileY)] = static_cast<int>(i);
+    IndexDense(i);
+    std::vector<int>& group = withCorners_[Key(tile.corners)];
+    group.push_back(static_cast<int>(i));
+    cumulative_.resize(tiles_.size());
+    const double before = group.size() > 1 ? cumulative_[static_cast<std::size_t>(group[group.size() - 2])] : 0.0;
+    cumulative_[i] = before + std::max(0.0, tile.probability);
+    if (!withCornersAt_.empty()) {
+        int& list = withCornersAt_[DenseKey(tile.corners)];
+        if (list < 0) {
+            list = static_cast<int>(withCornersLists_.size());
+            withCornersLists_.emplace_back();
+        }
+        withCornersLists_[static_cast<std::size_t>(list)].push_back(static_cast<int>(i));
+    }
+    for (TerrainColour a : tile.corners)
+        for (TerrainColour b : tile.corners) joins_[(a - 1u) * count + (b - 1u)] = 1;
+}
+
+void TerrainSet::IndexDense(std::size_t i) {
+    if (denseOff_) return;
+    const TerrainTile& tile = tiles_[i];
+    const bool onGrid = tile.tileX >= 0 && tile.tileY >= 0 && tile.tileX % 32 == 0 && tile.tileY % 32 == 0;
+    const int column = tile.tileX / 32;
+    const int row = tile.tileY / 32;
+    const int columns = std::max(denseColumns_, column + 1);
+    const int rows = std::max(denseRows_, row + 1);
+    if (!onGrid || static_cast<long long>(columns) * rows > DenseTiles) {
+        denseOff_ = true;
+        denseAt_.clear();
+        denseColumns_ = denseRows_ = 0;
+        return;
+    }
+    if (columns != denseColumns_ || rows != denseRows_) {
+        std::vector<int> grown(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), -1);
+        for (int r = 0; r < denseRows_; ++r)
+            for (int c = 0; c < denseColumns_; ++c)
+                grown[static_cast<std::size_t>(c + r * columns)] =
+                    denseAt_[static_cast<std::size_t>(c + r * denseColumns_)];
+        denseAt_ = std::move(grown);
+        denseColumns_ = columns;
+        denseRows_ = rows;
+    }
+    denseAt_[static_cast<std::size_t>(column + row * denseColumns_)] = static_cast<int>(i);
+}
+
+// Rebuilt only when a tile is given twice, which Tiled never writes.
+void TerrainSet::Index() {
+    tileAt_.clear();
+    denseAt_.clear();
+    denseColumns_ = denseRows_ = 0;
+    denseOff_ = false;
+    withCorners_.clear();
+    withCornersLists_.clear();
+    std::fill(withCornersAt_.begin(), withCornersAt_.end(), -1);
+    joins_.assign(colours_.size() * colours_.size(), 0);
+    for (std::size_t i = 0; i < tiles_.size(); ++i) IndexTile(i);
+}
+
+const std::vector<int>& TerrainSet::NoTiles() {
+    static const std::vector<int> none;
+    return none;
+}
+
+std::optional<Corners> TerrainSet::CornersOfHashed(const MapCell& cell) const {
+    const auto found = tileAt_.find(PlaceKey(cell.TileX, cell.TileY));
+    if (found == tileAt_.end()) return std::nullopt;
+    return tiles_[static_cast<std::size_t>(found->second)].corners;
+}
+
+std::size_t TerrainSet::DenseKey(const Corners& corners) const {
+    const std::size_t n = colours_.size() + 1;
+    return ((corners[0] * n + corners[1]) * n + corners[2]) * n + corners[3];
+}
+
+const std::vector<int>& TerrainSet::TilesWithHashed(const Corners& corners) const {
+    const auto found = withCorners_.find(Key(corners));
+    return found == withCorners_.end() ? NoTiles() : found->second;
+}
+
+bool TerrainSet::Joins(TerrainColour a, TerrainColour b) const {
+    if (a == NoTerrain || b == NoTerrain || a > colours_.size() || b > colours_.size()) return false;
+    return joins_[(a - 1u) * colours_.size() + (b - 1u)] != 0;
+}
+
+namespace {
+
+// A number in [0, 1) fixed by the cell's place alone (a 64-bit mix of the
+// column and the row), so a choice never depends on the order of painting.
+double PlaceNumber(int column, int row) {
+    uint64_t z = (static_cast<uint64_t>(static_cast<uint32_t>(column)) << 32) | static_cast<uint32_t>(row);
+    z += 0x9e3779b97f4a7c15ULL;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) * (1.0 / 9007199254740992.0);
+}
+
+}  // namespace
+
+std::optional<MapCell> TerrainSet::ChooseTile(const Corners& corners, int column, int row) const {
+    const std::vector<int>& candidates = TilesWith(corners);
+    if (candidates.empty()) return std::nullopt;
+    return ChooseAmong(candidates, column, row);
+}
+
+const TerrainTile& TerrainSet::ChooseTileAmong(const std::vector<int>& candidates, int column, int row) const {
+    if (candidates.size() == 1) return tiles_[static_cast<std::size_t>(candidates.front())];
+    const double total = cumulative_[static_cast<std::size_t>(candidates.back())];
+    const double number = PlaceNumber(column, row);
+    int chosen = candidates.back();
+    if (total > 0) {
+        // The first tile whose share reaches past the number; tiles of
+        // probability 0 have no share.
+        const double reach = number * total;
+        double below = 0;
+        for (int i : candidates) {
+            const double upTo = cumulative_[static_cast<std::size_t>(i)];
+            if (upTo > below) chosen = i;
+            if (reach < upTo) break;
+            below = upTo;
+        }
+    } else {
+        chosen = candidates[static_cast<std::size_t>(number * static_cast<double>(candidates.size()))];
+    }
+    return tiles_[static_cast<std::size_t>(chosen)];
+}
+
+MapCell TerrainSet::ChooseAmong(const std::vector<int>& candidates, int column, int row) const {
+    const TerrainTile& tile = ChooseTileAmong(candidates, column, row);
+    return MapCell{tile.tileX, tile.tileY, CellUsed};
+}
+
+std::optional<TerrainColour> TerrainOfPick(const TerrainSet& set, const MapCell& cell, int x, int y, int tileSize) {
+    const std::optional<Corners> corners = set.CornersOf(cell);
+    if (!corners) return std::nullopt;
+    const Corners& c = *corners;
+    if (c[0] == c[1] && c[1] == c[2] && c[2] == c[3]) return c[0];
+    const bool right = x * 2 >= tileSize;
+    const bool bottom = y * 2 >= tileSize;
+    if (bottom) return right ? c[BottomRight] : c[BottomLeft];
+    return right ? c[TopRight] : c[TopLeft];
+}
+
+}  // namespace quelt

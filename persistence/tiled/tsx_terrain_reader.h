@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QByteArray>
+
+#include "core/status.h"
+#include "core/terrain_set.h"
+
+namespace quelt::tiled {
+
+// The corner terrain sets of the editor's tileset, read from the Tiles.tsx
+// that Tiled writes beside Tiles.bmp. Only read: the editor never writes it.
+struct TilesetTerrain {
+    std::vector<TerrainSet> sets;    // the usable corner sets, in the file's order
+    std::vector<std::string> notes;  // Wang sets left out, and why
+};
+
+// The name of the terrain file beside the tileset image.
+constexpr const char* TerrainFileName = "Tiles.tsx";
+
+// The most bytes of a Tiles.tsx that are read; a set of every combination of
+// 254 colours is far smaller.
+constexpr long long MaxTerrainFileBytes = 16LL << 20;
+
+// Reads the corner Wang sets of a .tsx tileset (XML, as Tiled writes it)
+// that describes the editor's tileset image of `imageWidth` x `imageHeight`
+// pixels. It is used when its tiles are 32 x 32, its <image> names
+// Tiles.bmp, every tile id lies on the image's 32-pixel grid and at least one
+// <wangset type="corner"> has two colours or more. Tile and colour
+// probabilities default to 1. Edge and mixed sets, and corner sets of one
+// colour, are left out with a note. Anything malformed, unknown or out of
+// range is an error that says what and where, and no set is kept.
+Status ReadTerrainTsx(const QByteArray& bytes, int imageWidth, int imageHeight, TilesetTerrain& terrain);
+
+// Reads Tiles.tsx in `folder`. `present` tells a missing file (an error too:
+// "no Tiles.tsx beside Tiles.bmp") from one that could not be used. Every
+// message names the file.
+Status LoadTerrainBeside(const std::string& folder, int imageWidth, int imageHeight, TilesetTerrain& terrain,
+                         bool& present);
+
+}  // namespace quelt::tiled

@@ -1,0 +1,170 @@
+// Terrain painting in the running editor, through real key and mouse events:
+// Tiles.tsx read beside Tiles.bmp at start, T and Ctrl+N, the tool label,
+// the message when there is no terrain, a palette pick choosing the terrain
+// and the left gestures painting it, each one undo step.
+#include <QLabel>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/windows/editor_fixture.h"
+#include "windows/picture_box.h"
+
+namespace quelt {
+namespace {
+
+using testing::EditorTest;
+
+constexpr Qt::KeyboardModifiers NoKeys = Qt::NoModifier;
+constexpr Qt::KeyboardModifiers Shift = Qt::ShiftModifier;
+constexpr Qt::KeyboardModifiers Ctrl = Qt::ControlModifier;
+constexpr Qt::KeyboardModifiers CtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+
+// Tiles.tsx for the 320 x 96 fixture tileset (10 tiles a row): a complete
+// corner set of Grass (1) and Water (2) on tiles 0 to 15, tile n having
+// Water at the corners whose bits are set in n (1 top-left, 2 top-right,
+// 4 bottom-right, 8 bottom-left).
+std::string ShoreTsx() {
+    std::string tsx = R"(<?xml version="1.0" encoding="UTF-8"?>
+<tileset version="1.8" tiledversion="1.8.2" name="Tiles" tilewidth="32" tileheight="32" tilecount="30" columns="10">
+ <image source="Tiles.bmp" width="320" height="96"/>
+ <wangsets>
+  <wangset name="Shore" type="corner" tile="-1">
+   <wangcolor name="Grass" color="#00ff00" tile="0" probability="1"/>
+   <wangcolor name="Water" color="#0000ff" tile="15" probability="1"/>
+)";
+    for (int n = 0; n < 16; ++n) {
+        const auto at = [n](int bit) { return std::to_string(n >> bit & 1 ? 2 : 1); };
+        // top, top-right, right, bottom-right, bottom, bottom-left, left, top-left
+        tsx += "   <wangtile tileid=\"" + std::to_string(n) + "\" wangid=\"0," + at(1) + ",0," + at(2) + ",0," + at(3) +
+               ",0," + at(0) + "\"/>\n";
+    }
+    return tsx + "  </wangset>\n </wangsets>\n</tileset>\n";
+}
+
+MapCell TileOf(int id) { return {static_cast<int16_t>(id % 10 * 32), static_cast<int16_t>(id / 10 * 32), CellUsed}; }
+
+class TerrainPaintTest : public EditorTest {
+protected:
+    void SetUp() override {
+        WriteTileset(320, 96);
+        if (!tsx.empty()) std::ofstream(dir / "Tiles.tsx", std::ios::binary) << tsx;
+        ASSERT_TRUE(StartProgram());
+        Settle();
+    }
+
+    QWidget* Canvas() { return Main().CanvasWidget(); }
+    static QPointF At(int column, int row) { return QPointF(column * 32 + 16.5, row * 32 + 16.5); }
+    // A key as the window system delivers it: to the widget with the focus
+    // (a scroll bar, from the start on), which passes on what it does not use.
+    void Key(Qt::Key key, Qt::KeyboardModifiers keys = NoKeys) {
+        QApplication::setActiveWindow(&Main());
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        ASSERT_EQ(focus->window(), &Main());
+        QTest::keyClick(focus, key, keys);
+        Settle();
+    }
+    void Mouse(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held,
+               Qt::KeyboardModifiers keys) {
+        QMouseEvent event(type, at, Canvas()->mapToGlobal(at), button, held, keys);
+        QApplication::sendEvent(Canvas(), &event);
+    }
+    void Drag(Qt::KeyboardModifiers keys, std::vector<QPointF> path) {
+        Mouse(QEvent::MouseButtonPress, path.front(), Qt::LeftButton, Qt::LeftButton, keys);
+        for (QPointF p : path) Mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton, keys);
+        Mouse(QEvent::MouseButtonRelease, path.back(), Qt::LeftButton, Qt::NoButton, keys);
+        Settle();
+    }
+    std::string ToolLabel() { return Tools().LabelSelectedTool()->text().toStdString(); }
+    int CellsChangedFrom(const Map& before) {
+        int changed = 0;
+        for (std::size_t i = 0; i < GetMap().Cells().size(); ++i) changed += GetMap().Cells()[i] != before.Cells()[i];
+        return changed;
+    }
+
+    std::string tsx = ShoreTsx();
+};
+
+TEST_F(TerrainPaintTest, TAndCtrlNTurnTerrainPaintingOnAndOff) {
+    EXPECT_EQ(ToolLabel(), "Normal Paint");
+    Key(Qt::Key_T);
+    EXPECT_EQ(State().CurrentTool, "Terrain Paint");
+    EXPECT_EQ(ToolLabel(), "Terrain Paint");
+    Key(Qt::Key_T);
+    EXPECT_EQ(ToolLabel(), "Normal Paint");
+    Key(Qt::Key_T);
+    Key(Qt::Key_N, Ctrl);
+    EXPECT_EQ(ToolLabel(), "Normal Paint");
+    // With the tool window active, as after a palette pick, T works as the
+    // menus' shortcuts do.
+    QApplication::setActiveWindow(&Tools());
+    QTest::keyClick(&Tools(), Qt::Key_T);
+    Settle();
+    EXPECT_EQ(ToolLabel(), "Terrain Paint");
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(TerrainPaintTest, TheGesturesPaintThePickedTerrainOneStepEach) {
+    // Grass everywhere, then Water picked from the palette: tile 11 (palette
+    // cell 1, 1) has Water at its top-left corner.
+    Key(Qt::Key_F, Ctrl);
+    Key(Qt::Key_T);
+    Press(Tools().picDisplay(), QPointF(32 + 5, 32 + 5));
+    Settle();
+    ASSERT_EQ((MapCell{State().SelTileX, State().SelTileY, 1}), TileOf(11));
+    struct Case {
+        const char* what;
+        Qt::KeyboardModifiers keys;
+        std::vector<QPointF> path;
+        int changed;
+    };
+    const Case cases[] = {
+        {"click", NoKeys, {At(5, 5)}, 9},
+        {"drag", NoKeys, {At(2, 2), At(4, 2)}, 5 * 3},
+        {"line", Shift, {At(2, 8), At(9, 8)}, 10 * 3},
+        {"rectangle", CtrlShift, {At(3, 3), At(12, 12)}, 12 * 12},
+        {"flood", Ctrl, {At(10, 10)}, 93 * 65},
+    };
+    for (const Case& c : cases) {
+        const Map before = GetMap();
+        const std::size_t steps = program->History().UndoSteps();
+        Drag(c.keys, c.path);
+        EXPECT_EQ(CellsChangedFrom(before), c.changed) << c.what;
+        EXPECT_EQ(program->History().UndoSteps(), steps + 1) << c.what;
+        EXPECT_EQ(GetMap().Cell(c.path.front().x() / 32, c.path.front().y() / 32), TileOf(15)) << c.what;
+        Key(Qt::Key_Z, Ctrl);
+        EXPECT_EQ(CellsChangedFrom(before), 0) << c.what;
+    }
+}
+
+class NoTerrainTest : public TerrainPaintTest {
+protected:
+    NoTerrainTest() { tsx.clear(); }
+};
+
+TEST_F(NoTerrainTest, TSaysThereIsNoTilesTsxAndChangesNothing) {
+    Key(Qt::Key_T);
+    EXPECT_EQ(ToolLabel(), "Normal Paint");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Terrain painting is not available: no Tiles.tsx beside Tiles.bmp.");
+    EXPECT_EQ(dialogs.messages[0].title, MainWindow::Caption);
+}
+
+class BadTerrainTest : public TerrainPaintTest {
+protected:
+    BadTerrainTest() { tsx = R"(<tileset tilewidth="16" tileheight="16"><image source="Tiles.bmp"/></tileset>)"; }
+};
+
+TEST_F(BadTerrainTest, TheEditorStartsAndTSaysWhyTheFileIsNotUsed) {
+    EXPECT_FALSE(endStatus.has_value());
+    Key(Qt::Key_T);
+    EXPECT_EQ(ToolLabel(), "Normal Paint");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Terrain painting is not available: Tiles.tsx: its tiles are 16 x 16 pixels, not 32 x 32.");
+}
+
+}  // namespace
+}  // namespace quelt
