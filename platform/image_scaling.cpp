@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <vector>
 
 namespace quelt {
@@ -113,6 +114,43 @@ void ReduceOpaqueImage(const QImage& source, QImage& reduced) {
     }
 }
 
+// One row of 2 x 2 block sums from two rows of `width` x 2 lanes below it:
+// the pixels' channels (`shift` 8 for alpha and green, 0 for red and blue,
+// `lanes` the mask) or a finer level's sums (`lanes` all ones, no shift).
+// Red and blue, and alpha and green, share one number in 16-bit halves,
+// which hold the sum of up to 8 x 8 channels. The rows never overlap, which
+// lets the compiler turn the loop into vector code.
+void SumRow(const uint32_t* __restrict top, const uint32_t* __restrict bottom, uint32_t* __restrict sums, int width,
+            int shift, uint32_t lanes) {
+    for (int x = 0; x < width; ++x)
+        sums[x] = ((top[2 * x] >> shift) & lanes) + ((top[2 * x + 1] >> shift) & lanes) +
+                  ((bottom[2 * x] >> shift) & lanes) + ((bottom[2 * x + 1] >> shift) & lanes);
+}
+
+// One row of averages of blocks of 2^`shift` pixels from their sums,
+// rounded to the nearest value as AverageOpaque rounds them.
+void AverageRow(const uint32_t* __restrict redBlue, const uint32_t* __restrict alphaGreen, uint32_t* __restrict out,
+                int width, int shift) {
+    constexpr uint32_t Lanes = 0x00FF00FFu;
+    const uint32_t half = (1u << (shift - 1)) * 0x00010001u;
+    for (int x = 0; x < width; ++x)
+        out[x] =
+            0xFF000000u | ((((alphaGreen[x] + half) >> shift) & Lanes) << 8) | (((redBlue[x] + half) >> shift) & Lanes);
+}
+
+// The block sums of one row of a reduction level, its two channel pairs.
+struct SumsRow {
+    std::vector<uint32_t> redBlue, alphaGreen;
+    explicit SumsRow(int width) : redBlue(static_cast<std::size_t>(width)), alphaGreen(redBlue.size()) {}
+};
+
+void SumSums(const SumsRow& top, const SumsRow& bottom, SumsRow& sums, int width) {
+    SumRow(top.redBlue.data(), bottom.redBlue.data(), sums.redBlue.data(), width, 0, ~0u);
+    SumRow(top.alphaGreen.data(), bottom.alphaGreen.data(), sums.alphaGreen.data(), width, 0, ~0u);
+}
+
+uint32_t* Row(QImage& image, int y) { return reinterpret_cast<uint32_t*>(image.scanLine(y)); }
+
 }  // namespace
 
 QImage ScaleByWholeFactor(const QImage& image, int factor) {
@@ -200,6 +238,48 @@ QImage ReduceImage(const QImage& image, int factor) {
     }
     ReduceRect(reduced, 0, 0, source, QRect(0, 0, width * factor, height * factor), factor);
     return reduced;
+}
+
+std::array<QImage, 3> ReduceByTwoFourAndEight(const QImage& image) {
+    if (image.isNull() || image.hasAlphaChannel())
+        return {ReduceImage(image, 2), ReduceImage(image, 4), ReduceImage(image, 8)};
+    const QImage source = image.convertToFormat(QImage::Format_RGB32);
+    if (source.isNull()) return {};
+    const int width2 = source.width() / 2, width4 = width2 / 2, width8 = width4 / 2;
+    const int height2 = source.height() / 2;
+    const auto level = [](int width, int height) {
+        return width > 0 && height > 0 ? QImage(width, height, QImage::Format_RGB32) : QImage();
+    };
+    std::array<QImage, 3> levels = {level(width2, height2), level(width4, height2 / 2), level(width8, height2 / 4)};
+    if (levels[0].isNull()) return {};
+    // Row by row, each level's sums are summed again for the next as soon as
+    // two of its rows are there: the source is read once, and the sums stay
+    // a few rows long.
+    try {
+        std::array<SumsRow, 2> sums2 = {SumsRow(width2), SumsRow(width2)};
+        std::array<SumsRow, 2> sums4 = {SumsRow(width4), SumsRow(width4)};
+        SumsRow sums8(width8);
+        constexpr uint32_t Lanes = 0x00FF00FFu;
+        for (int y2 = 0; y2 < height2; ++y2) {
+            const auto* top = reinterpret_cast<const uint32_t*>(source.constScanLine(2 * y2));
+            const auto* bottom = reinterpret_cast<const uint32_t*>(source.constScanLine(2 * y2 + 1));
+            SumsRow& row2 = sums2[static_cast<std::size_t>(y2 % 2)];
+            SumRow(top, bottom, row2.redBlue.data(), width2, 0, Lanes);
+            SumRow(top, bottom, row2.alphaGreen.data(), width2, 8, Lanes);
+            AverageRow(row2.redBlue.data(), row2.alphaGreen.data(), Row(levels[0], y2), width2, 2);
+            if (y2 % 2 == 0 || levels[1].isNull()) continue;
+            const int y4 = y2 / 2;
+            SumsRow& row4 = sums4[static_cast<std::size_t>(y4 % 2)];
+            SumSums(sums2[0], sums2[1], row4, width4);
+            AverageRow(row4.redBlue.data(), row4.alphaGreen.data(), Row(levels[1], y4), width4, 4);
+            if (y4 % 2 == 0 || levels[2].isNull()) continue;
+            SumSums(sums4[0], sums4[1], sums8, width8);
+            AverageRow(sums8.redBlue.data(), sums8.alphaGreen.data(), Row(levels[2], y4 / 2), width8, 6);
+        }
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    return levels;
 }
 
 }  // namespace quelt

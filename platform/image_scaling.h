@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QRect>
 
+#include <array>
+
 namespace quelt {
 
 // `image` enlarged `factor` times across and down, nearest neighbour: each
@@ -30,5 +32,11 @@ void ReduceRect(QImage& target, int x, int y, const QImage& source, const QRect&
 // RGB32, or ARGB32 where the image has alpha. A null image when memory runs
 // out or the factor is below 1.
 QImage ReduceImage(const QImage& image, int factor);
+
+// The image reduced 2, 4 and 8 times, each exactly as ReduceImage reduces it,
+// in one pass over the image: each level's block sums are summed again for
+// the next, so all three cost about what the first alone costs. An entry is
+// null where ReduceImage's would be.
+std::array<QImage, 3> ReduceByTwoFourAndEight(const QImage& image);
 
 }  // namespace quelt

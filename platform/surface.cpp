@@ -68,15 +68,15 @@ const QImage& Surface::Reduced(int factor) const {
     static const QImage none;
     const int index = factor == 2 ? 0 : factor == 4 ? 1 : factor == 8 ? 2 : -1;
     if (index < 0) return none;
-    // QImage's cache key changes with every change of its pixels, so a copy
-    // made from an older image is never used.
-    ReducedCopy& copy = reduced_[index];
-    if (!copy.made || copy.sourceKey != image_.cacheKey()) {
-        copy.image = ReduceImage(image_, factor);
-        copy.sourceKey = image_.cacheKey();
-        copy.made = true;
+    // QImage's cache key changes with every change of its pixels, so copies
+    // made from an older image are never used. One pass over the image
+    // makes all three, for about what the first alone costs.
+    if (!reducedMade_ || reducedKey_ != image_.cacheKey()) {
+        reduced_ = ReduceByTwoFourAndEight(image_);
+        reducedKey_ = image_.cacheKey();
+        reducedMade_ = true;
     }
-    return copy.image;
+    return reduced_[static_cast<std::size_t>(index)];
 }
 
 Status Surface::SaveBmp(const std::string& path) const {

@@ -6,6 +6,7 @@
 
 class QIODevice;
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -55,11 +56,12 @@ public:
     Status SaveBmp(const std::string& path) const;
 
     // The image reduced `factor` times across and down (2, 4 or 8), each
-    // pixel the average of the pixels it covers (ReduceImage). Each factor's
-    // copy is made on its first use and kept while the image stays as it
-    // is; any change of the image makes it anew on the next use. Null for a
-    // factor that is not 2, 4 or 8, for an image smaller than one block, and
-    // when memory runs out. Like the rest of a surface, for one thread.
+    // pixel the average of the pixels it covers (ReduceImage). The copies
+    // are made together on the first use of any and kept while the image
+    // stays as it is; any change of the image makes them anew on the next
+    // use. Null for a factor that is not 2, 4 or 8, for an image smaller
+    // than one block, and when memory runs out. Like the rest of a surface,
+    // for one thread.
     const QImage& Reduced(int factor) const;
 
     QImage& Image() { return image_; }
@@ -73,14 +75,11 @@ private:
     QColor background_;
     std::function<void(const QRect&)> showHandler_;
 
-    // The reduced copies by factor 2, 4 and 8, each with the cache key of
-    // the image it was made from.
-    struct ReducedCopy {
-        qint64 sourceKey = 0;
-        bool made = false;
-        QImage image;
-    };
-    mutable ReducedCopy reduced_[3];
+    // The reduced copies by factor 2, 4 and 8, and the cache key of the
+    // image they were made from.
+    mutable std::array<QImage, 3> reduced_;
+    mutable qint64 reducedKey_ = 0;
+    mutable bool reducedMade_ = false;
 };
 
 }  // namespace quelt

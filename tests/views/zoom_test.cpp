@@ -4,6 +4,7 @@
 // the wheel, Space + drag, and the minimap's rectangle.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -444,6 +445,31 @@ TEST(ReduceImageTest, EachPixelIsTheAverageOfTheBlockItCovers) {
     EXPECT_EQ(ReduceImage(QImage(33, 9, QImage::Format_RGB32), 8).size(), QSize(4, 1));
     EXPECT_TRUE(ReduceImage(image, 0).isNull());
     EXPECT_TRUE(ReduceImage(image, 8).isNull());
+}
+
+// The three reductions made in one pass are ReduceImage's, pixel for pixel,
+// for images of any size (last partial blocks left out at every level), and
+// an image with alpha reduces as ReduceImage reduces it too.
+TEST(ReduceImageTest, TheThreeReductionsInOnePassAreEachReduceImages) {
+    uint32_t seed = 99;
+    const auto noise = [&seed](int width, int height, QImage::Format format) {
+        QImage image(width, height, format);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) image.setPixel(x, y, (seed = seed * 1103515245u + 12345u) | 0xFF000000u);
+        return image;
+    };
+    const struct {
+        int width, height;
+        QImage::Format format;
+    } cases[] = {{320, 288, QImage::Format_RGB32}, {37, 23, QImage::Format_RGB32}, {9, 17, QImage::Format_RGB32},
+                 {1, 1, QImage::Format_RGB32},     {64, 64, QImage::Format_ARGB32}};
+    for (const auto& c : cases) {
+        const QImage image = noise(c.width, c.height, c.format);
+        const std::array<QImage, 3> levels = ReduceByTwoFourAndEight(image);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(levels[static_cast<std::size_t>(i)], ReduceImage(image, 2 << i))
+                << c.width << " x " << c.height << ", factor " << (2 << i);
+    }
 }
 
 TEST(SurfaceReducedTest, CopiesAreMadeOnceAndAnewAfterAChange) {
