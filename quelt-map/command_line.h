@@ -47,7 +47,7 @@ struct Command {
     int (*run)(const Invocation&);
 };
 
-// The program's one-line description and its exit statuses, which --help
+// The program's one-line summary and its exit statuses, which --help
 // and the man page both give.
 extern const char* const Introduction;
 extern const char* const ExitStatuses;
