@@ -46,31 +46,33 @@ std::vector<std::string> Lines(const std::string& text) {
 
 bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
 
-// --help: "  quelt-map NAME USAGE" lines, then blocks "NAME  SUMMARY" with
-// indented continuation lines, then "Options:" with one line per option.
+// --help: an introduction, then paragraphs apart by blank lines: the usage
+// lines ("  quelt-map NAME USAGE", a long one going on indented), the
+// commands' blocks ("NAME  SUMMARY" with indented lines going on), and
+// "Options:" with one line per option.
 Entries FromHelp(const std::string& help) {
     Entries entries;
-    std::map<std::string, std::string> usages;
-    std::string current;
-    std::map<std::string, std::string> summaries;
-    bool inOptions = false;
+    std::map<std::string, std::string> usages, summaries;
+    enum Part { Introduction, Usages, Summaries, OptionLines, Rest } part = Introduction;
+    std::string current;  // the command whose usage or summary goes on
     for (const std::string& line : Lines(help)) {
-        if (line == "Options:") {
-            inOptions = true;
-        } else if (inOptions && StartsWith(line, "  -")) {
-            const std::size_t gap = line.find("  ", 2);
-            entries.options[line.substr(2, gap - 2)] = Folded(gap == std::string::npos ? "" : line.substr(gap));
-        } else if (StartsWith(line, "  quelt-map ")) {
+        if (line.empty()) {
+            if (part != Rest) part = static_cast<Part>(part + 1);
+            current.clear();
+        } else if (part == Usages && StartsWith(line, "  quelt-map ")) {
             const std::string rest = line.substr(12);
-            const std::size_t space = rest.find(' ');
-            usages[rest.substr(0, space)] = space == std::string::npos ? "" : rest.substr(space + 1);
-        } else if (!inOptions && !line.empty() && line[0] != ' ' && usages.count(line.substr(0, line.find(' ')))) {
+            current = rest.substr(0, rest.find(' '));
+            usages[current] = rest.substr(current.size());
+        } else if (part == Summaries && line[0] != ' ') {
             current = line.substr(0, line.find(' '));
             summaries[current] = line.substr(current.size());
-        } else if (!inOptions && !current.empty() && StartsWith(line, " ")) {
-            summaries[current] += " " + line;
-        } else {
-            current.clear();
+        } else if ((part == Usages || part == Summaries) && line[0] == ' ' && !current.empty()) {
+            (part == Usages ? usages : summaries)[current] += " " + line;
+        } else if (part == OptionLines && StartsWith(line, "  -")) {
+            const std::size_t gap = line.find("  ", 2);
+            entries.options[line.substr(2, gap - 2)] = Folded(gap == std::string::npos ? "" : line.substr(gap));
+        } else if (part != Introduction && part != Rest && line != "Options:") {
+            ADD_FAILURE() << "--help has a line out of place: " << line;
         }
     }
     for (const auto& [name, summary] : summaries) entries.commands[name] = Folded(usages[name] + " | " + summary);

@@ -32,6 +32,22 @@ std::string Roff(const std::string& text) {
     return out;
 }
 
+// A usage as one line: the tag of a .TP entry and a synopsis line must not
+// break, though --help may wrap a long usage.
+std::string OneLine(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const bool space = c == '\n' || c == ' ';
+        if (!space) {
+            out += c;
+        } else if (!out.empty() && out.back() != ' ') {
+            out += ' ';
+        }
+    }
+    if (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
 std::string OptionTag(const Option& option) {
     std::string tag = "\\fB" + Roff(std::string("--") + option.name) + "\\fR";
     if (option.valueName) tag += " \\fI" + Roff(option.valueName) + "\\fR";
@@ -48,7 +64,7 @@ std::string ManPage() {
 
     page += ".SH SYNOPSIS\n";
     for (const Command& command : Commands)
-        page += "\\fBquelt-map " + Roff(command.name) + "\\fR " + Roff(command.usage) + "\n.br\n";
+        page += "\\fBquelt-map " + Roff(command.name) + "\\fR " + Roff(OneLine(command.usage)) + "\n.br\n";
     page += "\\fBquelt-map\\fR \\-\\-help | \\-\\-version\n";
 
     page += ".SH DESCRIPTION\n" + Roff(Introduction) + "\n";
@@ -61,7 +77,8 @@ std::string ManPage() {
 
     page += ".SH COMMANDS\n";
     for (const Command& command : Commands)
-        page += ".TP\n\\fB" + Roff(command.name) + "\\fR " + Roff(command.usage) + "\n" + Roff(command.summary) + "\n";
+        page += ".TP\n\\fB" + Roff(command.name) + "\\fR " + Roff(OneLine(command.usage)) + "\n" +
+                Roff(command.summary) + "\n";
 
     page += ".SH OPTIONS\n";
     for (const Option& option : Options) page += ".TP\n" + OptionTag(option) + "\n" + Roff(option.help) + "\n";
