@@ -6,12 +6,13 @@
 #include "commands.h"
 
 namespace quelt::cli {
-namespace {
 
-const char* Introduction = "Checks, renders and converts Quelt Map Editor maps (93 x 65 cells of 32 x 32 tiles).";
-const char* ExitStatuses =
+const char* const Introduction = "Checks, renders and converts Quelt Map Editor maps (93 x 65 cells of 32 x 32 tiles).";
+const char* const ExitStatuses =
     "Exit status: 0 done, 1 the input has a problem or a file could not be read or\n"
     "written, 2 usage error (diff: 0 same, 1 different, 2 trouble).";
+
+namespace {
 
 const Option* FindOption(const std::string& name) {
     for (const Option& option : Options)

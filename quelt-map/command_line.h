@@ -47,6 +47,11 @@ struct Command {
     int (*run)(const Invocation&);
 };
 
+// The program's one-line summary and its exit statuses, which --help
+// and the man page both give.
+extern const char* const Introduction;
+extern const char* const ExitStatuses;
+
 // The help text: every command's usage and summary, then the options.
 std::string HelpText();
 
