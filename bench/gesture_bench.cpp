@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/ratio_reporter.h"
+#include "bench/tile_and_map_kinds.h"
 #include "core/edit_history.h"
 #include "core/map_edits.h"
 #include "core/map_grid.h"
@@ -25,46 +26,12 @@ namespace {
 
 const QColor Face(239, 239, 239);
 
-uint32_t Hash(uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    return x ^ (x >> 16);
-}
-
-// A 320 x 96 tileset: one colour a tile, 4-pixel checkers, or noise.
-enum class Tiles { Flat, Checkers, Noise };
-Surface MakeTiles(Tiles kind) {
-    Surface tiles(320, 96, Qt::black);
-    for (int y = 0; y < 96; ++y)
-        for (int x = 0; x < 320; ++x) {
-            const uint32_t tile = static_cast<uint32_t>(x / 32 + 10 * (y / 32));
-            const uint32_t flat = Hash(tile) | 0xff000000U;
-            const uint32_t pixel = kind == Tiles::Flat       ? flat
-                                   : kind == Tiles::Checkers ? (((x / 4 + y / 4) % 2) ? flat : 0xff202020U)
-                                                             : Hash(static_cast<uint32_t>(x + 320 * y)) | 0xff000000U;
-            tiles.Image().setPixel(x, y, pixel);
-        }
-    return tiles;
-}
-
-MapCell TileNumber(uint32_t n) { return {static_cast<int16_t>(n % 10 * 32), static_cast<int16_t>(n / 10 % 3 * 32), 1}; }
-
-// One cell in ten used, every cell used, or 8 x 8 blocks of one tile.
-enum class Cells { Sparse, Full, Blocks };
-Map MakeMap(Cells kind) {
-    Map map = StandardMap();
-    for (int r = 0; r < map.Rows(); ++r)
-        for (int c = 0; c < map.Columns(); ++c) {
-            const uint32_t h = Hash(static_cast<uint32_t>(c + 1000 * r));
-            MapCell& cell = map.Cell(c, r);
-            if (kind == Cells::Sparse) cell = h % 10 == 0 ? TileNumber(h >> 8) : EmptyCell;
-            if (kind == Cells::Full) cell = TileNumber(h);
-            if (kind == Cells::Blocks) cell = TileNumber(Hash(static_cast<uint32_t>(c / 8 + 100 * (r / 8))));
-        }
-    return map;
-}
+using bench::Cells;
+using bench::Hash;
+using bench::MakeMap;
+using bench::MakeTiles;
+using bench::TileNumber;
+using bench::Tiles;
 
 // The view, the minimap and the gestures over one map, as the editor has them.
 struct Editor {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The kinds of tileset and map that the zoom benchmarks measure on: flat
+// The kinds of tileset and map that the benchmarks measure on: flat
 // pixel art, checkers and noise; sparse, full and large blocks.
 #include <cstdint>
 
