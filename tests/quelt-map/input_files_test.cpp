@@ -19,9 +19,13 @@
 #include <vector>
 
 #include "tests/quelt-map/run_raw.h"
+#include "tests/support/bmp_header.h"
 #include "tests/support/sanitizers.h"
 
 namespace {
+
+using quelt::testing::BmpHeader;
+using quelt::testing::PutLittleEndian;
 
 using quelt::testing::RawOutcome;
 using quelt::testing::ReadWhole;
@@ -44,35 +48,21 @@ QImage Pattern(int width, int height) {
     return image;
 }
 
-void Put(std::string& bytes, uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) bytes += static_cast<char>(value >> (8 * i) & 0xFF);
-}
-
-// A 24-bit BMP header for `width` x `height` pixels, with no pixels after it.
-std::string BmpHeader(int width, int height) {
-    const uint32_t data = static_cast<uint32_t>((width * 3 + 3) / 4 * 4 * height);
-    std::string bmp = "BM";
-    for (const uint32_t field : {54u + data, 0u, 54u, 40u, uint32_t(width), uint32_t(height)}) Put(bmp, field, 4);
-    Put(bmp, 1, 2);
-    Put(bmp, 24, 2);
-    for (const uint32_t field : {0u, data, 2835u, 2835u, 0u, 0u}) Put(bmp, field, 4);
-    return bmp;
-}
 
 // A GIF of `width` x `height` pixels in 256 greys (Qt writes none). Each
 // pixel is one 9-bit LZW code; a clear code every 254 pixels keeps the code
 // table from growing, so the codes stay 9 bits wide.
 std::string Gif(int width, int height) {
     std::string gif = "GIF89a";
-    Put(gif, width, 2);
-    Put(gif, height, 2);
+    PutLittleEndian(gif, width, 2);
+    PutLittleEndian(gif, height, 2);
     gif += "\xF7";  // a global table of 256 colours
     gif += std::string(2, '\0');
     for (int grey = 0; grey < 256; ++grey) gif += std::string(3, static_cast<char>(grey));
     gif += ",";
-    Put(gif, 0, 4);
-    Put(gif, width, 2);
-    Put(gif, height, 2);
+    PutLittleEndian(gif, 0, 4);
+    PutLittleEndian(gif, width, 2);
+    PutLittleEndian(gif, height, 2);
     gif += '\0';
     gif += '\x08';  // the LZW minimum code size
     std::string codes;

@@ -10,11 +10,15 @@
 #include <cstdint>
 #include <string>
 
+#include "tests/support/bmp_header.h"
 #include "tests/support/files.h"
 #include "tests/windows/editor_fixture.h"
 
 namespace quelt {
 namespace {
+
+using quelt::testing::BmpHeader;
+using quelt::testing::PutLittleEndian;
 
 using testing::FixtureColour;
 using testing::FixtureImage;
@@ -28,33 +32,19 @@ std::string Encoded(const QImage& image, const char* format) {
     return bytes.toStdString();
 }
 
-void Put(std::string& bytes, uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) bytes += static_cast<char>(value >> (8 * i) & 0xFF);
-}
-
-// A 24-bit BMP header for `width` x `height` pixels, with no pixels after it.
-std::string BmpHeader(int width, int height) {
-    const uint32_t data = static_cast<uint32_t>((width * 3 + 3) / 4 * 4 * height);
-    std::string bmp = "BM";
-    for (const uint32_t field : {54u + data, 0u, 54u, 40u, uint32_t(width), uint32_t(height)}) Put(bmp, field, 4);
-    Put(bmp, 1, 2);
-    Put(bmp, 24, 2);
-    for (const uint32_t field : {0u, data, 2835u, 2835u, 0u, 0u}) Put(bmp, field, 4);
-    return bmp;
-}
 
 // A GIF of one grey 32 x 32 image whose data stops after its first sub-block.
 std::string CutGif() {
     std::string gif = "GIF89a";
-    Put(gif, 32, 2);
-    Put(gif, 32, 2);
+    PutLittleEndian(gif, 32, 2);
+    PutLittleEndian(gif, 32, 2);
     gif += "\x80";  // a global table of 2 colours
     gif += std::string(2, '\0');
     gif += std::string("\x80\x80\x80\xFF\xFF\xFF", 6);
     gif += ",";
-    Put(gif, 0, 4);
-    Put(gif, 32, 2);
-    Put(gif, 32, 2);
+    PutLittleEndian(gif, 0, 4);
+    PutLittleEndian(gif, 32, 2);
+    PutLittleEndian(gif, 32, 2);
     gif += std::string("\0\x02\x02\x84\x01", 5);  // no flags, code size 2, one sub-block of 2 bytes, then nothing
     return gif;
 }
