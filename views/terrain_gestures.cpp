@@ -39,10 +39,6 @@ void TerrainBrush::AddStep(const TerrainChange& change) {
         if (!in(unmatched_, cell)) unmatched_.push_back(cell);
 }
 
-QRect CellOnCanvas(const MapView&, CellPlace cell, int firstColumn, int firstRow) {
-    return QRect((cell.column - firstColumn) * TileSize, (cell.row - firstRow) * TileSize, TileSize, TileSize);
-}
-
 void TerrainGesture::ShowCells(const std::vector<CellPlace>& cells, const Map& map, int firstColumn, int firstRow) {
     for (const CellPlace& cell : cells)
         context_.canvas.Show(
