@@ -156,8 +156,16 @@ void TerrainFloodGesture::Press(const CanvasPoint& at) {
     const auto cell = CellAt(at);
     if (!set || !cell) return;
     TerrainChange change;
-    context_.history.RecordCommand(context_.map,
-                                   [&] { change = FloodTerrain(context_.map, *set, brush_.Colour(), *cell); });
+    // The flood knows the cells it changed: the history keeps those alone.
+    context_.history.RecordCells(context_.map, [&] {
+        change = FloodTerrain(context_.map, *set, brush_.Colour(), *cell);
+        std::vector<std::size_t> written;
+        written.reserve(change.changed.size());
+        const std::size_t columns = static_cast<std::size_t>(context_.map.Columns());
+        for (const CellPlace& place : change.changed)
+            written.push_back(static_cast<std::size_t>(place.column) + static_cast<std::size_t>(place.row) * columns);
+        return written;
+    });
     brush_.SetUnmatched(std::move(change.unmatched));
     // A flood may change any part of the map: the view is drawn anew.
     if (!change.changed.empty()) context_.redraw();
