@@ -46,7 +46,7 @@ bool EditHistory::RecordCells(Map& map, const std::function<std::vector<std::siz
         if (index < after.size() && commandStart_[index] != after[index])
             changes.push_back({static_cast<uint32_t>(index), commandStart_[index], after[index]});
     if (changes.empty()) return false;
-    Keep(CellsStep(std::move(changes)));
+    Keep(StepOfChanges(commandStart_, after, std::move(changes)));
     return true;
 }
 
