@@ -31,6 +31,25 @@ bool EditHistory::RecordFill(Map& map, const std::function<std::optional<FillSte
     return true;
 }
 
+bool EditHistory::RecordCells(Map& map, const std::function<std::vector<std::size_t>()>& edit) {
+    EndStroke(map);
+    commandStart_ = map.Cells();  // reuses the buffer of the last edit
+    const std::vector<std::size_t> written = edit();
+    const std::vector<MapCell>& after = map.Cells();
+    if (after.size() != commandStart_.size()) {  // a new map: nothing to compare with, but a change
+        Changed();
+        return true;
+    }
+    std::vector<CellChange> changes;
+    changes.reserve(written.size());
+    for (const std::size_t index : written)
+        if (index < after.size() && commandStart_[index] != after[index])
+            changes.push_back({static_cast<uint32_t>(index), commandStart_[index], after[index]});
+    if (changes.empty()) return false;
+    Keep(StepOfChanges(commandStart_, after, std::move(changes)));
+    return true;
+}
+
 bool EditHistory::Undo(Map& map) {
     EndStroke(map);
     return Move(undo_, redo_, false, map);

@@ -49,6 +49,13 @@ public:
     // stroke ends first. Returns whether the map changed.
     bool RecordFill(Map& map, const std::function<std::optional<FillStep>()>& fill);
 
+    // Runs `edit`, an edit that writes the map itself and returns the
+    // indices of the cells it wrote (each once, in any order), and keeps
+    // those among them whose value changed as one step: an edit that knows
+    // where it wrote, so that the map is copied but never compared or packed
+    // whole. An open stroke ends first. Returns whether the map changed.
+    bool RecordCells(Map& map, const std::function<std::vector<std::size_t>()>& edit);
+
     // Each ends an open stroke first, then takes back (puts back) the newest
     // step, cell values exactly as they were. False when there is none.
     bool Undo(Map& map);
@@ -76,7 +83,8 @@ private:
     std::deque<EditStep> undo_;
     std::deque<EditStep> redo_;
     std::size_t bytes_ = 0;
-    std::vector<MapCell> strokeStart_;  // the map when the open stroke began
+    std::vector<MapCell> strokeStart_;   // the map when the open stroke began
+    std::vector<MapCell> commandStart_;  // the map before RecordCells' edit
     bool inStroke_ = false;
     std::uint64_t changes_ = 0;
     std::function<void()> onChange_;

@@ -33,7 +33,20 @@ std::size_t FillStep::Bytes() const {
 std::optional<EditStep> StepBetween(const std::vector<MapCell>& before, const std::vector<MapCell>& after) {
     const std::size_t changed = CountChangedCells(before, after);
     if (changed == 0) return std::nullopt;
-    const std::size_t budget = changed * sizeof(CellChange);
+    std::optional<EditStep> packed = PackedStepWithin(before, after, changed * sizeof(CellChange));
+    if (packed) return packed;
+    return EditStep(CellsStep(ChangedCells(before, after, changed)));
+}
+
+EditStep StepOfChanges(const std::vector<MapCell>& before, const std::vector<MapCell>& after,
+                       std::vector<CellChange> changes) {
+    std::optional<EditStep> packed = PackedStepWithin(before, after, changes.size() * sizeof(CellChange));
+    if (packed) return std::move(*packed);
+    return EditStep(CellsStep(std::move(changes)));
+}
+
+std::optional<EditStep> PackedStepWithin(const std::vector<MapCell>& before, const std::vector<MapCell>& after,
+                                         std::size_t budget) {
     std::optional<PackedCells> packedBefore = PackCells(before, budget);
     if (packedBefore) {
         const std::size_t beforeBytes = PackedBytes(*packedBefore);
@@ -41,7 +54,7 @@ std::optional<EditStep> StepBetween(const std::vector<MapCell>& before, const st
             beforeBytes < budget ? PackCells(after, budget - beforeBytes) : std::nullopt;
         if (packedAfter) return EditStep(WholeMapStep(std::move(*packedBefore), std::move(*packedAfter)));
     }
-    return EditStep(CellsStep(ChangedCells(before, after, changed)));
+    return std::nullopt;
 }
 
 }  // namespace quelt

@@ -370,18 +370,25 @@ std::vector<uint8_t> CornersOfColour(const Map& map, const TerrainSet& set, Terr
     // Bit 1: a cell gives the corner `colour`; bit 2: a cell gives it another.
     std::vector<uint8_t> seen(stride * static_cast<std::size_t>(map.Rows() + 1), 0);
     inSet.assign(map.Cells().size(), 0);
-    const auto bit = [colour](TerrainColour c) { return static_cast<uint8_t>(c == colour ? 1 : 2); };
+    // Those bits of each tile's four corners, worked out once per tile of the
+    // set rather than once per cell.
+    std::vector<std::array<uint8_t, 4>> bits(set.Tiles().size());
+    for (std::size_t i = 0; i < bits.size(); ++i)
+        for (std::size_t which = 0; which < 4; ++which)
+            bits[i][which] = static_cast<uint8_t>(set.Tiles()[i].corners[which] == colour ? 1 : 2);
+    const MapCell* cells = map.Cells().data();
     for (int row = 0; row < map.Rows(); ++row)
         for (int column = 0; column < columns; ++column) {
             const std::size_t cell = static_cast<std::size_t>(column + row * columns);
-            const std::optional<Corners> corners = set.CornersOf(map.Cells()[cell]);
-            if (!corners) continue;
+            const int tile = set.TileIndexOf(cells[cell]);
+            if (tile < 0) continue;
             inSet[cell] = 1;
+            const std::array<uint8_t, 4>& of = bits[static_cast<std::size_t>(tile)];
             const std::size_t topLeft = static_cast<std::size_t>(column) + static_cast<std::size_t>(row) * stride;
-            seen[topLeft] |= bit((*corners)[TopLeft]);
-            seen[topLeft + 1] |= bit((*corners)[TopRight]);
-            seen[topLeft + stride + 1] |= bit((*corners)[BottomRight]);
-            seen[topLeft + stride] |= bit((*corners)[BottomLeft]);
+            seen[topLeft] |= of[TopLeft];
+            seen[topLeft + 1] |= of[TopRight];
+            seen[topLeft + stride + 1] |= of[BottomRight];
+            seen[topLeft + stride] |= of[BottomLeft];
         }
     for (uint8_t& corner : seen) corner = corner == 1 ? 1 : 0;
     return seen;

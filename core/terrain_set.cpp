@@ -118,10 +118,9 @@ const std::vector<int>& TerrainSet::NoTiles() {
     return none;
 }
 
-std::optional<Corners> TerrainSet::CornersOfHashed(const MapCell& cell) const {
+int TerrainSet::TileIndexOfHashed(const MapCell& cell) const {
     const auto found = tileAt_.find(PlaceKey(cell.TileX, cell.TileY));
-    if (found == tileAt_.end()) return std::nullopt;
-    return tiles_[static_cast<std::size_t>(found->second)].corners;
+    return found == tileAt_.end() ? -1 : static_cast<int>(found->second);
 }
 
 std::size_t TerrainSet::DenseKey(const Corners& corners) const {

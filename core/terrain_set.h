@@ -88,15 +88,20 @@ public:
     // or a tile that is not in the set.
     // Inline: painting calls these for every cell it looks at.
     std::optional<Corners> CornersOf(const MapCell& cell) const {
-        if (cell.Used <= 0) return std::nullopt;
-        if (denseOff_) return CornersOfHashed(cell);
-        if (cell.TileX < 0 || cell.TileY < 0 || cell.TileX % 32 != 0 || cell.TileY % 32 != 0) return std::nullopt;
-        const int column = cell.TileX / 32;
-        const int row = cell.TileY / 32;
-        if (column >= denseColumns_ || row >= denseRows_) return std::nullopt;
-        const int index = denseAt_[static_cast<std::size_t>(column + row * denseColumns_)];
+        const int index = TileIndexOf(cell);
         if (index < 0) return std::nullopt;
         return tiles_[static_cast<std::size_t>(index)].corners;
+    }
+    // The index in Tiles() of the tile a map cell shows; -1 for an empty
+    // cell or a tile that is not in the set.
+    int TileIndexOf(const MapCell& cell) const {
+        if (cell.Used <= 0) return -1;
+        if (denseOff_) return TileIndexOfHashed(cell);
+        if (cell.TileX < 0 || cell.TileY < 0 || cell.TileX % 32 != 0 || cell.TileY % 32 != 0) return -1;
+        const int column = cell.TileX / 32;
+        const int row = cell.TileY / 32;
+        if (column >= denseColumns_ || row >= denseRows_) return -1;
+        return denseAt_[static_cast<std::size_t>(column + row * denseColumns_)];
     }
 
     // The tiles whose corners are exactly `corners`, in the order added.
@@ -128,7 +133,7 @@ private:
     static uint32_t Key(const Corners& corners);
     static uint32_t PlaceKey(int16_t tileX, int16_t tileY);
     static const std::vector<int>& NoTiles();
-    std::optional<Corners> CornersOfHashed(const MapCell& cell) const;
+    int TileIndexOfHashed(const MapCell& cell) const;
     const std::vector<int>& TilesWithHashed(const Corners& corners) const;
     std::size_t DenseKey(const Corners& corners) const;
     void Index();

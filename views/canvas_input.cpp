@@ -14,6 +14,10 @@ namespace {
 const QColor StampOutlineColour(255, 255, 0);
 const QColor UnmatchedOutlineColour(255, 0, 0);
 
+// Two pixels wide, but never so wide that a 4 px cell is filled red and its
+// tile hidden.
+int UnmatchedOutlineWidth(ViewScale scale) { return std::min(2, scale.CellSize() / 4); }
+
 constexpr int AngleOfNotch = 120;  // eighths of a degree
 constexpr int LinesPerNotch = 3;   // rows or columns the wheel scrolls a notch
 
@@ -310,10 +314,13 @@ void CanvasInput::ToggleTerrain() {
 }
 
 void CanvasInput::ChooseTerrainAt(const MapCell& cell, const CanvasPoint& at) {
-    const auto place = gestures_.context.view.CellAt(at.x, at.y, at.firstColumn, at.firstRow);
+    // The quarter of the tile is that of the cell as drawn, at the view's
+    // cell size.
+    const MapView& view = gestures_.context.view;
+    const auto place = view.CellAt(at.x, at.y, at.firstColumn, at.firstRow);
     if (!place) return;
-    const QRect rect = CellOnCanvas(gestures_.context.view, {place->column, place->row}, at.firstColumn, at.firstRow);
-    terrain_.ChooseFrom(cell, static_cast<int>(at.x) - rect.x(), static_cast<int>(at.y) - rect.y(), rect.width());
+    terrain_.ChooseFrom(cell, static_cast<int>(at.x) - place->x, static_cast<int>(at.y) - place->y,
+                        view.Scale().CellSize());
 }
 
 QRect CanvasInput::UnmatchedArea() const {
@@ -321,15 +328,17 @@ QRect CanvasInput::UnmatchedArea() const {
     if (!TerrainOn()) return area;
     const QPoint first = host_.FirstCell();
     for (const CellPlace& cell : terrain_.Unmatched())
-        area |= CellOnCanvas(gestures_.context.view, cell, first.x(), first.y());
+        area |= gestures_.context.view.CellRect(cell.column, cell.row, first.x(), first.y());
     return area;
 }
 
 void CanvasInput::DrawOverlay(QPainter& painter) const {
     if (TerrainOn()) {
         const QPoint first = host_.FirstCell();
+        const MapView& view = gestures_.context.view;
+        const int width = UnmatchedOutlineWidth(view.Scale());
         for (const CellPlace& cell : terrain_.Unmatched())
-            DrawOutline(painter, CellOnCanvas(gestures_.context.view, cell, first.x(), first.y()), 2,
+            DrawOutline(painter, view.CellRect(cell.column, cell.row, first.x(), first.y()), width,
                         UnmatchedOutlineColour);
     }
     if (stampShown_ && !outline_.isEmpty()) {

@@ -39,10 +39,6 @@ void TerrainBrush::AddStep(const TerrainChange& change) {
         if (!in(unmatched_, cell)) unmatched_.push_back(cell);
 }
 
-QRect CellOnCanvas(const MapView&, CellPlace cell, int firstColumn, int firstRow) {
-    return QRect((cell.column - firstColumn) * TileSize, (cell.row - firstRow) * TileSize, TileSize, TileSize);
-}
-
 void TerrainGesture::ShowCells(const std::vector<CellPlace>& cells, const Map& map, int firstColumn, int firstRow) {
     for (const CellPlace& cell : cells)
         context_.canvas.Show(
@@ -160,8 +156,16 @@ void TerrainFloodGesture::Press(const CanvasPoint& at) {
     const auto cell = CellAt(at);
     if (!set || !cell) return;
     TerrainChange change;
-    context_.history.RecordCommand(context_.map,
-                                   [&] { change = FloodTerrain(context_.map, *set, brush_.Colour(), *cell); });
+    // The flood knows the cells it changed: the history keeps those alone.
+    context_.history.RecordCells(context_.map, [&] {
+        change = FloodTerrain(context_.map, *set, brush_.Colour(), *cell);
+        std::vector<std::size_t> written;
+        written.reserve(change.changed.size());
+        const std::size_t columns = static_cast<std::size_t>(context_.map.Columns());
+        for (const CellPlace& place : change.changed)
+            written.push_back(static_cast<std::size_t>(place.column) + static_cast<std::size_t>(place.row) * columns);
+        return written;
+    });
     brush_.SetUnmatched(std::move(change.unmatched));
     // A flood may change any part of the map: the view is drawn anew.
     if (!change.changed.empty()) context_.redraw();

@@ -49,10 +49,6 @@ private:
     std::vector<CellPlace> unmatched_;
 };
 
-// Where map cell (column, row) lies on the canvas with the view at
-// (firstColumn, firstRow).
-QRect CellOnCanvas(const MapView& view, CellPlace cell, int firstColumn, int firstRow);
-
 // A terrain gesture: what it changed is drawn from the map, cell by cell.
 class TerrainGesture : public PaintGesture {
 public:

@@ -67,6 +67,35 @@ TEST_F(EditHistoryTest, WhatChangedNothingIsNoStep) {
     EXPECT_FALSE(history.Undo(map));
 }
 
+// An edit that says where it wrote: the cells it wrote that changed are one
+// step, undone and redone exactly; cells written with their own value, or
+// an edit that changed nothing, make no step. An open stroke ends first.
+TEST_F(EditHistoryTest, AnEditThatSaysWhereItWroteKeepsTheCellsThatChanged) {
+    history.BeginStroke(map);
+    map.Cell(1, 1) = MapCell{96, 0, 1};
+    EXPECT_FALSE(history.RecordCells(map, [&]() -> std::vector<std::size_t> {
+        map.Cell(7, 7) = map.Cell(7, 7);
+        return {7 + 7 * 93};
+    }));
+    EXPECT_EQ(history.UndoSteps(), 1u) << "the stroke, ended";
+    const std::vector<MapCell> before = map.Cells();
+    EXPECT_TRUE(history.RecordCells(map, [&]() -> std::vector<std::size_t> {
+        map.Cell(92, 64) = MapCell{0, 0, 1};
+        map.Cell(0, 0) = MapCell{64, 32, 1};
+        map.Cell(5, 5) = map.Cell(5, 5);
+        return {92 + 64 * 93, 0, 5 + 5 * 93};
+    }));
+    const std::vector<MapCell> after = map.Cells();
+    EXPECT_EQ(history.UndoSteps(), 2u);
+    ASSERT_TRUE(history.Undo(map));
+    EXPECT_EQ(map.Cells(), before);
+    ASSERT_TRUE(history.Redo(map));
+    EXPECT_EQ(map.Cells(), after);
+    ASSERT_TRUE(history.Undo(map));
+    ASSERT_TRUE(history.Undo(map));
+    EXPECT_EQ(map.Cells(), start);
+}
+
 TEST(EditHistory, WholeMapCommandsUndoAndRedoToRawValues) {
     struct Case {
         const char* name;

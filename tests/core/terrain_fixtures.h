@@ -1,8 +1,9 @@
 #pragma once
 
-// Terrain sets for the tests: a small complete two-colour corner set, and
+// Terrain sets for the tests: a small complete two-colour corner set,
 // Tiled's desert sample read from Tiled's own desert.tsx, as the tileset
-// conversion gives it (32-pixel tiles packed without margin or spacing).
+// conversion gives it (32-pixel tiles packed without margin or spacing), and
+// the default tileset's set from the Tiles.tsx the build writes.
 
 #include <fstream>
 #include <map>
@@ -20,6 +21,10 @@ namespace quelt::testing {
 #ifndef QUELT_TILED_EXAMPLES
 #define QUELT_TILED_EXAMPLES ""
 #endif
+// The Tiles.tsx the build writes beside Tiles.bmp.
+#ifndef QUELT_TILESET_TSX_PATH
+#define QUELT_TILESET_TSX_PATH ""
+#endif
 
 // Colours 1 "Grass" and 2 "Water"; tile n (column n % 4, row n / 4) has
 // Water at the corners whose bits are set in n: 1 top-left, 2 top-right,
@@ -36,13 +41,12 @@ inline TerrainSet SyntheticSet() {
     return set;
 }
 
-// Tiled's desert sample: colours 1 Desert, 2 Brick, 3 Cobblestone, 4 Dirt.
-// Read with a pattern rather than an XML reader, since the core layer's
-// tests link no toolkit. Nothing when Tiled's examples are missing.
-inline std::optional<TerrainSet> DesertSet() {
-    const std::string folder = QUELT_TILED_EXAMPLES;
-    if (folder.empty()) return std::nullopt;
-    std::ifstream file(folder + "/desert.tsx");
+// The first corner set of a .tsx file whose tiles lie `columns` to a row of
+// 32-pixel cells without margin or spacing. Read with a pattern rather than
+// an XML reader, since the core layer's tests link no toolkit. Nothing when
+// the file cannot be read.
+inline std::optional<TerrainSet> SetOfTsx(const std::string& path, const std::string& name, int columns) {
+    std::ifstream file(path);
     if (!file) return std::nullopt;
     std::stringstream text;
     text << file.rdbuf();
@@ -55,9 +59,9 @@ inline std::optional<TerrainSet> DesertSet() {
     const std::regex tileProbability(R"re(<tile id="(\d+)" probability="([0-9.]+)")re");
     for (auto it = std::sregex_iterator(tsx.begin(), tsx.end(), tileProbability); it != std::sregex_iterator(); ++it)
         probability[std::stoi((*it)[1])] = std::stod((*it)[2]);
-    TerrainSet set("Desert", colours);
+    TerrainSet set(name, colours);
     const std::regex wangTile(R"re(<wangtile tileid="(\d+)" wangid="([0-9,]+)")re");
-    const TileGrid grid{32, 32, 8, 0, 0};
+    const TileGrid grid{32, 32, columns, 0, 0};
     for (auto it = std::sregex_iterator(tsx.begin(), tsx.end(), wangTile); it != std::sregex_iterator(); ++it) {
         const int id = std::stoi((*it)[1]);
         std::vector<int> wangId;
@@ -74,7 +78,25 @@ inline std::optional<TerrainSet> DesertSet() {
         tile.probability = probability.count(id) ? probability[id] : 1.0;
         set.AddTile(tile);
     }
-    if (set.ColourCount() != 4 || set.Tiles().size() != 48) return std::nullopt;
+    return set;
+}
+
+// Tiled's desert sample: colours 1 Desert, 2 Brick, 3 Cobblestone, 4 Dirt.
+// Nothing when Tiled's examples are missing.
+inline std::optional<TerrainSet> DesertSet() {
+    const std::string folder = QUELT_TILED_EXAMPLES;
+    if (folder.empty()) return std::nullopt;
+    std::optional<TerrainSet> set = SetOfTsx(folder + "/desert.tsx", "Desert", 8);
+    if (!set || set->ColourCount() != 4 || set->Tiles().size() != 48) return std::nullopt;
+    return set;
+}
+
+// The default tileset's set: colours 1 Grass, 2 Water, 3 Sand, 4 Dirt path,
+// in complete two-colour sets of grass-water, grass-sand, sand-water and
+// grass-dirt path (ten tiles a row). Nothing when the file cannot be read.
+inline std::optional<TerrainSet> DefaultTilesetSet() {
+    std::optional<TerrainSet> set = SetOfTsx(QUELT_TILESET_TSX_PATH, "Ground", 10);
+    if (!set || set->ColourCount() != 4) return std::nullopt;
     return set;
 }
 

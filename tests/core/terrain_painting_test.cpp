@@ -16,6 +16,7 @@
 namespace quelt {
 namespace {
 
+using testing::DefaultTilesetSet;
 using testing::DesertSet;
 using testing::SyntheticSet;
 using testing::UniformMap;
@@ -56,7 +57,8 @@ bool SameBytes(const Map& a, const Map& b) {
 
 // The sets every table runs on, each with a ground colour and a colour to
 // paint on it. Desert comes from Tiled's examples and is left out (with a
-// note) where they are not installed.
+// note) where they are not installed; the default tileset's comes from the
+// build.
 struct NamedSet {
     std::string name;
     TerrainSet set;
@@ -73,6 +75,8 @@ std::vector<NamedSet> Sets() {
     } else {
         ADD_FAILURE() << "desert.tsx in " << QUELT_TILED_EXAMPLES << " could not be read";
     }
+    if (std::optional<TerrainSet> standard = DefaultTilesetSet()) sets.push_back({"default", *standard, 1, 2});
+    else ADD_FAILURE() << QUELT_TILESET_TSX_PATH << " could not be read";
     return sets;
 }
 
@@ -163,6 +167,21 @@ TEST(TerrainPainting, GesturesKeepTheSetSeamlessAndStayNearTheirBox) {
             gestures.push_back({"dirt beside brick", 4, {RectangleCells({25, 29}, {27, 31})}});
             gestures.push_back({"flood the cobblestone with dirt", 4, {{{31, 21}}}, true});
         }
+        if (named.name == "default") {
+            // Grass (1) joins Water (2), Sand (3) and Dirt path (4); Sand
+            // joins Water; Dirt path joins only Grass. No tile holds three
+            // colours, so the gestures keep a path off the line where sand
+            // meets water.
+            gestures.push_back({"sand beach", 3, {RectangleCells({30, 20}, {50, 35})}});
+            gestures.push_back({"water in the sand", 2, {RectangleCells({36, 24}, {44, 30})}});
+            gestures.push_back({"path across the sand", 4, steps(LineCells({25, 34}, {55, 34}))});
+            gestures.push_back({"path down the beach's edge", 4, steps(LineCells({30, 18}, {30, 38}))});
+            gestures.push_back({"a lake in the grass", 2, {RectangleCells({60, 40}, {80, 55})}});
+            gestures.push_back({"path across the lake", 4, steps(LineCells({55, 47}, {85, 47}))});
+            gestures.push_back({"a grass island in the water", 1, {RectangleCells({40, 26}, {42, 28})}});
+            gestures.push_back({"flood the water with sand", 3, {{{38, 25}}}, true});
+            gestures.push_back({"flood the lake with sand", 3, {{{70, 42}}}, true});
+        }
         Map map = UniformMap(named.set, g);
         for (const Gesture& gesture : gestures) {
             const Map before = map;
@@ -227,6 +246,19 @@ TEST(TerrainPainting, CountsOfChangedCells) {
             const Map cobble = UniformMap(named.set, 3);
             EXPECT_EQ(count("brick-in-cobblestone", paint({{40, 30}}, 2), cobble), 25u);
             EXPECT_EQ(count("brick-10x10-in-cobblestone", paint(RectangleCells({20, 20}, {29, 29}), 2), cobble), 196u);
+        }
+        if (named.name == "default") {
+            // Dirt path joins only Grass: next to Water or Sand it gets a
+            // ring of Grass; in a pond of Grass wide enough, none is needed.
+            const Map water = UniformMap(named.set, 2);
+            const Map sand = UniformMap(named.set, 3);
+            EXPECT_EQ(count("path-in-water", paint({{40, 30}}, 4), water), 25u);
+            EXPECT_EQ(count("path-in-sand", paint({{40, 30}}, 4), sand), 25u);
+            EXPECT_EQ(count("path-10x10-in-water", paint(RectangleCells({20, 20}, {29, 29}), 4), water), 196u);
+            EXPECT_EQ(count("path-10x10-in-sand", paint(RectangleCells({20, 20}, {29, 29}), 4), sand), 196u);
+            Map pond = water;
+            TerrainPainter(named.set, 1).PaintCells(pond, RectangleCells({38, 28}, {42, 32}));
+            EXPECT_EQ(count("path-in-a-grass-pond-in-water", paint({{40, 30}}, 4), pond), 9u);
         }
         std::cout << "[ counts   ] " << line.str() << "\n";
     }

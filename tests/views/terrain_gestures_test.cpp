@@ -4,6 +4,8 @@
 // per gesture.
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
 #include <cstring>
 #include <functional>
 #include <string>
@@ -55,6 +57,7 @@ struct Host : CanvasInputHost {
     void UpdateOverlay(const QRect& area) override { overlay |= area; }
     void TerrainUnavailable(const std::string& reason) override { unavailable.push_back(reason); }
     void MoveView(const ViewPlace& place) override {
+        scale = place.scale;
         first = QPoint(place.firstColumn, place.firstRow);
         redraw();
     }
@@ -62,6 +65,7 @@ struct Host : CanvasInputHost {
 
     EditorState& state;
     QPoint first{0, 0};
+    ViewScale scale;
     int menus = 0;
     QRect overlay;
     std::vector<std::string> unavailable;
@@ -80,6 +84,7 @@ protected:
     }
 
     void DrawMap() {
+        view.SetScale(host.scale);
         view.DrawMap(host.first.x(), host.first.y());
         input.Redraw(host.first.x(), host.first.y());
     }
@@ -129,6 +134,24 @@ protected:
         return std::memcmp(map.Cells().data(), other.Cells().data(), map.Cells().size() * sizeof(MapCell)) == 0;
     }
     std::optional<Corners> CornersAt(int column, int row) { return CellCorners(map, set, {column, row}); }
+
+    // The canvas as a full redraw at the view's place and size draws it.
+    QImage FullRedraw() {
+        Surface fresh(canvas.Width(), canvas.Height(), Face);
+        EditorState other;
+        MapView fresh_view(map, other, fresh, tiles);
+        fresh_view.SetScale(view.Scale());
+        fresh_view.DrawMap(host.first.x(), host.first.y());
+        return fresh.Image();
+    }
+    // What the overlay draws over the canvas, on a transparent picture.
+    QImage Overlay() {
+        QImage overlay(canvas.Width(), canvas.Height(), QImage::Format_ARGB32_Premultiplied);
+        overlay.fill(Qt::transparent);
+        QPainter painter(&overlay);
+        input.DrawOverlay(painter);
+        return overlay;
+    }
 
     Map map = StandardMap();
     EditorState state;
@@ -288,6 +311,91 @@ TEST_F(TerrainGesturesTest, UnmatchedCellsAreOutlinedUntilTheNextGesture) {
     Click(Left, None, At(15, 15));
     EXPECT_TRUE(input.Terrain().Unmatched().empty());
     EXPECT_EQ(history.UndoSteps(), steps);
+}
+
+// At every cell size the gestures, the preview, the outlines and the pick
+// find the cell under the pointer as the view draws it.
+TEST_F(TerrainGesturesTest, TerrainPaintingWorksAtEveryCellSize) {
+    TerrainSet apart("apart", {{"A", 1}, {"B", 1}});
+    apart.AddTile({0, 0, {1, 1, 1, 1}, 1});
+    apart.AddTile({32, 0, {2, 2, 2, 2}, 1});
+    const QRgb red = qRgb(255, 0, 0);
+    struct Case {
+        int size;
+        QPoint first;
+    };
+    for (const Case& c : {Case{32, {3, 2}}, Case{16, {20, 9}}, Case{8, {15, 1}}, Case{4, {0, 0}}}) {
+        const std::string where = std::to_string(c.size) + " px";
+        const int s = c.size;
+        // The middle of view cell (column, row), and a point in one of its
+        // quarters.
+        const auto at = [s](int column, int row, double dx = 0.5, double dy = 0.5) {
+            return QPointF((column + dx) * s, (row + dy) * s);
+        };
+        const auto cell = [&c](int column, int row) { return CellPlace{column + c.first.x(), row + c.first.y()}; };
+        input.SetTerrain({Shore()}, "");
+        input.ChooseTerrain(TileOf(15), 0, 0);
+        map.Fill(0, 0);
+        history = EditHistory();
+        host.MoveView(ViewPlace{*ViewScale::OfSize(s), c.first.x(), c.first.y()});
+        ASSERT_EQ(view.Scale().CellSize(), s);
+        if (state.CurrentTool != TerrainPaintTool) TerrainOn();
+
+        // A press paints the cell under the pointer.
+        Map before = map;
+        Click(Left, None, at(5, 4));
+        EXPECT_EQ(CornersAt(cell(5, 4).column, cell(5, 4).row), (Corners{Water, Water, Water, Water})) << where;
+        EXPECT_EQ(CellsChangedFrom(before), 9) << where;
+        EXPECT_EQ(canvas.Image(), FullRedraw()) << where;
+
+        // A rectangle's preview is what the release writes.
+        map.Fill(0, 0);
+        DrawMap();
+        Press(Left, CtrlShift, at(8, 6));
+        MoveTo(Left, CtrlShift, at(12, 9));
+        const QImage preview = canvas.Image();
+        Release(Left, CtrlShift, at(12, 9));
+        Map expected = StandardMap();
+        expected.Fill(0, 0);
+        TerrainPainter(set, Water).PaintCells(expected, RectangleCells(cell(8, 6), cell(12, 9)));
+        EXPECT_TRUE(SameBytes(expected)) << where;
+        EXPECT_EQ(canvas.Image(), preview) << where;
+        EXPECT_EQ(canvas.Image(), FullRedraw()) << where;
+
+        // A middle pick chooses the corner of the quarter it lands in: tile 1
+        // has Water at its top-left corner only.
+        map.Cell(cell(2, 2).column, cell(2, 2).row) = TileOf(1);
+        DrawMap();
+        Click(Middle, None, at(2, 2, 0.75, 0.25));
+        EXPECT_EQ(input.Terrain().Colour(), Grass) << where;
+        Click(Middle, None, at(2, 2, 0.25, 0.25));
+        EXPECT_EQ(input.Terrain().Colour(), Water) << where;
+        Click(Middle, None, at(2, 2, 0.25, 0.75));
+        EXPECT_EQ(input.Terrain().Colour(), Grass) << where;
+
+        // The red outlines lie over the unmatched cells.
+        input.SetTerrain({apart}, "");
+        input.ChooseTerrain({32, 0, 1}, 0, 0);
+        map.Fill(0, 0);
+        DrawMap();
+        host.overlay = QRect();
+        Click(Left, None, at(5, 4));
+        ASSERT_EQ(input.Terrain().Unmatched().size(), 8u) << where;
+        EXPECT_TRUE(host.overlay.contains(QRect(4 * s, 3 * s, 3 * s, 3 * s))) << where;
+        MoveTo(0, None, QPointF(-50, -50));  // the cursor square leaves the picture
+        const QImage overlay = Overlay();
+        for (const CellPlace& unmatched : input.Terrain().Unmatched()) {
+            const QRect square = view.CellRect(unmatched.column, unmatched.row, c.first.x(), c.first.y());
+            EXPECT_EQ(overlay.pixel(square.topLeft()), red) << where;
+            EXPECT_EQ(overlay.pixel(square.bottomRight()), red) << where;
+            EXPECT_NE(overlay.pixel(square.center()), red) << where << " the tile shows inside its outline";
+        }
+        // The painted cell in the middle, and the cells around the ring,
+        // have no outline.
+        for (const QPointF& clear : {at(5, 4), at(3, 4), at(7, 4), at(5, 2), at(5, 6)})
+            EXPECT_NE(overlay.pixel(clear.toPoint()), red) << where;
+        input.ToggleTerrain();
+    }
 }
 
 }  // namespace

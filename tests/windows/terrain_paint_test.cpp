@@ -3,6 +3,7 @@
 // the message when there is no terrain, a palette pick choosing the terrain
 // and the left gestures painting it, each one undo step.
 #include <QLabel>
+#include <QWheelEvent>
 
 #include <fstream>
 #include <string>
@@ -77,6 +78,24 @@ protected:
         Mouse(QEvent::MouseButtonRelease, path.back(), Qt::LeftButton, Qt::NoButton, keys);
         Settle();
     }
+    // A wheel turn over canvas position `at`, as it reaches the main window
+    // from the canvas under the pointer.
+    void Wheel(QPoint angle, Qt::KeyboardModifiers keys, QPointF at) {
+        const QPointF inWindow = Canvas()->mapTo(&Main(), at);
+        QWheelEvent event(inWindow, Main().mapToGlobal(inWindow), QPoint(), angle, Qt::NoButton, keys,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&Main(), &event);
+        Settle();
+    }
+    // The canvas as a full redraw at the view's place and size draws it.
+    QImage FullRedraw() {
+        Surface fresh(Main().Canvas().Width(), Main().Canvas().Height(), Main().Canvas().Background());
+        EditorState state;
+        MapView view(GetMap(), state, fresh, Main().Tiles());
+        view.SetScale(Main().Scale());
+        view.DrawMap(Main().HScroll1()->value(), Main().VScroll1()->value());
+        return fresh.Image();
+    }
     std::string ToolLabel() { return Tools().LabelSelectedTool()->text().toStdString(); }
     int CellsChangedFrom(const Map& before) {
         int changed = 0;
@@ -136,6 +155,56 @@ TEST_F(TerrainPaintTest, TheGesturesPaintThePickedTerrainOneStepEach) {
         EXPECT_EQ(GetMap().Cell(c.path.front().x() / 32, c.path.front().y() / 32), TileOf(15)) << c.what;
         Key(Qt::Key_Z, Ctrl);
         EXPECT_EQ(CellsChangedFrom(before), 0) << c.what;
+    }
+}
+
+// At 8 px, reached with two notches of Ctrl+wheel toward the user, the
+// gestures paint the terrain at the cells under the pointer, and a middle
+// pick chooses the terrain by the quarter of the 8 px cell it lands in.
+TEST_F(TerrainPaintTest, TheGesturesPaintTheCellsUnderThePointerAt8Px) {
+    Key(Qt::Key_F, Ctrl);  // Grass everywhere
+    Wheel(QPoint(0, -2 * 120), Ctrl, QPointF(0, 0));
+    ASSERT_EQ(Main().Scale().CellSize(), 8);
+    ASSERT_EQ(Main().HScroll1()->value(), 0);
+    Key(Qt::Key_T);
+    const auto at8 = [](int column, int row) { return QPointF(column * 8 + 4.5, row * 8 + 4.5); };
+    // A middle pick in the bottom-right quarter of tile 11 (Water at its
+    // top-left corner only) chooses Grass, which paints nothing on Grass; one
+    // in its top-left quarter chooses Water. The pick reads the map.
+    const auto pick = [this](QPointF at) {
+        GetMap().Cell(60, 40) = TileOf(11);
+        Mouse(QEvent::MouseButtonPress, at, Qt::MiddleButton, Qt::MiddleButton, NoKeys);
+        Mouse(QEvent::MouseButtonRelease, at, Qt::MiddleButton, Qt::NoButton, NoKeys);
+        GetMap().Cell(60, 40) = TileOf(0);
+        Settle();
+    };
+    pick(QPointF(60 * 8 + 6, 40 * 8 + 6));
+    const std::size_t before = program->History().UndoSteps();
+    Drag(NoKeys, {at8(70, 50)});
+    EXPECT_EQ(program->History().UndoSteps(), before) << "Grass was chosen";
+    pick(QPointF(60 * 8 + 1, 40 * 8 + 1));
+    const Map grass = GetMap();
+    struct Case {
+        const char* what;
+        Qt::KeyboardModifiers keys;
+        std::vector<QPointF> path;
+        int changed;
+    };
+    const Case cases[] = {
+        {"click", NoKeys, {at8(70, 50)}, 9},
+        {"line", Shift, {at8(20, 8), at8(60, 8)}, 43 * 3},
+        {"rectangle", CtrlShift, {at8(30, 20), at8(39, 29)}, 12 * 12},
+    };
+    for (const Case& c : cases) {
+        const std::size_t steps = program->History().UndoSteps();
+        Drag(c.keys, c.path);
+        EXPECT_EQ(CellsChangedFrom(grass), c.changed) << c.what;
+        EXPECT_EQ(program->History().UndoSteps(), steps + 1) << c.what;
+        const QPoint first(static_cast<int>(c.path.front().x()) / 8, static_cast<int>(c.path.front().y()) / 8);
+        EXPECT_EQ(GetMap().Cell(first.x(), first.y()), TileOf(15)) << c.what;
+        EXPECT_EQ(Main().Canvas().Image(), FullRedraw()) << c.what;
+        Key(Qt::Key_Z, Ctrl);
+        EXPECT_EQ(CellsChangedFrom(grass), 0) << c.what;
     }
 }
 
