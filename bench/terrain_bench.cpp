@@ -22,6 +22,7 @@
 
 #include "bench/ratio_reporter.h"
 #include "core/edit_history.h"
+#include "bench/tile_and_map_kinds.h"
 #include "core/map_grid.h"
 #include "core/terrain_painting.h"
 #include "persistence/tiled/tsx_terrain_reader.h"
@@ -36,13 +37,7 @@ namespace {
 
 const QColor Face(239, 239, 239);
 
-uint32_t Hash(uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    return x ^ (x >> 16);
-}
+using bench::Hash;
 
 // A terrain set with a tileset image of its size, and the two colours the
 // benchmarks paint: the ground and one that joins it.

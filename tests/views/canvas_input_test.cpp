@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/fixture_tileset.h"
+#include "tests/views/recording_host.h"
 
 namespace quelt {
 namespace {
@@ -31,30 +32,7 @@ constexpr MapCell Selected{64, 32, 1};  // the tile every test paints with
 constexpr MapCell Other{128, 0, 1};
 const QColor Face(239, 239, 239);
 
-// The window's side: the scroll bars' position, the pop-up, the pick and the
-// redraw, recorded.
-struct Host : CanvasInputHost {
-    explicit Host(EditorState& s) : state(s) {}
-    QPoint FirstCell() const override { return first; }
-    void OpenMapMenu(float, float) override { ++menus; }
-    void PickTile(const MapCell& cell) override {
-        state.SelTileX = cell.TileX;
-        state.SelTileY = cell.TileY;
-    }
-    void Redraw() override { redraw(); }
-    void UpdateOverlay(const QRect& area) override { overlay |= area; }
-    void MoveView(const ViewPlace& place) override {
-        first = QPoint(place.firstColumn, place.firstRow);
-        redraw();
-    }
-    void SetPointerShape(Qt::CursorShape) override {}
-
-    EditorState& state;
-    QPoint first{0, 0};
-    int menus = 0;
-    QRect overlay;
-    std::function<void()> redraw;
-};
+using Host = testing::RecordingHost;
 
 class CanvasInputTest : public ::testing::Test {
 protected:

@@ -13,6 +13,7 @@
 
 #include "core/terrain_painting.h"
 #include "tests/support/fixture_tileset.h"
+#include "tests/views/recording_host.h"
 #include "views/canvas_input.h"
 
 namespace quelt {
@@ -45,32 +46,7 @@ TerrainSet Shore() {
 MapCell TileOf(int n) { return {static_cast<int16_t>(n % 8 * 32), static_cast<int16_t>(n / 8 * 32), CellUsed}; }
 constexpr MapCell Foreign{9 * 32, 2 * 32, 1};  // in no set
 
-struct Host : CanvasInputHost {
-    explicit Host(EditorState& s) : state(s) {}
-    QPoint FirstCell() const override { return first; }
-    void OpenMapMenu(float, float) override { ++menus; }
-    void PickTile(const MapCell& cell) override {
-        state.SelTileX = cell.TileX;
-        state.SelTileY = cell.TileY;
-    }
-    void Redraw() override { redraw(); }
-    void UpdateOverlay(const QRect& area) override { overlay |= area; }
-    void TerrainUnavailable(const std::string& reason) override { unavailable.push_back(reason); }
-    void MoveView(const ViewPlace& place) override {
-        scale = place.scale;
-        first = QPoint(place.firstColumn, place.firstRow);
-        redraw();
-    }
-    void SetPointerShape(Qt::CursorShape) override {}
-
-    EditorState& state;
-    QPoint first{0, 0};
-    ViewScale scale;
-    int menus = 0;
-    QRect overlay;
-    std::vector<std::string> unavailable;
-    std::function<void()> redraw;
-};
+using Host = testing::RecordingHost;
 
 class TerrainGesturesTest : public ::testing::Test {
 protected:

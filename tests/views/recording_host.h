@@ -1,0 +1,46 @@
+#pragma once
+
+// The window's side of CanvasInput for tests without a window: the scroll
+// bars' position and cell size, the pop-up, the pick, the redraw, the
+// overlay's repaints and the terrain messages, recorded.
+#include <QPoint>
+#include <QRect>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/editor_state.h"
+#include "views/canvas_input.h"
+#include "views/view_scale.h"
+
+namespace quelt::testing {
+
+struct RecordingHost : CanvasInputHost {
+    explicit RecordingHost(EditorState& s) : state(s) {}
+    QPoint FirstCell() const override { return first; }
+    void OpenMapMenu(float, float) override { ++menus; }
+    void PickTile(const MapCell& cell) override {
+        state.SelTileX = cell.TileX;
+        state.SelTileY = cell.TileY;
+    }
+    void Redraw() override { redraw(); }
+    void UpdateOverlay(const QRect& area) override { overlay |= area; }
+    void TerrainUnavailable(const std::string& reason) override { unavailable.push_back(reason); }
+    void MoveView(const ViewPlace& place) override {
+        scale = place.scale;
+        first = QPoint(place.firstColumn, place.firstRow);
+        redraw();
+    }
+    void SetPointerShape(Qt::CursorShape) override {}
+
+    EditorState& state;
+    QPoint first{0, 0};
+    ViewScale scale;
+    int menus = 0;
+    QRect overlay;
+    std::vector<std::string> unavailable;
+    std::function<void()> redraw;
+};
+
+}  // namespace quelt::testing
