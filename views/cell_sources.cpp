@@ -25,8 +25,14 @@ bool CellSource::Flood(Map& map, EditHistory& history, CellPlace start) {
 
 void SelectedTileSource::StrokeStep(const Map& map, const std::vector<CellPlace>& places, CellPatch& patch) {
     const MapCell tile = Tile();
-    for (const CellPlace& place : places)
-        if (map.Contains(place.column, place.row)) patch.Set(IndexOf(map, place), tile);
+    const unsigned columns = static_cast<unsigned>(map.Columns());
+    const unsigned rows = static_cast<unsigned>(map.Rows());
+    for (const CellPlace& place : places) {
+        // Unsigned, a place left of or above the map is past its end too.
+        const unsigned column = static_cast<unsigned>(place.column);
+        const unsigned row = static_cast<unsigned>(place.row);
+        if (column < columns && row < rows) patch.Set(std::size_t{column} + std::size_t{row} * columns, tile);
+    }
 }
 
 bool SelectedTileSource::Flood(Map& map, EditHistory& history, CellPlace start) {
