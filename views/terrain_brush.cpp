@@ -25,15 +25,15 @@ void TerrainBrush::ChooseFrom(const MapCell& cell, int x, int y, int tileSize) {
     }
 }
 
-void TerrainBrush::AddStep(const TerrainChange& change) {
+void TerrainBrush::AddStep(const std::vector<CellPlace>& changed, const std::vector<CellPlace>& unmatched) {
     const auto in = [](const std::vector<CellPlace>& cells, CellPlace cell) {
         return std::find(cells.begin(), cells.end(), cell) != cells.end();
     };
-    if (!unmatched_.empty() && !change.changed.empty())
+    if (!unmatched_.empty() && !changed.empty())
         unmatched_.erase(std::remove_if(unmatched_.begin(), unmatched_.end(),
-                                        [&](CellPlace cell) { return in(change.changed, cell); }),
+                                        [&](CellPlace cell) { return in(changed, cell); }),
                          unmatched_.end());
-    for (const CellPlace& cell : change.unmatched)
+    for (const CellPlace& cell : unmatched)
         if (!in(unmatched_, cell)) unmatched_.push_back(cell);
 }
 

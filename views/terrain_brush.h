@@ -5,7 +5,6 @@
 
 #include "core/map_edits.h"
 #include "core/map_grid.h"
-#include "core/terrain_painting.h"
 #include "core/terrain_set.h"
 
 namespace quelt {
@@ -32,9 +31,9 @@ public:
 
     const std::vector<CellPlace>& Unmatched() const { return unmatched_; }
     void SetUnmatched(std::vector<CellPlace> cells) { unmatched_ = std::move(cells); }
-    // Adds the cells a stroke's step could not match and forgets those that
-    // a later step did match.
-    void AddStep(const TerrainChange& change);
+    // Adds the cells a stroke's step could not match (`unmatched`) and
+    // forgets those that a later step did match (`changed`).
+    void AddStep(const std::vector<CellPlace>& changed, const std::vector<CellPlace>& unmatched);
 
 private:
     std::vector<TerrainSet> sets_;
