@@ -7,16 +7,6 @@
 
 namespace quelt {
 
-std::optional<MapCell> CellOfTileId(const TileGrid& grid, long long id) {
-    if (id < 0 || grid.columns <= 0) return std::nullopt;
-    const long long column = id % grid.columns;
-    const long long row = id / grid.columns;
-    const long long x = grid.margin + column * (static_cast<long long>(grid.tileWidth) + grid.spacing);
-    const long long y = grid.margin + row * (static_cast<long long>(grid.tileHeight) + grid.spacing);
-    if (x > std::numeric_limits<int16_t>::max() || y > std::numeric_limits<int16_t>::max()) return std::nullopt;
-    return MapCell{static_cast<int16_t>(x), static_cast<int16_t>(y), CellUsed};
-}
-
 WangId WangIdOfCorners(const Corners& corners) {
     WangId id;
     for (std::size_t which = 0; which < 4; ++which) id[WangIdIndexOfCorner[which]] = corners[which];

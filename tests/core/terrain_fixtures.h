@@ -14,6 +14,7 @@
 
 #include "core/map.h"
 #include "core/terrain_set.h"
+#include "core/tileset.h"
 
 namespace quelt::testing {
 
