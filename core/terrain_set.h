@@ -148,7 +148,10 @@ private:
     std::vector<int> denseAt_;
     int denseColumns_ = 0;
     int denseRows_ = 0;
+    int boundColumns_ = 0;  // the box of the tiles on the grid
+    int boundRows_ = 0;
     bool denseOff_ = false;
+    bool offGrid_ = false;  // some tile lies off the 32-pixel grid
 };
 
 // The terrain that a pick of `cell` chooses: the colour of all four corners

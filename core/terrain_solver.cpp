@@ -66,6 +66,7 @@ private:
     std::optional<Corners> Want(int cell) const { return Want(cell, cell + cell / columns_); }
     std::optional<Corners> Want(int cell, int topLeft) const;
     void Evaluate(int cell, int topLeft);
+    bool Settled(int cell, int topLeft);
     bool Bridge(int cell, const Box& free);
     int CornerOf(int cell, int which) const;
     void Touch(int cell);
@@ -109,6 +110,7 @@ void CornerSolver::Prepare(const Map& map) {
     inSet_.assign(cells, 0);
     wants_.assign(cells, Corners{});
     hasWant_.assign(cells, 0);
+    touched_.reserve(cells);
 }
 
 int CornerSolver::CornerOf(int cell, int which) const {
@@ -292,6 +294,27 @@ void CornerSolver::Evaluate(int cell, int topLeft) {
     state_[at] = Failing;
 }
 
+// A cell whose four corners are all fixed takes its tile straight from them:
+// no joining colour can change it. Kept as Evaluate keeps it, without the
+// search for what each corner wants; false for any other cell.
+bool CornerSolver::Settled(int cell, int topLeft) {
+    const auto at = static_cast<std::size_t>(topLeft);
+    const auto below = at + static_cast<std::size_t>(columns_ + 1);
+    const Corners want{fixed_[at], fixed_[at + 1], fixed_[below + 1], fixed_[below]};
+    if (!want[0] || !want[1] || !want[2] || !want[3]) return false;
+    const auto c = static_cast<std::size_t>(cell);
+    const int tile = set_.TileIndexOf(CellAt(c));
+    if (tile < 0 && !forced_[c]) return true;  // in no set and not painted: it stays
+    state_[c] = HasTileWith(want) || tile >= 0 ? Touched : Failing;
+    touched_.push_back(cell);
+    inSet_[c] = tile >= 0;
+    if (tile >= 0) views_[c] = set_.Tiles()[static_cast<std::size_t>(tile)].corners;
+    wants_[c] = want;
+    hasWant_[c] = 1;
+    if (tile >= 0 && !SameCorners(views_[c], want) && !HasTileWith(want)) state_[c] = Failing;
+    return true;
+}
+
 void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
                          const std::vector<std::pair<int, TerrainColour>>& corners, const std::vector<int>& cells,
                          TerrainSolution& solution) {
@@ -332,8 +355,10 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
                     !now_[at + static_cast<std::size_t>(stride) + 1])
                     continue;
                 const int cell = column + row * columns_;
-                Touch(cell);
-                Evaluate(cell, topLeft);
+                if (!Settled(cell, topLeft)) {
+                    Touch(cell);
+                    Evaluate(cell, topLeft);
+                }
             }
     } else {
         for (const auto& fixed : corners) {
@@ -362,6 +387,7 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
     }
 
     if (solution.patch.Empty()) solution.patch = CellPatch(cellCount);
+    solution.patch.Reserve(solution.patch.Size() + touched_.size());
     const bool bridged = !bridged_.empty();
     const auto write = [&](int cell, CellPlace place) {
         const std::size_t at = static_cast<std::size_t>(cell);
@@ -449,7 +475,8 @@ std::vector<CellPlace> TerrainSolution::Changed(const Map& map) const {
     const std::size_t columns = static_cast<std::size_t>(map.Columns());
     for (const PatchCell& cell : patch.Cells())
         places.push_back({static_cast<int>(cell.index % columns), static_cast<int>(cell.index / columns)});
-    std::sort(places.begin(), places.end(), RowByRow);
+    // The solver writes a solution's patch row by row already.
+    if (!std::is_sorted(places.begin(), places.end(), RowByRow)) std::sort(places.begin(), places.end(), RowByRow);
     return places;
 }
 
@@ -531,6 +558,7 @@ TerrainSolution SolveFlood(const Map& map, const TerrainSet& set, TerrainColour 
     std::vector<int> next(state.size());
     std::size_t top = 0;
     std::vector<std::pair<int, TerrainColour>> region;
+    region.reserve(state.size());
     const auto reach = [&](int k) {
         uint8_t& corner = state[static_cast<std::size_t>(k)];
         if (corner == 2) return;
@@ -550,7 +578,6 @@ TerrainSolution SolveFlood(const Map& map, const TerrainSet& set, TerrainColour 
         if (y > 0 && ofColour(k - stride)) reach(k - stride);
         if (y + 1 < rows && ofColour(k + stride)) reach(k + stride);
     }
-    std::sort(region.begin(), region.end());
     CornerSolver solver(set);
     solver.Solve(map, nullptr, region, {}, solution);
     return solution;
