@@ -69,6 +69,17 @@ private:
     bool Settled(int cell, int topLeft);
     bool Bridge(int cell, const Box& free);
     int CornerOf(int cell, int which) const;
+    // Calls `visit` with each cell on the map around corner `k`.
+    template <class Visit>
+    void ForCellsAround(int k, Visit visit) const {
+        const int x = k % (columns_ + 1);
+        const int y = k / (columns_ + 1);
+        for (const CellAround& around : CellsAround) {
+            const int column = x + around.dx;
+            const int row = y + around.dy;
+            if (column >= 0 && row >= 0 && column < columns_ && row < rows_) visit(column + row * columns_);
+        }
+    }
     void Touch(int cell);
     std::optional<Corners> View(int cell) const;
     bool Fits(int cell, const Corners& want) const {
@@ -228,23 +239,16 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
             std::vector<int> seen;
             for (std::size_t which = 0; which < 4; ++which) {
                 if (tried[which] == want[which]) continue;
-                const int k = corner[which];
-                const int x = k % (columns_ + 1);
-                const int y = k / (columns_ + 1);
-                for (const CellAround& around : CellsAround) {
-                    const int column = x + around.dx;
-                    const int row = y + around.dy;
-                    if (column < 0 || row < 0 || column >= columns_ || row >= rows_) continue;
-                    const int other = column + row * columns_;
-                    if (other == cell || std::find(seen.begin(), seen.end(), other) != seen.end()) continue;
+                ForCellsAround(corner[which], [&](int other) {
+                    if (other == cell || std::find(seen.begin(), seen.end(), other) != seen.end()) return;
                     seen.push_back(other);
                     const std::optional<Corners> otherWant = Want(other);
-                    if (!otherWant) continue;
+                    if (!otherWant) return;
                     const bool fits = Fits(other, *otherWant);
                     const bool failing = state_[static_cast<std::size_t>(other)] == Failing;
                     if (!fits && !failing) ++broken;
                     if (fits && failing) ++mended;
-                }
+                });
             }
             for (std::size_t which = 0; which < 4; ++which) {
                 if (tried[which] == want[which]) continue;
@@ -266,18 +270,12 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
         if (best.corners[which] == want[which]) continue;
         const int k = corner[which];
         bridged_[k] = best.corners[which];
-        const int x = k % (columns_ + 1);
-        const int y = k / (columns_ + 1);
-        for (const CellAround& around : CellsAround) {
-            const int column = x + around.dx;
-            const int row = y + around.dy;
-            if (column < 0 || row < 0 || column >= columns_ || row >= rows_) continue;
-            const int other = column + row * columns_;
+        ForCellsAround(k, [&](int other) {
             Touch(other);
             const std::optional<Corners> otherWant = Want(other);
-            if (!otherWant) continue;
+            if (!otherWant) return;
             state_[static_cast<std::size_t>(other)] = Fits(other, *otherWant) ? Touched : Failing;
-        }
+        });
     }
     return true;
 }
