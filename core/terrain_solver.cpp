@@ -30,9 +30,20 @@ bool RowByRow(CellPlace a, CellPlace b) { return a.row < b.row || (a.row == b.ro
 // fixed (a stroke's), so the object lives as long as the gesture.
 class CornerSolver {
 public:
-    explicit CornerSolver(const TerrainSet& set) : set_(set) {}
+    // `keepFixed`: corners fixed in one call stay fixed in the next (a
+    // stroke's); else each call starts with none fixed.
+    CornerSolver(const TerrainSet& set, bool keepFixed) : set_(&set), keepFixed_(keepFixed) {}
 
-    const TerrainSet& Set() const { return set_; }
+    const TerrainSet& Set() const { return *set_; }
+    // The solver of one call on `set`: one per thread, kept from call to
+    // call so that a solve does not make its tables afresh. Nothing fixed
+    // carries over.
+    static CornerSolver& ForOneCall(const TerrainSet& set) {
+        thread_local CornerSolver solver(set, false);
+        solver.set_ = &set;
+        solver.lastList_ = nullptr;
+        return solver;
+    }
 
     // `corners`: corner indices with their colours; `cells`: the painted
     // cells' indices. Reads `map` with `overlay` laid over it (may be null).
@@ -59,7 +70,7 @@ private:
     const std::vector<int>& TilesWith(const Corners& corners) const {
         if (!lastList_ || !SameCorners(lastCorners_, corners)) {
             lastCorners_ = corners;
-            lastList_ = &set_.TilesWith(corners);
+            lastList_ = &set_->TilesWith(corners);
         }
         return *lastList_;
     }
@@ -87,7 +98,8 @@ private:
         return (view && SameCorners(*view, want)) || HasTileWith(want);
     }
 
-    const TerrainSet& set_;
+    const TerrainSet* set_;
+    bool keepFixed_;
     const Map* map_ = nullptr;  // the map of the call in progress
     const CellPatch* overlay_ = nullptr;
     int columns_ = -1;
@@ -137,7 +149,7 @@ void CornerSolver::Touch(int cell) {
     if (state_[at] != Untouched) return;
     state_[at] = Touched;
     touched_.push_back(cell);
-    const std::optional<Corners> view = set_.CornersOf(CellAt(at));
+    const std::optional<Corners> view = set_->CornersOf(CellAt(at));
     inSet_[at] = view.has_value();
     if (view) views_[at] = *view;
 }
@@ -146,7 +158,7 @@ void CornerSolver::Touch(int cell) {
 // no set; read once per call for the cells it touches.
 std::optional<Corners> CornerSolver::View(int cell) const {
     const std::size_t at = static_cast<std::size_t>(cell);
-    if (state_[at] == Untouched) return set_.CornersOf(CellAt(at));
+    if (state_[at] == Untouched) return set_->CornersOf(CellAt(at));
     if (!inSet_[at]) return std::nullopt;
     return views_[at];
 }
@@ -197,12 +209,12 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
         choices[which].push_back(want[which]);
         if (!isFree[which]) continue;
         anyFree = true;
-        for (int colour = 1; colour <= set_.ColourCount(); ++colour) {
+        for (int colour = 1; colour <= set_->ColourCount(); ++colour) {
             const auto c = static_cast<TerrainColour>(colour);
             if (c == want[which]) continue;
             bool joins = true;
             for (std::size_t other = 0; other < 4; ++other)
-                if (!isFree[other] && !set_.Joins(c, want[other])) joins = false;
+                if (!isFree[other] && !set_->Joins(c, want[other])) joins = false;
             if (joins) choices[which].push_back(c);
         }
         tries *= static_cast<long long>(choices[which].size());
@@ -232,7 +244,7 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
                 const auto found = bridged_.find(k);
                 saved[which] = {found != bridged_.end(), found != bridged_.end() ? found->second : NoTerrain};
                 bridged_[k] = tried[which];
-                likelihood *= set_.Colour(tried[which]).probability;
+                likelihood *= set_->Colour(tried[which]).probability;
             }
             int broken = 0;
             int mended = 0;
@@ -301,12 +313,12 @@ bool CornerSolver::Settled(int cell, int topLeft) {
     const Corners want{fixed_[at], fixed_[at + 1], fixed_[below + 1], fixed_[below]};
     if (!want[0] || !want[1] || !want[2] || !want[3]) return false;
     const auto c = static_cast<std::size_t>(cell);
-    const int tile = set_.TileIndexOf(CellAt(c));
+    const int tile = set_->TileIndexOf(CellAt(c));
     if (tile < 0 && !forced_[c]) return true;  // in no set and not painted: it stays
     state_[c] = HasTileWith(want) || tile >= 0 ? Touched : Failing;
     touched_.push_back(cell);
     inSet_[c] = tile >= 0;
-    if (tile >= 0) views_[c] = set_.Tiles()[static_cast<std::size_t>(tile)].corners;
+    if (tile >= 0) views_[c] = set_->Tiles()[static_cast<std::size_t>(tile)].corners;
     wants_[c] = want;
     hasWant_[c] = 1;
     if (tile >= 0 && !SameCorners(views_[c], want) && !HasTileWith(want)) state_[c] = Failing;
@@ -327,8 +339,8 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
     for (const auto& [k, colour] : corners) {
         fixed_[static_cast<std::size_t>(k)] = colour;
         now_[static_cast<std::size_t>(k)] = 1;
-        const int x = k % stride;
         const int y = k / stride;
+        const int x = k - y * stride;
         painted = Box{std::min(painted.left, x), std::min(painted.top, y), std::max(painted.right, x),
                       std::max(painted.bottom, y)};
     }
@@ -400,7 +412,7 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
             solution.unmatched.push_back(place);
             return;
         }
-        const MapCell tile = set_.ChooseAmong(candidates, place.column, place.row);
+        const MapCell tile = set_->ChooseAmong(candidates, place.column, place.row);
         if (CellAt(at) == tile) return;
         solution.patch.Set(at, tile);
     };
@@ -423,6 +435,8 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
     for (int cell : touched_) state_[static_cast<std::size_t>(cell)] = Untouched;
     for (int cell : cells) forced_[static_cast<std::size_t>(cell)] = 0;
     for (const auto& fixed : corners) now_[static_cast<std::size_t>(fixed.first)] = 0;
+    if (!keepFixed_)
+        for (const auto& fixed : corners) fixed_[static_cast<std::size_t>(fixed.first)] = NoTerrain;
     touched_.clear();
     bridged_.clear();
     map_ = nullptr;
@@ -471,8 +485,10 @@ std::vector<CellPlace> TerrainSolution::Changed(const Map& map) const {
     std::vector<CellPlace> places;
     places.reserve(patch.Size());
     const std::size_t columns = static_cast<std::size_t>(map.Columns());
-    for (const PatchCell& cell : patch.Cells())
-        places.push_back({static_cast<int>(cell.index % columns), static_cast<int>(cell.index / columns)});
+    for (const PatchCell& cell : patch.Cells()) {
+        const std::size_t row = cell.index / columns;
+        places.push_back({static_cast<int>(cell.index - row * columns), static_cast<int>(row)});
+    }
     // The solver writes a solution's patch row by row already.
     if (!std::is_sorted(places.begin(), places.end(), RowByRow)) std::sort(places.begin(), places.end(), RowByRow);
     return places;
@@ -491,8 +507,7 @@ TerrainRequest PaintCellsRequest(const TerrainSet& set, TerrainColour colour, co
 TerrainSolution SolveTerrain(const Map& map, const TerrainSet& set, const TerrainRequest& request) {
     TerrainSolution solution;
     if (Unsolvable(set, map, request, solution)) return solution;
-    CornerSolver solver(set);
-    SolveWith(solver, map, nullptr, request, solution);
+    SolveWith(CornerSolver::ForOneCall(set), map, nullptr, request, solution);
     return solution;
 }
 
@@ -569,20 +584,19 @@ TerrainSolution SolveFlood(const Map& map, const TerrainSet& set, TerrainColour 
     const auto ofColour = [&](int k) { return state[static_cast<std::size_t>(k)] == 1; };
     while (top > 0) {
         const int k = next[--top];
-        const int x = k % stride;
         const int y = k / stride;
+        const int x = k - y * stride;
         if (x > 0 && ofColour(k - 1)) reach(k - 1);
         if (x + 1 < stride && ofColour(k + 1)) reach(k + 1);
         if (y > 0 && ofColour(k - stride)) reach(k - stride);
         if (y + 1 < rows && ofColour(k + stride)) reach(k + stride);
     }
-    CornerSolver solver(set);
-    solver.Solve(map, nullptr, region, {}, solution);
+    CornerSolver::ForOneCall(set).Solve(map, nullptr, region, {}, solution);
     return solution;
 }
 
 struct TerrainStroke::State {
-    State(const TerrainSet& s, TerrainColour c) : solver(s), colour(c) {}
+    State(const TerrainSet& s, TerrainColour c) : solver(s, true), colour(c) {}
     CornerSolver solver;
     TerrainColour colour;
     CellPatch patch;
