@@ -74,7 +74,7 @@ Locations ProgramLocations() {
     return ChooseLocations(ProgramDirectory(), std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
-std::string TilesetPath(const Locations& locations) { return Join(locations.tilesetFolder, TilesetFileName); }
+std::string TilesetPath(const Locations& locations) { return TilesetPathIn(locations.tilesetFolder); }
 
 std::string StampsFolder(const Locations& locations) { return Join(locations.filesFolder, "stamps"); }
 

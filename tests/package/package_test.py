@@ -10,7 +10,7 @@ editor, started as its desktop entry says on a private X desktop, saves a
 map into the user's own folder and loads it back from there, while nothing
 is written into the installed tree.
 
-usage: package_test.py BUILD_DIR SOURCE_DIR VERSION
+usage: package_test.py BUILD_DIR VERSION
 """
 import glob
 import os
@@ -21,7 +21,13 @@ import struct
 import subprocess
 import sys
 import tempfile
-import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+from outside_checks import Checks, tree  # noqa: E402
+import xdesktop  # noqa: E402
+from xdesktop import wait_until  # noqa: E402
 
 MAP_BYTES = 36270
 WAIT = 60  # for what the program guarantees to happen; a hung program fails the test
@@ -37,32 +43,8 @@ REQUIRED = [
 ]
 
 
-class Checks:
-    def __init__(self):
-        self.failed = 0
-        self.passed = 0
-
-    def check(self, name, ok, detail=""):
-        print(("ok   " if ok else "FAIL ") + name + ("" if ok or not detail else f"  ({detail})"), flush=True)
-        if ok:
-            self.passed += 1
-        else:
-            self.failed += 1
-        return ok
-
-
 def used_cells(data):
     return sum(1 for i in range(0, len(data) - 5, 6) if struct.unpack_from("<h", data, i + 4)[0] != 0)
-
-
-def tree(path):
-    """Every entry under path with its type, size, mode and time: what a run must leave as it was."""
-    entries = []
-    for base, folders, files in os.walk(path):
-        for name in folders + files:
-            st = os.lstat(os.path.join(base, name))
-            entries.append((os.path.relpath(os.path.join(base, name), path), st.st_mode, st.st_size, st.st_mtime_ns))
-    return sorted(entries)
 
 
 class User:
@@ -189,11 +171,11 @@ class Desktop:
                 if self.xdotool("getwindowpid", w).strip() == str(pid):
                     return w
             return None
-        return wait_until(found)
+        return wait_until(found, WAIT)
 
     def focused(self, window):
         self.xdotool("windowactivate", "--sync", window)
-        return wait_until(lambda: self.xdotool("getactivewindow").strip() == window)
+        return wait_until(lambda: self.xdotool("getactivewindow").strip() == window, WAIT)
 
     def answer(self, pid, title, text):
         """Types text into the window titled title and presses Return; whether it took them."""
@@ -203,21 +185,11 @@ class Desktop:
         if text:
             self.xdotool("type", "--delay", "20", text)
         self.xdotool("key", "Return")
-        return wait_until(lambda: window not in self.xdotool("search", "--onlyvisible", "--name", f"^{title}$"))
+        return wait_until(
+            lambda: window not in self.xdotool("search", "--onlyvisible", "--name", f"^{title}$"), WAIT)
 
 
-def wait_until(predicate, timeout=WAIT):
-    end = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value or time.monotonic() >= end:
-            return value
-        time.sleep(0.05)
-
-
-def check_editor(root, user, source, checks):
-    sys.path.insert(0, os.path.join(source, "tools"))
-    import xdesktop
+def check_editor(root, user, checks):
     command = desktop_exec(root)
     checks.check("the desktop entry starts /usr/bin/quelt-editor", command == "/usr/bin/quelt-editor", command)
     editor = os.path.join(root, "usr/bin/quelt-editor")
@@ -261,7 +233,7 @@ def check_editor(root, user, source, checks):
             x.xdotool("key", "ctrl+s")
             if not x.answer(process.pid, "Quelt Editor 2.0", "mine.map"):
                 return False
-            wait_until(lambda: os.path.exists(saved))
+            wait_until(lambda: os.path.exists(saved), WAIT)
             return x.answer(process.pid, "QueltEdit 2.0", "")
 
         def load(process, main):
@@ -288,10 +260,10 @@ def check_editor(root, user, source, checks):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 3:
         print(__doc__)
         return 2
-    build, source, version = sys.argv[1:]
+    build, version = sys.argv[1:]
     checks = Checks()
     old_umask = os.umask(0o022)
     work = os.path.realpath(tempfile.mkdtemp(prefix="quelt-package-"))
@@ -306,12 +278,11 @@ def main():
             if checks.check("dpkg-deb -x unpacks it", unpacked.returncode == 0, unpacked.stderr.decode()):
                 user = User(work)
                 check_quelt_map(root, user, checks)
-                check_editor(root, user, source, checks)
+                check_editor(root, user, checks)
     finally:
         shutil.rmtree(work, ignore_errors=True)
         os.umask(old_umask)
-    print(f"{checks.passed} passed, {checks.failed} failed", flush=True)
-    return 0 if checks.failed == 0 and checks.passed > 0 else 1
+    return checks.exit_status()
 
 
 if __name__ == "__main__":

@@ -23,24 +23,14 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from outside_checks import Checks, tree  # noqa: E402
+
 SKIP = 77
 MAP_BYTES = 36270
 MAP = b"\x20\x00\x40\x00\x01\x00" + bytes(MAP_BYTES - 6)  # what save_probe saves
 TAIL = b"bytes after the map that a save must keep"
 OLD = b"\x55" * MAP_BYTES + TAIL
-
-
-class Checks:
-    def __init__(self):
-        self.failed = 0
-        self.passed = 0
-
-    def check(self, name, ok, detail=""):
-        print(("ok   " if ok else "FAIL ") + name + ("" if ok or not detail else f"  ({detail})"), flush=True)
-        if ok:
-            self.passed += 1
-        else:
-            self.failed += 1
 
 
 class Probe:
@@ -217,16 +207,6 @@ def unprivileged_cases(probe, work, checks):
         checks.check(f"as nobody: {name}", ok and after(path, before), output)
 
 
-def tree(path):
-    """Every entry under path with its type, size, mode and time: what a run must leave as it was."""
-    entries = []
-    for base, folders, files in os.walk(path):
-        for name in folders + files:
-            st = os.lstat(os.path.join(base, name))
-            entries.append((os.path.relpath(os.path.join(base, name), path), st.st_mode, st.st_size, st.st_mtime_ns))
-    return sorted(entries)
-
-
 def typed_name_cases(probe, work, checks):
     """Save of a typed name as nobody, from a build folder and from an installed layout that nobody cannot write."""
     u, g = probe.nobody.pw_uid, probe.nogroup
@@ -396,8 +376,7 @@ def main():
     finally:
         shutil.rmtree(work, ignore_errors=True)
         os.umask(old_umask)
-    print(f"{checks.passed} passed, {checks.failed} failed", flush=True)
-    return 0 if checks.failed == 0 and checks.passed > 0 else 1
+    return checks.exit_status()
 
 
 if __name__ == "__main__":
