@@ -79,7 +79,7 @@ std::string TilesetPath(const Locations& locations) { return TilesetPathIn(locat
 std::string StampsFolder(const Locations& locations) { return Join(locations.filesFolder, "stamps"); }
 
 std::string FilePath(const Locations& locations, const std::string& typed) {
-    return locations.filesFolder + NativeSeparator() + typed;
+    return Join(locations.filesFolder, typed);
 }
 
 Status MakeFolder(const std::string& folder) {

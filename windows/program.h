@@ -50,6 +50,8 @@ public:
     MainWindow& Main() { return *main_; }
     ToolWindow* Tools() { return tools_.get(); }
     std::string TilesetPath() const;
+    // Where the tileset and the user's files are (the stamp slots among them: StampsFolder).
+    const Locations& FileLocations() const { return locations_; }
 
     // The recovery snapshots, once the map exists (null until then): every
     // change of the map is told to them, and every way out runs SnapshotNow.
