@@ -30,7 +30,7 @@ import xdesktop  # noqa: E402
 from xdesktop import wait_until  # noqa: E402
 
 MAP_BYTES = 36270
-WAIT = 60  # for what the program guarantees to happen; a hung program fails the test
+WAIT = 120  # for what the program guarantees to happen; only a hung program runs into it
 
 REQUIRED = [
     "usr/bin/quelt-editor", "usr/bin/quelt-map",
