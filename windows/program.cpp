@@ -2,7 +2,6 @@
 
 #include <QScrollBar>
 
-#include <filesystem>
 #include <iostream>
 
 #include "core/geometry.h"
@@ -11,17 +10,16 @@
 #include "persistence/recovery_folder.h"
 #include "persistence/tiled/tsx_terrain_reader.h"
 #include "platform/image_reading.h"
-#include "platform/program_directory.h"
 
 namespace quelt {
 
-Program::Program(Dialogs& dialogs, std::string programDirectory, std::function<void(int)> endProgram)
+Program::Program(Dialogs& dialogs, Locations locations, std::function<void(int)> endProgram)
     : dialogs_(dialogs),
-      programDirectory_(std::move(programDirectory)),
+      locations_(std::move(locations)),
       endProgram_(std::move(endProgram)),
       main_(std::make_unique<MainWindow>(map_, state_, history_, *this)),
-      fileCommands_(map_, dialogs_, programDirectory_, [this] { main_->DrawMap(); },
-                    [this] { return main_->CanvasAsShown(); }) {}
+      fileCommands_(
+          map_, dialogs_, locations_, [this] { main_->DrawMap(); }, [this] { return main_->CanvasAsShown(); }) {}
 
 Program::~Program() {
     history_.SetOnChange(nullptr);
@@ -31,7 +29,7 @@ Program::~Program() {
     main_.reset();
 }
 
-std::string Program::TilesetPath() const { return TilesetPathIn(programDirectory_); }
+std::string Program::TilesetPath() const { return quelt::TilesetPath(locations_); }
 
 void Program::Fail(const std::string& path, const Status& status) {
     failed_ = true;
@@ -45,12 +43,13 @@ bool Program::Start() {
     // The file is read and decoded once; each window's surface takes its
     // own copy of the image.
     const std::string tileset = TilesetPath();
-    if (const Status loaded = ReadTilesetImage(tileset, tileset_); !loaded) {
+    tiled::TerrainLoadReport terrain;
+    if (const Status loaded = tiled::LoadTileset(tileset, tileset_, tiles_, terrain); !loaded) {
         Fail(tileset, loaded);
         return false;
     }
     main_->LoadTileset(tileset_);
-    LoadTerrain();
+    ReportTerrain(terrain);
     main_->SetTool(Tool::NormalPaint);
     state_.MapScreensX = DefaultMapScreens;
     state_.MapScreensY = DefaultMapScreens;
@@ -69,7 +68,8 @@ bool Program::InitMap() {
     map_.Allocate(HighestColumn(state_.MapScreensX), HighestRow(state_.MapScreensY));
     main_->SetScrollMaxima(ScrollMaxX(state_.MapScreensX), ScrollMaxY(state_.MapScreensY));
     recovery::SnapshotWriter::Options snapshots;
-    snapshots.primaryFolder = recovery::PrimaryFolder(programDirectory_);
+    snapshots.primaryFolder = recovery::PrimaryFolder(locations_.filesFolder);
+    snapshots.primaryParents = locations_.userFolder;
     snapshots.fallbackFolder = recovery::FallbackFolder();
     snapshots_ = std::make_unique<recovery::RecoverySnapshots>(
         std::move(snapshots), [this] { return EncodeMap(map_); }, [this] { return history_.InStroke(); });
@@ -111,18 +111,13 @@ void Program::ArrangeWindows() {
     main_->move(0, 0);
 }
 
-// The terrain sets of Tiles.tsx beside the tileset. A missing file is no
-// fault (the tileset simply has none); a file that cannot be used is told
-// on stderr, and the editor starts without terrain either way.
-void Program::LoadTerrain() {
-    const std::string folder = std::filesystem::path(TilesetPath()).parent_path().string();
-    tiled::TilesetTerrain terrain;
-    bool present = false;
-    const Status status =
-        tiled::LoadTerrainBeside(folder, main_->Tiles().Width(), main_->Tiles().Height(), terrain, present);
-    if (!status && present) std::cerr << "quelt-editor: " << status.message() << "\n";
+// The terrain sets of the .tsx beside the tileset (Tiles.tsx). A missing
+// file is no fault (the tileset simply has none); a file that cannot be used
+// is told on stderr, and the editor starts without terrain either way.
+void Program::ReportTerrain(const tiled::TerrainLoadReport& terrain) {
+    if (!terrain.problem.empty() && terrain.present) std::cerr << "quelt-editor: " << terrain.problem << "\n";
     for (const std::string& note : terrain.notes) std::cerr << "quelt-editor: Tiles.tsx: " << note << "\n";
-    main_->SetTerrain(std::move(terrain.sets), status ? std::string() : status.message());
+    main_->SetTerrain(tiles_);
 }
 
 void Program::TerrainUnavailable(const std::string& reason) {

@@ -7,9 +7,12 @@
 #include "core/edit_history.h"
 #include "core/editor_state.h"
 #include "core/map_grid.h"
+#include "core/tileset.h"
 #include "persistence/file_commands.h"
 #include "persistence/recovery_snapshots.h"
+#include "persistence/tiled/tileset_loading.h"
 #include "platform/dialogs.h"
+#include "platform/locations.h"
 #include "windows/main_window.h"
 #include "windows/tool_window.h"
 
@@ -19,9 +22,10 @@ namespace quelt {
 // windows, and the end. Owns the map, the shared state and both windows.
 class Program : public MainWindowCommands {
 public:
-    // `endProgram` is called once, with the exit status, when the program
-    // must end: the event loop stops there.
-    Program(Dialogs& dialogs, std::string programDirectory, std::function<void(int)> endProgram);
+    // `locations` says where the tileset and the user's files are (a folder:
+    // all in it). `endProgram` is called once, with the exit status, when
+    // the program must end: the event loop stops there.
+    Program(Dialogs& dialogs, Locations locations, std::function<void(int)> endProgram);
     ~Program() override;
 
     // Runs the start sequence. False when it failed (the user was told and
@@ -46,8 +50,11 @@ public:
     EditorState& State() { return state_; }
     EditHistory& History() { return history_; }
     MainWindow& Main() { return *main_; }
+    const Tileset& Tiles() const { return tiles_; }
     ToolWindow* Tools() { return tools_.get(); }
     std::string TilesetPath() const;
+    // Where the tileset and the user's files are (the stamp slots among them: StampsFolder).
+    const Locations& FileLocations() const { return locations_; }
 
     // The recovery snapshots, once the map exists (null until then): every
     // change of the map is told to them, and every way out runs SnapshotNow.
@@ -56,17 +63,21 @@ public:
 
 private:
     bool InitMap();
-    void LoadTerrain();
+    void ReportTerrain(const tiled::TerrainLoadReport& terrain);
     bool ShowTools();
     void Fail(const std::string& path, const Status& status);
 
     Dialogs& dialogs_;
-    std::string programDirectory_;
+    Locations locations_;
     std::function<void(int)> endProgram_;
     Map map_;
     EditorState state_;
     EditHistory history_;
     QImage tileset_;  // the tileset as read at start, until both windows hold it
+    // The tileset model: grid, probabilities and terrain sets, which the
+    // canvas input reads in place. Declared before the windows, so it
+    // outlives them.
+    Tileset tiles_;
     std::unique_ptr<MainWindow> main_;
     std::unique_ptr<ToolWindow> tools_;
     FileCommands fileCommands_;
