@@ -18,14 +18,15 @@ void MapView::DrawMap(int firstColumn, int firstRow) {
     // grid is cleared beforehand. That is the same image as clearing the
     // whole canvas and copying the used cells, with half the memory traffic.
     const int size = scale_.CellSize();
-    const QRect grid(0, 0, scale_.DrawnColumns() * size, scale_.DrawnRows() * size);
+    const ViewSight sight = Sight();
+    const QRect grid(0, 0, sight.DrawnColumns(scale_) * size, sight.DrawnRows(scale_) * size);
     for (const QRect& outside : QRegion(canvas_.Image().rect()) - QRegion(grid)) canvas_.Fill(outside);
     QImage& image = canvas_.Image();
     const QRgb background = canvas_.Background().rgb();
     const TileSource source = TileSource::Of(tiles_, size);
     // Cells wholly past the canvas image's edge would be clipped away.
-    const int columns = std::min(scale_.DrawnColumns(), (image.width() + size - 1) / size);
-    const int rows = std::min(scale_.DrawnRows(), (image.height() + size - 1) / size);
+    const int columns = std::min(sight.DrawnColumns(scale_), (image.width() + size - 1) / size);
+    const int rows = std::min(sight.DrawnRows(scale_), (image.height() + size - 1) / size);
     // The view columns [onMapFrom, onMapTo) and rows [rowsFrom, rowsTo) are
     // map cells; around them the drawn grid shows background, each side
     // filled as one block.
@@ -51,7 +52,9 @@ void MapView::DrawMap(int firstColumn, int firstRow) {
 }
 
 bool MapView::Draws(int viewColumn, int viewRow) const {
-    return viewColumn >= 0 && viewRow >= 0 && viewColumn < scale_.DrawnColumns() && viewRow < scale_.DrawnRows();
+    const ViewSight sight = Sight();
+    return viewColumn >= 0 && viewRow >= 0 && viewColumn < sight.DrawnColumns(scale_) &&
+           viewRow < sight.DrawnRows(scale_);
 }
 
 std::optional<MapView::CellOnCanvas> MapView::CellAt(float x, float y, int firstColumn, int firstRow) const {

@@ -33,6 +33,12 @@ struct RecordingHost : CanvasInputHost {
         redraw();
     }
     void SetPointerShape(Qt::CursorShape) override {}
+    // The tile picker's pick selects the tile, as the palette would.
+    void SelectTile(CellPlace tile, QPoint inTile) override {
+        state.SelTileX = static_cast<int16_t>(tile.column * 32);
+        state.SelTileY = static_cast<int16_t>(tile.row * 32);
+        selected.push_back({tile, inTile});
+    }
 
     EditorState& state;
     QPoint first{0, 0};
@@ -40,6 +46,11 @@ struct RecordingHost : CanvasInputHost {
     int menus = 0;
     QRect overlay;
     std::vector<std::string> unavailable;
+    struct Selection {
+        CellPlace tile;
+        QPoint inTile;
+    };
+    std::vector<Selection> selected;
     std::function<void()> redraw;
 };
 
