@@ -205,8 +205,8 @@ void ToolWindow::ShowCellUnderMouse() {
     const bool overCanvas = state_.MouseX >= 0 && state_.MouseX <= canvas.width() && state_.MouseY >= 0 &&
                             state_.MouseY <= canvas.height();
     if (overCanvas && column && row && !map_.Contains(*column, *row)) {
-        label1_->clear();
-        label2_->clear();
+        label1_->setText(QString());
+        label2_->setText(QString());
         return;
     }
     if (column) label1_->setText(QString::number(*column));
