@@ -8,6 +8,7 @@
 
 #include "platform/image_scaling.h"
 #include "tests/support/fixture_tileset.h"
+#include "tests/views/patterned_map.h"
 #include "tests/views/recording_host.h"
 #include "views/canvas_input.h"
 #include "views/minimap.h"
@@ -72,21 +73,14 @@ protected:
         state.CurrentTool = NormalPaintTool;
         state.SelTileX = 96;
         state.SelTileY = 64;
-        for (int r = 0; r < map.Rows(); ++r)
-            for (int c = 0; c < map.Columns(); ++c)
-                map.Cell(c, r) = MapCell{static_cast<int16_t>((c + 2 * r) % 10 * 32), static_cast<int16_t>(r % 3 * 32), 1};
-        host.redraw = [this] {
-            view.SetScale(host.scale);
-            view.DrawMap(host.first.x(), host.first.y());
-            input.Redraw(host.first.x(), host.first.y());
-        };
+        host.RedrawWith(view, input);
     }
 
     // The window's canvas widget became `size`.
     void Resize(QSize size) { view.FitCanvasTo(size); }
     void ShowAt(int cellSize, int column, int row) { host.MoveView(ViewPlace{Size(cellSize), column, row}); }
 
-    Map map = StandardMap();
+    Map map = testing::Patterned();
     EditorState state;
     EditHistory history;
     Surface canvas{640, 528, Face};

@@ -57,11 +57,7 @@ class TilePickerInputTest : public ::testing::Test {
 protected:
     TilePickerInputTest() {
         state.CurrentTool = NormalPaintTool;
-        host.redraw = [this] {
-            view.SetScale(host.scale);
-            view.DrawMap(host.first.x(), host.first.y());
-            input.Redraw(host.first.x(), host.first.y());
-        };
+        host.RedrawWith(view, input);
         map.Cell(3, 3) = MapCell{0, 32, 1};
         host.redraw();
         before = map;

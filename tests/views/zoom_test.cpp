@@ -11,6 +11,7 @@
 
 #include "platform/image_scaling.h"
 #include "tests/support/fixture_tileset.h"
+#include "tests/views/patterned_map.h"
 #include "views/canvas_input.h"
 #include "views/minimap.h"
 #include "views/view_scale.h"
@@ -20,6 +21,7 @@ namespace quelt {
 namespace {
 
 using testing::FixtureColour;
+using testing::Patterned;
 
 constexpr Qt::KeyboardModifiers None = Qt::NoModifier;
 constexpr Qt::KeyboardModifiers Ctrl = Qt::ControlModifier;
@@ -52,16 +54,6 @@ struct Host : CanvasInputHost {
     Qt::CursorShape pointer = Qt::ArrowCursor;
     std::function<void()> redraw;
 };
-
-// Every cell used, each with a tile of its own place, so that any cell
-// drawn in the wrong place shows.
-Map Patterned() {
-    Map map = StandardMap();
-    for (int r = 0; r < map.Rows(); ++r)
-        for (int c = 0; c < map.Columns(); ++c)
-            map.Cell(c, r) = MapCell{static_cast<int16_t>((c + 2 * r) % 10 * 32), static_cast<int16_t>(r % 3 * 32), 1};
-    return map;
-}
 
 class ZoomTest : public ::testing::Test {
 protected:
