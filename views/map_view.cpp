@@ -65,8 +65,8 @@ std::optional<MapView::CellOnCanvas> MapView::CellAt(float x, float y, int first
     const auto py = scale_.Snap(y);
     if (!px || !py) return std::nullopt;
     const int size = scale_.CellSize();
-    // A window enlarged beyond its designed size shows canvas past the
-    // cells that DrawMap draws, and past the map's last column or row.
+    // Only the cells that DrawMap draws are painted; a smaller cell size or
+    // an enlarged window shows canvas past the map's last column or row.
     if (!Draws(*px / size, *py / size)) return std::nullopt;
     const long long column = *px / size + static_cast<long long>(firstColumn);
     const long long row = *py / size + static_cast<long long>(firstRow);
