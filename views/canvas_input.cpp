@@ -327,6 +327,10 @@ void CanvasInput::Interrupt() {
     if (held_) held_->Cancel();
     held_ = nullptr;
     if (panning_) EndPan();
+    if (picker_.IsOpen()) {
+        host_.UpdateOverlay(picker_.Marked());
+        picker_.CancelPress();
+    }
     SetCursorColour(CursorSquare::RestColour);
     UpdateOutline();
 }

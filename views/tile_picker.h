@@ -67,6 +67,9 @@ public:
     Choice Press(int button, QPointF at);
     void Move(QPointF at);
     Choice Release(int button, QPointF at);
+    // The release will not come (a pop-up took the mouse): a press on a tile
+    // chooses nothing.
+    void CancelPress() { pressed_ = false; }
     // What the outlines cover: the tile under the pointer, or the drag's
     // rectangle of tiles. Empty when neither shows.
     QRect Marked() const;

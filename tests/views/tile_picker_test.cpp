@@ -197,6 +197,21 @@ TEST_F(TilePickerInputTest, OpeningEndsTheDragInProgressWhichPaintsNoMore) {
     EXPECT_EQ(history.UndoSteps(), 1u);  // the stroke before the picker opened
 }
 
+// A press whose release will not come (a pop-up took the mouse) chooses
+// nothing, and the picker stays open.
+TEST_F(TilePickerInputTest, AnInterruptedPressChoosesNothing) {
+    input.KeyPress(Qt::Key_P, None);
+    input.Press(Left, 20, 20, None);
+    input.Move(Left, 40, 40, None);
+    input.Interrupt();
+    input.Release(Left, 40, 40, None);
+    EXPECT_TRUE(host.selected.empty());
+    EXPECT_EQ(input.HeldStamp(), nullptr);
+    EXPECT_TRUE(input.Picker().IsOpen());
+    input.KeyPress(Qt::Key_P, None);
+    ExpectNothingChanged("interrupted");
+}
+
 TEST_F(TilePickerInputTest, TheWheelScrollsATilesetTooLargeToFit) {
     Surface huge = testing::FixtureSurface(64, 8192);  // 256 rows: 128 in sight at 4 px
     CanvasInput other{map, state, history, view, canvas, huge, host};
