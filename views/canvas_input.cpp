@@ -447,8 +447,8 @@ void CanvasInput::ClosePicker() {
 
 // A pick goes the way of a palette pick, which drops a held stamp; a drag
 // then holds its tiles as the stamp, its press having picked the first, as
-// a capture from the map does. Terrain painting paints no stamp: there the
-// drag is the pick of its first tile.
+// a capture from the map does. The stamp is what a left press paints next,
+// so taking one ends terrain painting, as a drag across the palette does.
 void CanvasInput::Chosen(const TilePicker::Choice& choice) {
     switch (choice.kind) {
         case TilePicker::Choice::None:
@@ -461,8 +461,10 @@ void CanvasInput::Chosen(const TilePicker::Choice& choice) {
         case TilePicker::Choice::Tiles:
             ClosePicker();
             host_.SelectTile(choice.from, choice.inTile);
-            if (choice.kind == TilePicker::Choice::Tiles && !TerrainOn())
+            if (choice.kind == TilePicker::Choice::Tiles) {
+                if (TerrainOn()) state_.CurrentTool = NormalPaintTool;
                 gestures_.stamp.Hold(Stamp::OfTiles(choice.from, choice.to));
+            }
             UpdateOutline();
             return;
     }
