@@ -3,9 +3,9 @@
 #include "geometry.h"
 
 #include <algorithm>
-#include <limits>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace quelt {
 

@@ -290,7 +290,8 @@ void CanvasInput::PanTo(float x, float y) {
     const double row = panFirst_.y() + std::floor(panFrom_.y() / size) - std::floor(y / size);
     if (!std::isfinite(column) || !std::isfinite(row)) return;
     const ViewSight sight = gestures_.context.view.Sight();
-    place.firstColumn = static_cast<int>(std::clamp(column, 0.0, double(sight.ScrollMaxColumn(place.scale, map.Columns()))));
+    place.firstColumn =
+        static_cast<int>(std::clamp(column, 0.0, double(sight.ScrollMaxColumn(place.scale, map.Columns()))));
     place.firstRow = static_cast<int>(std::clamp(row, 0.0, double(sight.ScrollMaxRow(place.scale, map.Rows()))));
     MoveView(place);
 }
@@ -413,7 +414,8 @@ void CanvasInput::DrawOverlay(QPainter& painter) const {
                 .united(view.CellRect(map.UpperBoundColumn(), map.UpperBoundRow(), first.x(), first.y()));
         const ViewScale scale = view.Scale();
         const ViewSight sight = view.Sight();
-        const QRect drawn(0, 0, sight.DrawnColumns(scale) * scale.CellSize(), sight.DrawnRows(scale) * scale.CellSize());
+        const QRect drawn(0, 0, sight.DrawnColumns(scale) * scale.CellSize(),
+                          sight.DrawnRows(scale) * scale.CellSize());
         painter.save();
         painter.setClipRect(outline_ & onMap & drawn, Qt::IntersectClip);
         painter.drawImage(outline_.topLeft(), stampPicture_);
@@ -451,12 +453,8 @@ void CanvasInput::ClosePicker() {
 // so taking one ends terrain painting, as a drag across the palette does.
 void CanvasInput::Chosen(const TilePicker::Choice& choice) {
     switch (choice.kind) {
-        case TilePicker::Choice::None:
-            host_.UpdateOverlay(picker_.Marked());
-            return;
-        case TilePicker::Choice::Closed:
-            ClosePicker();
-            return;
+        case TilePicker::Choice::None: host_.UpdateOverlay(picker_.Marked()); return;
+        case TilePicker::Choice::Closed: ClosePicker(); return;
         case TilePicker::Choice::Tile:
         case TilePicker::Choice::Tiles:
             ClosePicker();

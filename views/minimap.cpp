@@ -66,8 +66,7 @@ bool DesignedDown(ViewScale scale, const ViewSight& sight) { return scale.IsStan
 }  // namespace
 
 QSizeF RectSize(ViewScale scale, int mapColumns, int mapRows, const ViewSight& sight) {
-    const double width =
-        DesignedAcross(scale, sight) ? RectWidth : std::min(sight.ColumnsInSight(scale), mapColumns);
+    const double width = DesignedAcross(scale, sight) ? RectWidth : std::min(sight.ColumnsInSight(scale), mapColumns);
     const double height = DesignedDown(scale, sight) ? RectHeight : std::min(sight.RowsInSight(scale), mapRows);
     return QSizeF(width, height);
 }

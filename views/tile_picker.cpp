@@ -43,7 +43,8 @@ void TilePicker::Fit(QSize sight) {
     sight_ = sight;
     int size = Sizes[std::size(Sizes) - 1];
     for (const int s : Sizes) {
-        if (static_cast<long long>(columns_) * s <= sight.width() && static_cast<long long>(rows_) * s <= sight.height()) {
+        if (static_cast<long long>(columns_) * s <= sight.width() &&
+            static_cast<long long>(rows_) * s <= sight.height()) {
             size = s;
             break;
         }

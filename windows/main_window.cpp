@@ -263,7 +263,8 @@ void MainWindow::MoveView(const ViewPlace& place) {
         const QSignalBlocker blockH(hScroll_);
         const QSignalBlocker blockV(vScroll_);
         const ViewSight sight = view_.Sight();
-        SetScrollMaxima(sight.ScrollMaxColumn(place.scale, map_.Columns()), sight.ScrollMaxRow(place.scale, map_.Rows()));
+        SetScrollMaxima(sight.ScrollMaxColumn(place.scale, map_.Columns()),
+                        sight.ScrollMaxRow(place.scale, map_.Rows()));
         hScroll_->setValue(place.firstColumn);
         vScroll_->setValue(place.firstRow);
     }

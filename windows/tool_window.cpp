@@ -1,8 +1,8 @@
 #include "tool_window.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
@@ -202,8 +202,8 @@ void ToolWindow::ShowCellUnderMouse() {
     const auto column = scale.CellUnder(state_.MouseX, state_.ScrollX);
     const auto row = scale.CellUnder(state_.MouseY, state_.ScrollY);
     const QSize canvas = view_ ? view_->DrawableSize() : ViewSight::DesignedCanvas;
-    const bool overCanvas = state_.MouseX >= 0 && state_.MouseX <= canvas.width() && state_.MouseY >= 0 &&
-                            state_.MouseY <= canvas.height();
+    const bool overCanvas =
+        state_.MouseX >= 0 && state_.MouseX <= canvas.width() && state_.MouseY >= 0 && state_.MouseY <= canvas.height();
     if (overCanvas && column && row && !map_.Contains(*column, *row)) {
         label1_->setText(QString());
         label2_->setText(QString());

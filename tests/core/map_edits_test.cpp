@@ -173,10 +173,10 @@ TEST(Stamp, OfTilesHoldsTheTilesBetweenTheCorners) {
         int columns, rows;
         MapCell first, last;
     };
-    for (const Case& c : {Case{{1, 2}, {2, 4}, 2, 3, {32, 64, 1}, {64, 128, 1}},
-                          Case{{2, 4}, {1, 2}, 2, 3, {32, 64, 1}, {64, 128, 1}},
-                          Case{{-3, 0}, {0, 0}, 1, 1, {0, 0, 1}, {0, 0, 1}},
-                          Case{{1022, 1023}, {1030, 2000}, 2, 1, {32704, 32736, 1}, {32736, 32736, 1}}}) {
+    for (const Case& c :
+         {Case{{1, 2}, {2, 4}, 2, 3, {32, 64, 1}, {64, 128, 1}}, Case{{2, 4}, {1, 2}, 2, 3, {32, 64, 1}, {64, 128, 1}},
+          Case{{-3, 0}, {0, 0}, 1, 1, {0, 0, 1}, {0, 0, 1}},
+          Case{{1022, 1023}, {1030, 2000}, 2, 1, {32704, 32736, 1}, {32736, 32736, 1}}}) {
         const Stamp stamp = Stamp::OfTiles(c.a, c.b);
         ASSERT_EQ(stamp.Columns(), c.columns) << c.a.column;
         ASSERT_EQ(stamp.Rows(), c.rows) << c.a.column;

@@ -29,16 +29,16 @@ TEST(TilePickerTest, TheLargestSizeAtWhichTheWholeTilesetFits) {
         int size;
         QPoint lastFirst;  // the first tile column and row after scrolling to the far end
     };
-    for (const Case& c : {Case{{320, 96}, {624, 512}, 32, {0, 0}},      // the default's shape
-                          Case{{320, 288}, {624, 512}, 32, {0, 0}},     // the built tileset
-                          Case{{256, 1280}, {624, 512}, 8, {0, 0}},     // 8 x 40 tiles
-                          Case{{256, 1280}, {1584, 1144}, 16, {0, 0}},  // the same, maximized
-                          Case{{1280, 1280}, {624, 512}, 8, {0, 0}},    // 40 x 40
-                          Case{{2560, 2560}, {624, 512}, 4, {0, 0}},    // 80 x 80
-                          Case{{8192, 64}, {624, 512}, 4, {256 - 156, 0}},     // too wide even at 4 px
-                          Case{{64, 8192}, {624, 512}, 4, {0, 256 - 128}},     // too high
-                          Case{{8192, 64}, {1584, 1144}, 4, {0, 0}},          // fits maximized
-                          Case{{20, 20}, {624, 512}, 32, {0, 0}}}) {  // not one whole tile
+    for (const Case& c : {Case{{320, 96}, {624, 512}, 32, {0, 0}},          // the default's shape
+                          Case{{320, 288}, {624, 512}, 32, {0, 0}},         // the built tileset
+                          Case{{256, 1280}, {624, 512}, 8, {0, 0}},         // 8 x 40 tiles
+                          Case{{256, 1280}, {1584, 1144}, 16, {0, 0}},      // the same, maximized
+                          Case{{1280, 1280}, {624, 512}, 8, {0, 0}},        // 40 x 40
+                          Case{{2560, 2560}, {624, 512}, 4, {0, 0}},        // 80 x 80
+                          Case{{8192, 64}, {624, 512}, 4, {256 - 156, 0}},  // too wide even at 4 px
+                          Case{{64, 8192}, {624, 512}, 4, {0, 256 - 128}},  // too high
+                          Case{{8192, 64}, {1584, 1144}, 4, {0, 0}},        // fits maximized
+                          Case{{20, 20}, {624, 512}, 32, {0, 0}}}) {        // not one whole tile
         Surface tiles = testing::FixtureSurface(c.tileset.width(), c.tileset.height());
         TilePicker picker;
         picker.Open(tiles, c.sight);
@@ -159,13 +159,15 @@ TEST_F(TilePickerInputTest, EscapePAndPressesOffTheTilesCloseWithNothingChanged)
     const std::vector<Case> cases{
         {"P", [&] { input.KeyPress(Qt::Key_P, None); }},
         {"Escape", [&] { input.Escape(); }},
-        {"a left press off the tiles, then a drag", [&] {
+        {"a left press off the tiles, then a drag",
+         [&] {
              input.Press(Left, 300, 300, None);
              input.Move(Left, 20, 20, None);
              input.Move(Left, 300, 40, None);
              input.Release(Left, 300, 40, None);
          }},
-        {"a right press", [&] {
+        {"a right press",
+         [&] {
              input.Press(mouse_button::Right, 20, 20, None);
              input.Release(mouse_button::Right, 20, 20, None);
          }},

@@ -71,7 +71,8 @@ protected:
     void FillPatterned() {
         for (int r = 0; r < GetMap().Rows(); ++r)
             for (int c = 0; c < GetMap().Columns(); ++c)
-                GetMap().Cell(c, r) = MapCell{static_cast<int16_t>((c + r) % 10 * 32), static_cast<int16_t>(r % 3 * 32), 1};
+                GetMap().Cell(c, r) =
+                    MapCell{static_cast<int16_t>((c + r) % 10 * 32), static_cast<int16_t>(r % 3 * 32), 1};
     }
 };
 
