@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/grid_math.h"
+#include "views/view_sight.h"
 
 namespace quelt {
 
@@ -54,9 +55,10 @@ int ViewScale::FirstKeeping(int cell, double position, int maximum) const {
     return static_cast<int>(std::clamp(first, 0.0, static_cast<double>(std::max(0, maximum))));
 }
 
-ViewPlace ZoomedAt(const ViewPlace& from, ViewScale to, QPointF anchor, int mapColumns, int mapRows) {
-    const int maxColumn = to.ScrollMaxColumn(mapColumns);
-    const int maxRow = to.ScrollMaxRow(mapRows);
+ViewPlace ZoomedAt(const ViewPlace& from, ViewScale to, QPointF anchor, int mapColumns, int mapRows,
+                   const ViewSight& sight) {
+    const int maxColumn = sight.ScrollMaxColumn(to, mapColumns);
+    const int maxRow = sight.ScrollMaxRow(to, mapRows);
     const auto column = from.scale.CellUnder(static_cast<float>(anchor.x()), from.firstColumn);
     const auto row = from.scale.CellUnder(static_cast<float>(anchor.y()), from.firstRow);
     ViewPlace zoomed{to, std::clamp(from.firstColumn, 0, maxColumn), std::clamp(from.firstRow, 0, maxRow)};
