@@ -6,12 +6,12 @@
 #include <iostream>
 
 #include "core/geometry.h"
-#include "core/grid_math.h"
 #include "persistence/map_file.h"
 #include "persistence/recovery_folder.h"
 #include "persistence/tiled/tsx_terrain_reader.h"
 #include "platform/image_reading.h"
 #include "platform/program_directory.h"
+#include "views/view_scale.h"
 
 namespace quelt {
 
@@ -84,8 +84,12 @@ bool Program::ShowTools() {
         tools_->OnPalettePick([this](float x, float y) {
             main_->DropStamp();
             // The pick's place inside the tile chooses among its terrains.
-            const int inTileX = static_cast<int>(RoundHalfToEven(x)) - TrySnapToGrid(x, TileSize).value_or(0);
-            const int inTileY = static_cast<int>(RoundHalfToEven(y)) - TrySnapToGrid(y, TileSize).value_or(0);
+            const auto inTile = [](float position) {
+                const auto edge = ViewScale().Snap(position);
+                return edge ? static_cast<int>(ViewScale::PixelUnder(position)) - *edge : 0;
+            };
+            const int inTileX = inTile(x);
+            const int inTileY = inTile(y);
             main_->ChooseTerrain({state_.SelTileX, state_.SelTileY, CellUsed}, inTileX, inTileY);
         });
         // The minimap's rectangle and the cell coordinates follow the zoom.

@@ -129,10 +129,14 @@ TEST(ViewScaleTest, SizesRangesAndDrawnCells) {
     }
     EXPECT_EQ(ViewScale().CellSize(), 32);
     for (const int notASize : {0, 2, 12, 64, -8}) EXPECT_FALSE(ViewScale::OfSize(notASize).has_value()) << notASize;
-    // The cell under a position keeps SnapToGrid's rule at every size.
-    EXPECT_EQ(Size(8).CellUnder(15.5f, 10), 12);  // 15.5 rounds to 16, the edge of view cell 2
-    EXPECT_EQ(Size(8).CellUnder(14.5f, 10), 11);
+    // The cell under a position is that of the pixel the position lies in
+    // (a scaled screen gives fractional positions), snapped as SnapToGrid
+    // snaps, at every size.
+    EXPECT_EQ(Size(8).CellUnder(15.5f, 10), 11);  // in pixel 15, the last of view cell 1
+    EXPECT_EQ(Size(8).CellUnder(15.99f, 10), 11);
+    EXPECT_EQ(Size(8).CellUnder(16.0f, 10), 12);
     EXPECT_EQ(Size(4).CellUnder(-1.0f, 0), 0);
+    EXPECT_EQ(Size(4).CellUnder(-0.5f, 0), 0);
     EXPECT_FALSE(Size(16).CellUnder(std::nanf(""), 0).has_value());
 }
 
@@ -323,10 +327,10 @@ TEST_F(ZoomTest, APressPaintsTheCellUnderThePointerAtEverySize) {
         int column, row;  // -1: nothing
     };
     for (const Case& c :
-         {Case{32, {7, 2}, {10, 10}, 7, 2}, Case{16, {54, 33}, {623, 511}, 92, 64}, Case{16, {0, 0}, {47.5, 16}, 3, 1},
-          Case{8, {15, 1}, {743.0, 10}, -1, -1}, Case{8, {15, 1}, {623, 511}, 92, 64}, Case{8, {0, 0}, {0, 0}, 0, 0},
-          Case{4, {0, 0}, {371, 259}, 92, 64}, Case{4, {0, 0}, {372, 100}, -1, -1},
-          Case{4, {0, 0}, {100, 260}, -1, -1}}) {
+         {Case{32, {7, 2}, {10, 10}, 7, 2}, Case{16, {54, 33}, {623, 511}, 92, 64}, Case{16, {0, 0}, {47.5, 16}, 2, 1},
+          Case{16, {0, 0}, {48, 15.5}, 3, 0}, Case{8, {15, 1}, {743.0, 10}, -1, -1},
+          Case{8, {15, 1}, {623, 511}, 92, 64}, Case{8, {0, 0}, {0, 0}, 0, 0}, Case{4, {0, 0}, {371, 259}, 92, 64},
+          Case{4, {0, 0}, {372, 100}, -1, -1}, Case{4, {0, 0}, {100, 260}, -1, -1}}) {
         map = StandardMap();
         ShowAt(c.size, c.first.x(), c.first.y());
         const QRect drawn =
