@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "core/geometry.h"
 #include "views/cell_drawing.h"
@@ -137,18 +138,22 @@ void CanvasInput::Release(int button, float x, float y, Qt::KeyboardModifiers) {
     UpdateOutline();
 }
 
-int CanvasInput::Notches(int angle, int& pending) {
-    pending += angle;
-    const int notches = pending / AngleOfNotch;
-    pending -= notches * AngleOfNotch;
-    return notches;
+int CanvasInput::Notches(long long angle, int& pending) {
+    // Summed in 64 bits, so that the largest turns cannot wrap around; what
+    // is left over is less than a notch.
+    const long long sum = pending + angle;
+    const long long notches = sum / AngleOfNotch;
+    pending = static_cast<int>(sum - notches * AngleOfNotch);
+    return static_cast<int>(notches);
 }
 
 bool CanvasInput::Wheel(int angleX, int angleY, Qt::KeyboardModifiers keys, float x, float y) {
     if (keys & Qt::ControlModifier) {
         // A notch away from the user is one size larger, toward the user
         // one size smaller.
-        const int notches = Notches(angleY != 0 ? angleY : angleX, pendingZoom_);
+        // More notches than there are sizes go no further.
+        constexpr int Steps = static_cast<int>(std::size(ViewScale::Sizes));
+        const int notches = std::clamp(Notches(angleY != 0 ? angleY : angleX, pendingZoom_), -Steps, Steps);
         ViewScale scale = gestures_.context.view.Scale();
         for (int i = 0; i < notches; ++i) scale = scale.Larger();
         for (int i = 0; i > notches; --i) scale = scale.Smaller();
@@ -159,7 +164,7 @@ bool CanvasInput::Wheel(int angleX, int angleY, Qt::KeyboardModifiers keys, floa
     // (or right). With Shift the wheel goes across; a toolkit that turns it
     // into a sideways turn itself gives the same.
     const bool across = keys & Qt::ShiftModifier;
-    const int columns = -LinesPerNotch * Notches(across ? angleX + angleY : angleX, pendingX_);
+    const int columns = -LinesPerNotch * Notches(across ? static_cast<long long>(angleX) + angleY : angleX, pendingX_);
     const int rows = across ? 0 : -LinesPerNotch * Notches(angleY, pendingY_);
     ScrollBy(columns, rows);
     return true;
@@ -205,8 +210,11 @@ void CanvasInput::ZoomTo(ViewScale scale, QPointF anchor) {
 void CanvasInput::ScrollBy(int columns, int rows) {
     const Map& map = gestures_.context.map;
     ViewPlace place = Place();
-    place.firstColumn = std::clamp(place.firstColumn + columns, 0, place.scale.ScrollMaxColumn(map.Columns()));
-    place.firstRow = std::clamp(place.firstRow + rows, 0, place.scale.ScrollMaxRow(map.Rows()));
+    const auto moved = [](int first, int by, int maximum) {
+        return static_cast<int>(std::clamp<long long>(static_cast<long long>(first) + by, 0, maximum));
+    };
+    place.firstColumn = moved(place.firstColumn, columns, place.scale.ScrollMaxColumn(map.Columns()));
+    place.firstRow = moved(place.firstRow, rows, place.scale.ScrollMaxRow(map.Rows()));
     MoveView(place);
 }
 

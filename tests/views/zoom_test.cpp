@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,31 @@ TEST_F(ZoomTest, TheWheelScrollsThreeRowsOrColumnsANotch) {
         EXPECT_EQ(CellSize(), c.size);
     }
     EXPECT_EQ(canvas.Image(), FullRedraw());
+}
+
+// Turns as large as a wheel event can carry, twice in the same way: each
+// goes as far as the ranges and the sizes allow, and what a turn leaves over
+// never turns the next one around.
+TEST_F(ZoomTest, ExtremeWheelTurnsGoAsFarAsTheyCan) {
+    constexpr int Most = std::numeric_limits<int>::max();
+    constexpr int Least = std::numeric_limits<int>::min();
+    struct Case {
+        int angleX, angleY;
+        Qt::KeyboardModifiers keys;
+        QPoint to;
+        int size;
+    };
+    for (const Case& c :
+         {Case{0, Least, None, {10, 48}, 32}, Case{0, Most, None, {10, 0}, 32}, Case{Least, 0, None, {69, 10}, 32},
+          Case{Least, Least, Shift, {69, 10}, 32}, Case{Most, Most, Shift, {0, 10}, 32},
+          Case{Least, Least, None, {69, 48}, 32}, Case{0, Least, Ctrl, {0, 0}, 4}, Case{0, Most, Ctrl, {10, 10}, 32}}) {
+        ShowAt(32, 10, 10);
+        for (int turn = 0; turn < 2; ++turn) {
+            EXPECT_TRUE(Wheel(c.angleX, c.angleY, c.keys, {0, 0}));
+            EXPECT_EQ(host.first, c.to) << "turn " << turn << " by (" << c.angleX << ", " << c.angleY << ")";
+            EXPECT_EQ(CellSize(), c.size) << "turn " << turn << " by (" << c.angleX << ", " << c.angleY << ")";
+        }
+    }
 }
 
 // Space + left drag pans by whole cells: the grabbed cell follows the
