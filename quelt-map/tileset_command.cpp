@@ -24,14 +24,13 @@ std::string Count(long long count) { return tiled::CountText(static_cast<unsigne
 
 // A whole number of pixels from an option, or a usage error.
 bool PixelOption(const std::string& text, const char* option, int lowest, int& value) {
-    bool ok = false;
-    const int number = QString::fromStdString(text).toInt(&ok);
-    if (!ok || number < lowest || number > 4096) {
+    const auto number = WholeNumber(text);
+    if (!number || *number < lowest || *number > 4096) {
         Usage(std::string("--") + option + " takes a whole number of pixels from " + std::to_string(lowest) +
               " to 4096, not '" + text + "'");
         return false;
     }
-    value = number;
+    value = static_cast<int>(*number);
     return true;
 }
 
