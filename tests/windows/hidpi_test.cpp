@@ -2,8 +2,8 @@
 // image pixel of the canvas, palette and minimap covers exactly 2 x 2 screen
 // pixels of its own colour at 2 times, and a press anywhere, the last screen
 // pixel of a cell included, paints, picks and shows the cell drawn under it,
-// at every cell size. Positions reach the widgets as a scaled screen gives
-// them: fractional logical pixels.
+// at every cell size. Events reach the windows as a scaled screen gives
+// them, at fractional logical pixels, and Qt passes them on to the widgets.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -42,10 +42,11 @@ void ExpectCrisp(const Surface& surface, const QImage& shown) {
 
 QImage Grab(QWidget& window) { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-// A screen pixel of a widget's window, and the position in the widget that
-// a press on it reports: logical pixels, fractional on a scaled screen.
+// A screen pixel of a widget's window, and where a press on it lies, in the
+// window and in the widget: logical pixels, fractional on a scaled screen.
 struct Probe {
     QPoint device;
+    QPointF inWindow;
     QPointF at;
 };
 
@@ -56,18 +57,17 @@ std::vector<Probe> ProbesAtBorders(const QWidget& widget, int step, QSize extent
     const double ratio = widget.devicePixelRatioF();
     const QPointF origin = widget.mapTo(widget.window(), QPointF(0, 0));
     const auto device = [ratio](double logical) { return static_cast<int>(std::ceil(logical * ratio)); };
-    const auto at = [ratio](int pixel, double offset) { return pixel / ratio - offset; };
+    const auto probe = [ratio, origin](int x, int y) {
+        const QPointF inWindow(x / ratio, y / ratio);
+        return Probe{QPoint(x, y), inWindow, inWindow - origin};
+    };
     std::vector<Probe> probes;
     for (int border = step; border < extent.width(); border += step)
-        for (const int pixel : {device(origin.x() + border) - 1, device(origin.x() + border)}) {
-            const int y = device(origin.y() + across.y());
-            probes.push_back({QPoint(pixel, y), QPointF(at(pixel, origin.x()), at(y, origin.y()))});
-        }
+        for (const int pixel : {device(origin.x() + border) - 1, device(origin.x() + border)})
+            probes.push_back(probe(pixel, device(origin.y() + across.y())));
     for (int border = step; border < extent.height(); border += step)
-        for (const int pixel : {device(origin.y() + border) - 1, device(origin.y() + border)}) {
-            const int x = device(origin.x() + across.x());
-            probes.push_back({QPoint(x, pixel), QPointF(at(x, origin.x()), at(pixel, origin.y()))});
-        }
+        for (const int pixel : {device(origin.y() + border) - 1, device(origin.y() + border)})
+            probes.push_back(probe(device(origin.x() + across.x()), pixel));
     return probes;
 }
 
@@ -94,6 +94,13 @@ std::string Where(int size, const Probe& probe) {
            std::to_string(probe.at.y()) + ")";
 }
 
+// A mouse event as the window system gives it to a window, which Qt passes
+// on to the widget under it.
+void SendToWindow(QWidget& window, QEvent::Type type, QPointF inWindow, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, inWindow, inWindow, window.mapToGlobal(inWindow), button, held, Qt::NoModifier);
+    QApplication::sendEvent(window.windowHandle(), &event);
+}
+
 class HighDpiTest : public EditorTest {
 protected:
     PictureBox* Canvas() { return Main().CanvasWidget(); }
@@ -114,9 +121,9 @@ protected:
         return Grab(Main());
     }
     QPoint FirstCell() { return QPoint(Main().HScroll1()->value(), Main().VScroll1()->value()); }
-    void Click(QPointF at, Qt::MouseButton button) {
-        Press(Canvas(), at, button);
-        Release(Canvas(), at, button);
+    void Click(QWidget& window, const Probe& probe, Qt::MouseButton button) {
+        SendToWindow(window, QEvent::MouseButtonPress, probe.inWindow, button, button);
+        SendToWindow(window, QEvent::MouseButtonRelease, probe.inWindow, button, Qt::NoButton);
         Settle();
     }
 };
@@ -165,12 +172,12 @@ TEST_F(HighDpiTest, APressPaintsPicksAndShowsTheCellDrawnUnderIt) {
             const int row = first.y() + drawn->y() / size;
             const MapCell cell = GetMap().Cell(column, row);
 
-            Move(Canvas(), probe.at);
+            SendToWindow(Main(), QEvent::MouseMove, probe.inWindow, Qt::NoButton, Qt::NoButton);
             Settle();
             EXPECT_EQ(Tools().Label1()->text(), QString::number(column)) << where;
             EXPECT_EQ(Tools().Label2()->text(), QString::number(row)) << where;
 
-            Click(probe.at, Qt::MiddleButton);
+            Click(Main(), probe, Qt::MiddleButton);
             EXPECT_EQ(State().SelTileX, cell.TileX) << where;
             EXPECT_EQ(State().SelTileY, cell.TileY) << where;
 
@@ -178,7 +185,7 @@ TEST_F(HighDpiTest, APressPaintsPicksAndShowsTheCellDrawnUnderIt) {
             const MapCell painted{static_cast<int16_t>((cell.TileX + 5 * 32) % 320), cell.TileY, CellUsed};
             State().SelTileX = painted.TileX;
             State().SelTileY = painted.TileY;
-            Click(probe.at, Qt::LeftButton);
+            Click(Main(), probe, Qt::LeftButton);
             EXPECT_EQ(GetMap().Cell(column, row), painted) << where;
             EXPECT_EQ(UsedCells(), before.Columns() * before.Rows()) << where;
             GetMap().Cell(column, row) = cell;
@@ -198,9 +205,7 @@ TEST_F(HighDpiTest, APressOnThePalettePicksTheTileDrawnUnderIt) {
         const std::string where = Where(32, probe);
         const auto drawn = DrawnPixel(shown, probe, Tools().Palette().Image());
         ASSERT_TRUE(drawn) << where;
-        Press(palette, probe.at);
-        Release(palette, probe.at);
-        Settle();
+        Click(Tools(), probe, Qt::LeftButton);
         EXPECT_EQ(State().SelTileX, (Tools().HScroll1()->value() + drawn->x() / 32) * 32) << where;
         EXPECT_EQ(State().SelTileY, (Tools().PaletteRow() + drawn->y() / 32) * 32) << where;
     }
@@ -252,7 +257,7 @@ TEST_F(HighDpiTerrainTest, APickChoosesTheTerrainOfTheQuarterDrawnUnderIt) {
             const std::string where = Where(size, probe);
             const auto drawn = DrawnPixel(shown, probe, Main().Canvas().Image());
             ASSERT_TRUE(drawn) << where;
-            Click(probe.at, Qt::MiddleButton);
+            Click(Main(), probe, Qt::MiddleButton);
             EXPECT_EQ(Main().Terrain().Colour(), QuarterOfTileFive(QPoint(drawn->x() % size, drawn->y() % size), size))
                 << where;
         }
@@ -268,9 +273,7 @@ TEST_F(HighDpiTerrainTest, APickChoosesTheTerrainOfTheQuarterDrawnUnderIt) {
         const auto drawn = DrawnPixel(shown, probe, Tools().Palette().Image());
         ASSERT_TRUE(drawn) << where;
         if (drawn->x() < 96) continue;  // tile 4, in no terrain set
-        Press(palette, probe.at);
-        Release(palette, probe.at);
-        Settle();
+        Click(Tools(), probe, Qt::LeftButton);
         EXPECT_EQ(State().SelTileX, 5 * 32) << where;
         EXPECT_EQ(Main().Terrain().Colour(), QuarterOfTileFive(QPoint(drawn->x() % 32, drawn->y() % 32), 32)) << where;
     }
