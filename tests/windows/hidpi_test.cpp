@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -126,6 +127,20 @@ protected:
         SendToWindow(window, QEvent::MouseButtonRelease, probe.inWindow, button, Qt::NoButton);
         Settle();
     }
+    // Presses the palette at the probes of its tiles' borders and quarters
+    // up to `extent`, through `across`, and hands `check` the palette pixel
+    // drawn under each.
+    void PressPalette(QSize extent, QPointF across,
+                      const std::function<void(QPoint drawn, const std::string& where)>& check) {
+        const QImage shown = Grab(Tools());
+        for (const Probe& probe : ProbesAtBorders(*Tools().picDisplay(), 16, extent, across)) {
+            const std::string where = Where(32, probe);
+            const auto drawn = DrawnPixel(shown, probe, Tools().Palette().Image());
+            ASSERT_TRUE(drawn) << where;
+            Click(Tools(), probe, Qt::LeftButton);
+            check(*drawn, where);
+        }
+    }
 };
 
 TEST_F(HighDpiTest, CanvasPaletteAndMinimapScaleWithoutSmoothing) {
@@ -199,16 +214,10 @@ TEST_F(HighDpiTest, APressPaintsPicksAndShowsTheCellDrawnUnderIt) {
 
 // A press on the palette picks the tile drawn under it.
 TEST_F(HighDpiTest, APressOnThePalettePicksTheTileDrawnUnderIt) {
-    QWidget* palette = Tools().picDisplay();
-    const QImage shown = Grab(Tools());
-    for (const Probe& probe : ProbesAtBorders(*palette, 16, QSize(128, 96), QPointF(40, 40))) {
-        const std::string where = Where(32, probe);
-        const auto drawn = DrawnPixel(shown, probe, Tools().Palette().Image());
-        ASSERT_TRUE(drawn) << where;
-        Click(Tools(), probe, Qt::LeftButton);
-        EXPECT_EQ(State().SelTileX, (Tools().HScroll1()->value() + drawn->x() / 32) * 32) << where;
-        EXPECT_EQ(State().SelTileY, (Tools().PaletteRow() + drawn->y() / 32) * 32) << where;
-    }
+    PressPalette(QSize(128, 96), QPointF(40, 40), [this](QPoint drawn, const std::string& where) {
+        EXPECT_EQ(State().SelTileX, (Tools().HScroll1()->value() + drawn.x() / 32) * 32) << where;
+        EXPECT_EQ(State().SelTileY, (Tools().PaletteRow() + drawn.y() / 32) * 32) << where;
+    });
 }
 
 // Tile 5 has Water at its top-left and bottom-right corners and Grass at the
@@ -266,17 +275,11 @@ TEST_F(HighDpiTerrainTest, APickChoosesTheTerrainOfTheQuarterDrawnUnderIt) {
     // The same on the palette, with tile 5 in its last column.
     Tools().HScroll1()->setValue(2);
     Settle();
-    QWidget* palette = Tools().picDisplay();
-    const QImage shown = Grab(Tools());
-    for (const Probe& probe : ProbesAtBorders(*palette, 16, QSize(128, 32), QPointF(100, 8))) {
-        const std::string where = Where(32, probe);
-        const auto drawn = DrawnPixel(shown, probe, Tools().Palette().Image());
-        ASSERT_TRUE(drawn) << where;
-        if (drawn->x() < 96) continue;  // tile 4, in no terrain set
-        Click(Tools(), probe, Qt::LeftButton);
+    PressPalette(QSize(128, 32), QPointF(100, 8), [this](QPoint drawn, const std::string& where) {
+        if (drawn.x() < 96) return;  // tile 4, in no terrain set
         EXPECT_EQ(State().SelTileX, 5 * 32) << where;
-        EXPECT_EQ(Main().Terrain().Colour(), QuarterOfTileFive(QPoint(drawn->x() % 32, drawn->y() % 32), 32)) << where;
-    }
+        EXPECT_EQ(Main().Terrain().Colour(), QuarterOfTileFive(QPoint(drawn.x() % 32, drawn.y() % 32), 32)) << where;
+    });
 }
 
 }  // namespace
