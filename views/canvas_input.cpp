@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "core/geometry.h"
 #include "views/cell_drawing.h"
@@ -165,11 +166,13 @@ void CanvasInput::Release(int button, float x, float y, Qt::KeyboardModifiers) {
     UpdateOutline();
 }
 
-int CanvasInput::Notches(int angle, int& pending) {
-    pending += angle;
-    const int notches = pending / AngleOfNotch;
-    pending -= notches * AngleOfNotch;
-    return notches;
+int CanvasInput::Notches(long long angle, int& pending) {
+    // Summed in 64 bits, so that the largest turns cannot wrap around; what
+    // is left over is less than a notch.
+    const long long sum = pending + angle;
+    const long long notches = sum / AngleOfNotch;
+    pending = static_cast<int>(sum - notches * AngleOfNotch);
+    return static_cast<int>(notches);
 }
 
 bool CanvasInput::Wheel(int angleX, int angleY, Qt::KeyboardModifiers keys, float x, float y) {
@@ -186,7 +189,9 @@ bool CanvasInput::Wheel(int angleX, int angleY, Qt::KeyboardModifiers keys, floa
     if (keys & Qt::ControlModifier) {
         // A notch away from the user is one size larger, toward the user
         // one size smaller.
-        const int notches = Notches(angleY != 0 ? angleY : angleX, pendingZoom_);
+        // More notches than there are sizes go no further.
+        constexpr int Steps = static_cast<int>(std::size(ViewScale::Sizes));
+        const int notches = std::clamp(Notches(angleY != 0 ? angleY : angleX, pendingZoom_), -Steps, Steps);
         ViewScale scale = gestures_.context.view.Scale();
         for (int i = 0; i < notches; ++i) scale = scale.Larger();
         for (int i = 0; i > notches; --i) scale = scale.Smaller();
@@ -197,7 +202,7 @@ bool CanvasInput::Wheel(int angleX, int angleY, Qt::KeyboardModifiers keys, floa
     // (or right). With Shift the wheel goes across; a toolkit that turns it
     // into a sideways turn itself gives the same.
     const bool across = keys & Qt::ShiftModifier;
-    const int columns = -LinesPerNotch * Notches(across ? angleX + angleY : angleX, pendingX_);
+    const int columns = -LinesPerNotch * Notches(across ? static_cast<long long>(angleX) + angleY : angleX, pendingX_);
     const int rows = across ? 0 : -LinesPerNotch * Notches(angleY, pendingY_);
     ScrollBy(columns, rows);
     return true;
@@ -257,8 +262,11 @@ void CanvasInput::ScrollBy(int columns, int rows) {
     const Map& map = gestures_.context.map;
     const ViewSight sight = gestures_.context.view.Sight();
     ViewPlace place = Place();
-    place.firstColumn = std::clamp(place.firstColumn + columns, 0, sight.ScrollMaxColumn(place.scale, map.Columns()));
-    place.firstRow = std::clamp(place.firstRow + rows, 0, sight.ScrollMaxRow(place.scale, map.Rows()));
+    const auto moved = [](int first, int by, int maximum) {
+        return static_cast<int>(std::clamp<long long>(static_cast<long long>(first) + by, 0, maximum));
+    };
+    place.firstColumn = moved(place.firstColumn, columns, sight.ScrollMaxColumn(place.scale, map.Columns()));
+    place.firstRow = moved(place.firstRow, rows, sight.ScrollMaxRow(place.scale, map.Rows()));
     MoveView(place);
 }
 

@@ -184,7 +184,7 @@ private:
     ViewPlace Place() const;
     void MoveView(const ViewPlace& place);
     // The whole notches in `angle` plus what earlier turns left over.
-    static int Notches(int angle, int& pending);
+    static int Notches(long long angle, int& pending);
     void PanTo(float x, float y);
     void EndPan();
     void ShowPointer();

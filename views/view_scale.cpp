@@ -26,8 +26,10 @@ ViewScale ViewScale::Larger() const {
     return *this;
 }
 
+double ViewScale::PixelUnder(float position) { return std::floor(static_cast<double>(position)); }
+
 std::optional<int> ViewScale::Snap(float position) const {
-    const auto snapped = TrySnapToGrid(position, static_cast<int16_t>(size_));
+    const auto snapped = TrySnapToGrid(PixelUnder(position), static_cast<int16_t>(size_));
     if (!snapped) return std::nullopt;
     return *snapped;
 }

@@ -48,9 +48,13 @@ public:
     friend constexpr bool operator!=(ViewScale a, ViewScale b) { return a.size_ != b.size_; }
 
     // The canvas position of the edge of the cell under `position`:
-    // SnapToGrid(position, size). Nothing for a position too far out to snap
-    // or not finite.
+    // SnapToGrid(PixelUnder(position), size). Nothing for a position too far
+    // out to snap or not finite.
     std::optional<int> Snap(float position) const;
+    // The whole pixel that a pointer position lies in. On a scaled screen a
+    // position falls between logical pixels, and the screen shows there the
+    // pixel it lies in, not the nearest one.
+    static double PixelUnder(float position);
     // The map column (or row) under a canvas position, for a view whose
     // first visible column (row) is `firstVisible`: Snap(position) / size +
     // first. Nothing where Snap gives nothing.

@@ -5,11 +5,11 @@
 #include <iostream>
 
 #include "core/geometry.h"
-#include "core/grid_math.h"
 #include "persistence/map_file.h"
 #include "persistence/recovery_folder.h"
 #include "persistence/tiled/tsx_terrain_reader.h"
 #include "platform/image_reading.h"
+#include "views/view_scale.h"
 
 namespace quelt {
 
@@ -80,8 +80,12 @@ bool Program::CreateTools() {
     if (!tools_) {
         tools_ = std::make_unique<ToolWindow>(map_, state_, main_.get());
         tools_->OnPalettePick([this](float x, float y) {
-            TilePicked(static_cast<int>(RoundHalfToEven(x)) - TrySnapToGrid(x, TileSize).value_or(0),
-                       static_cast<int>(RoundHalfToEven(y)) - TrySnapToGrid(y, TileSize).value_or(0));
+            // The pick's place inside the tile chooses among its terrains.
+            const auto inTile = [](float position) {
+                const auto edge = ViewScale().Snap(position);
+                return edge ? static_cast<int>(ViewScale::PixelUnder(position)) - *edge : 0;
+            };
+            TilePicked(inTile(x), inTile(y));
         });
         // The minimap's rectangle and the cell coordinates follow the zoom
         // and the window's size.

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -121,10 +122,14 @@ TEST(ViewScaleTest, SizesRangesAndDrawnCells) {
     }
     EXPECT_EQ(ViewScale().CellSize(), 32);
     for (const int notASize : {0, 2, 12, 64, -8}) EXPECT_FALSE(ViewScale::OfSize(notASize).has_value()) << notASize;
-    // The cell under a position keeps SnapToGrid's rule at every size.
-    EXPECT_EQ(Size(8).CellUnder(15.5f, 10), 12);  // 15.5 rounds to 16, the edge of view cell 2
-    EXPECT_EQ(Size(8).CellUnder(14.5f, 10), 11);
+    // The cell under a position is that of the pixel the position lies in
+    // (a scaled screen gives fractional positions), snapped as SnapToGrid
+    // snaps, at every size.
+    EXPECT_EQ(Size(8).CellUnder(15.5f, 10), 11);  // in pixel 15, the last of view cell 1
+    EXPECT_EQ(Size(8).CellUnder(15.99f, 10), 11);
+    EXPECT_EQ(Size(8).CellUnder(16.0f, 10), 12);
     EXPECT_EQ(Size(4).CellUnder(-1.0f, 0), 0);
+    EXPECT_EQ(Size(4).CellUnder(-0.5f, 0), 0);
     EXPECT_FALSE(Size(16).CellUnder(std::nanf(""), 0).has_value());
 }
 
@@ -244,6 +249,31 @@ TEST_F(ZoomTest, TheWheelScrollsThreeRowsOrColumnsANotch) {
     EXPECT_EQ(canvas.Image(), FullRedraw());
 }
 
+// Turns as large as a wheel event can carry, twice in the same way: each
+// goes as far as the ranges and the sizes allow, and what a turn leaves over
+// never turns the next one around.
+TEST_F(ZoomTest, ExtremeWheelTurnsGoAsFarAsTheyCan) {
+    constexpr int Most = std::numeric_limits<int>::max();
+    constexpr int Least = std::numeric_limits<int>::min();
+    struct Case {
+        int angleX, angleY;
+        Qt::KeyboardModifiers keys;
+        QPoint to;
+        int size;
+    };
+    for (const Case& c :
+         {Case{0, Least, None, {10, 48}, 32}, Case{0, Most, None, {10, 0}, 32}, Case{Least, 0, None, {69, 10}, 32},
+          Case{Least, Least, Shift, {69, 10}, 32}, Case{Most, Most, Shift, {0, 10}, 32},
+          Case{Least, Least, None, {69, 48}, 32}, Case{0, Least, Ctrl, {0, 0}, 4}, Case{0, Most, Ctrl, {10, 10}, 32}}) {
+        ShowAt(32, 10, 10);
+        for (int turn = 0; turn < 2; ++turn) {
+            EXPECT_TRUE(Wheel(c.angleX, c.angleY, c.keys, {0, 0}));
+            EXPECT_EQ(host.first, c.to) << "turn " << turn << " by (" << c.angleX << ", " << c.angleY << ")";
+            EXPECT_EQ(CellSize(), c.size) << "turn " << turn << " by (" << c.angleX << ", " << c.angleY << ")";
+        }
+    }
+}
+
 // Space + left drag pans by whole cells: the grabbed cell follows the
 // pointer; nothing is painted and the history has no step.
 TEST_F(ZoomTest, SpaceDragPansAndPaintsNothing) {
@@ -342,10 +372,10 @@ TEST_F(ZoomTest, APressPaintsTheCellUnderThePointerAtEverySize) {
         int column, row;  // -1: nothing
     };
     for (const Case& c :
-         {Case{32, {7, 2}, {10, 10}, 7, 2}, Case{16, {54, 33}, {623, 511}, 92, 64}, Case{16, {0, 0}, {47.5, 16}, 3, 1},
-          Case{8, {15, 1}, {743.0, 10}, -1, -1}, Case{8, {15, 1}, {623, 511}, 92, 64}, Case{8, {0, 0}, {0, 0}, 0, 0},
-          Case{4, {0, 0}, {371, 259}, 92, 64}, Case{4, {0, 0}, {372, 100}, -1, -1},
-          Case{4, {0, 0}, {100, 260}, -1, -1}}) {
+         {Case{32, {7, 2}, {10, 10}, 7, 2}, Case{16, {54, 33}, {623, 511}, 92, 64}, Case{16, {0, 0}, {47.5, 16}, 2, 1},
+          Case{16, {0, 0}, {48, 15.5}, 3, 0}, Case{8, {15, 1}, {743.0, 10}, -1, -1},
+          Case{8, {15, 1}, {623, 511}, 92, 64}, Case{8, {0, 0}, {0, 0}, 0, 0}, Case{4, {0, 0}, {371, 259}, 92, 64},
+          Case{4, {0, 0}, {372, 100}, -1, -1}, Case{4, {0, 0}, {100, 260}, -1, -1}}) {
         map = StandardMap();
         ShowAt(c.size, c.first.x(), c.first.y());
         const QRect drawn =
