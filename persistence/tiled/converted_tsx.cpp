@@ -1,9 +1,9 @@
 #include "converted_tsx.h"
 
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include "core/geometry.h"
+#include "xml_reader.h"
 
 namespace quelt::tiled {
 namespace {
@@ -18,7 +18,7 @@ bool Beyond(const QStringView id, long long tiles) {
 
 // Copies the element the reader stands on, with everything inside it but the
 // Wang tiles of tiles beyond the first `tiles`, which `leftOut` counts.
-void CopyElement(QXmlStreamReader& in, QXmlStreamWriter& out, long long tiles, long long& leftOut) {
+void CopyElement(XmlReader& in, QXmlStreamWriter& out, long long tiles, long long& leftOut) {
     for (int depth = 0;;) {
         if (in.isStartElement() && in.name() == u"wangtile" && Beyond(in.attributes().value("tileid"), tiles)) {
             ++leftOut;
@@ -42,7 +42,7 @@ void CopyElement(QXmlStreamReader& in, QXmlStreamWriter& out, long long tiles, l
 Status ConvertedTsx(const QByteArray& source, const ConvertedTsxLayout& layout, QByteArray& tsx, long long& leftOut) {
     leftOut = 0;
     const long long tiles = static_cast<long long>(layout.columns) * layout.rows;
-    QXmlStreamReader in(source);
+    XmlReader in(source);
     if (!in.readNextStartElement() || in.name() != u"tileset")
         return Status::Error("the file is no Tiled tileset (no <tileset> element)");
     const QXmlStreamAttributes root = in.attributes();
@@ -78,12 +78,13 @@ Status ConvertedTsx(const QByteArray& source, const ConvertedTsxLayout& layout, 
         in.skipCurrentElement();
     }
     if (in.hasError()) return Status::Error("its XML is broken: " + in.errorString().toStdString());
-    QXmlStreamReader sets(source);
+    XmlReader sets(source);
     sets.readNextStartElement();
     while (sets.readNextStartElement()) {
         if (sets.name() == u"wangsets") CopyElement(sets, out, tiles, leftOut);
         else sets.skipCurrentElement();
     }
+    if (sets.hasError()) return Status::Error("its XML is broken: " + sets.errorString().toStdString());
     out.writeEndDocument();
     tsx = text;
     return Status::Ok();
