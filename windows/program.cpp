@@ -50,7 +50,7 @@ bool Program::Start() {
     }
     main_->LoadTileset(tileset_);
     ReportTerrain(terrain);
-    state_.CurrentTool = NormalPaintTool;
+    main_->SetTool(Tool::NormalPaint);
     state_.MapScreensX = DefaultMapScreens;
     state_.MapScreensY = DefaultMapScreens;
 
