@@ -1,0 +1,221 @@
+#include "terrain_mend.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "core/wang_tiles.h"
+#include "core/terrain_solver.h"
+#include "core/wang_place_grid.h"
+
+namespace quelt {
+namespace {
+
+// A mend is solved again on its own result while that changes something: a
+// cell given a tile next to one that kept its own may move a vote. Past this
+// many rounds the last one stands.
+constexpr int MaxRounds = 4;
+
+// The colours the set's tiles around a place give it, and one cell that
+// names the place.
+struct Ballots {
+    std::array<TerrainColour, 4> colours{};
+    uint8_t count = 0;
+    uint8_t slot = 0;
+    uint32_t cell = 0;
+};
+
+// The votes of one round over the whole map, and what each place takes.
+class PlaceVote {
+public:
+    PlaceVote(const Map& map, const TerrainSet& set)
+        : set_(set),
+          grid_(map.Columns(), map.Rows(), TypeOf(set)),
+          ballots_(grid_.Count()),
+          decided_(grid_.Count(), NoTerrain) {}
+
+    const WangPlaceGrid& Grid() const { return grid_; }
+    TerrainColour Decided(std::size_t place) const { return decided_[place]; }
+
+    // Counts the votes of `map` and decides every place; returns the places
+    // that some tile around them disagrees with, fixed to what they take.
+    std::vector<FixedPlace> Run(const Map& map) {
+        Count(map);
+        Decide();
+        std::vector<FixedPlace> contested;
+        const int columns = map.Columns();
+        for (std::size_t place = 0; place < ballots_.size(); ++place) {
+            const Ballots& b = ballots_[place];
+            bool agreed = true;
+            for (uint8_t i = 0; i < b.count; ++i) agreed = agreed && b.colours[i] == decided_[place];
+            if (agreed) continue;
+            const CellPlace cell{static_cast<int>(b.cell) % columns, static_cast<int>(b.cell) / columns};
+            contested.push_back({{cell, b.slot}, decided_[place]});
+        }
+        return contested;
+    }
+
+private:
+    void Count(const Map& map) {
+        std::fill(ballots_.begin(), ballots_.end(), Ballots{});
+        const std::array<int, 4>& slots = grid_.Slots();
+        const MapCell* cells = map.Cells().data();
+        for (int row = 0; row < map.Rows(); ++row)
+            for (int column = 0; column < map.Columns(); ++column) {
+                const std::size_t at = static_cast<std::size_t>(column + row * map.Columns());
+                const int tile = set_.TileIndexOf(cells[at]);
+                if (tile < 0) continue;
+                const WangId id = WangIdOf(set_.Tiles()[static_cast<std::size_t>(tile)]);
+                for (int slot : slots) {
+                    const TerrainColour colour = id[slot];
+                    if (colour == NoTerrain) continue;
+                    Ballots& b = ballots_[grid_.IndexOf(column, row, slot)];
+                    if (b.count == 0) {
+                        b.cell = static_cast<uint32_t>(at);
+                        b.slot = static_cast<uint8_t>(slot);
+                    }
+                    b.colours[b.count++] = colour;
+                }
+            }
+    }
+
+    // The colours given at a place, each once, with their votes.
+    struct Tally {
+        std::array<TerrainColour, 4> colours{};
+        std::array<int, 4> votes{};
+        int count = 0;
+        int most = 0;
+    };
+    static Tally TallyOf(const Ballots& b) {
+        Tally tally;
+        for (uint8_t i = 0; i < b.count; ++i) {
+            int k = 0;
+            while (k < tally.count && tally.colours[static_cast<std::size_t>(k)] != b.colours[i]) ++k;
+            if (k == tally.count) tally.colours[static_cast<std::size_t>(tally.count++)] = b.colours[i];
+            const int votes = ++tally.votes[static_cast<std::size_t>(k)];
+            tally.most = std::max(tally.most, votes);
+        }
+        return tally;
+    }
+
+    // A majority decides a place; a tie goes to the colour that fewer places
+    // have by a majority, then to the lower number.
+    void Decide() {
+        held_.assign(static_cast<std::size_t>(set_.ColourCount()) + 1, 0);
+        std::vector<std::size_t> ties;
+        for (std::size_t place = 0; place < ballots_.size(); ++place) {
+            decided_[place] = NoTerrain;
+            if (ballots_[place].count == 0) continue;
+            const Tally tally = TallyOf(ballots_[place]);
+            int winners = 0;
+            for (int k = 0; k < tally.count; ++k) {
+                if (tally.votes[static_cast<std::size_t>(k)] != tally.most) continue;
+                ++winners;
+                decided_[place] = tally.colours[static_cast<std::size_t>(k)];
+            }
+            if (winners > 1) ties.push_back(place);
+            else ++held_[decided_[place]];
+        }
+        for (std::size_t place : ties) {
+            const Tally tally = TallyOf(ballots_[place]);
+            TerrainColour best = NoTerrain;
+            for (int k = 0; k < tally.count; ++k) {
+                const TerrainColour c = tally.colours[static_cast<std::size_t>(k)];
+                if (tally.votes[static_cast<std::size_t>(k)] != tally.most) continue;
+                if (best == NoTerrain || held_[c] < held_[best] || (held_[c] == held_[best] && c < best)) best = c;
+            }
+            decided_[place] = best;
+        }
+    }
+
+    const TerrainSet& set_;
+    WangPlaceGrid grid_;
+    std::vector<Ballots> ballots_;
+    std::vector<TerrainColour> decided_;
+    std::vector<std::size_t> held_;  // per colour: the places it has by a majority
+};
+
+bool RowByRow(const UnmatchedCell& a, const UnmatchedCell& b) {
+    return a.cell.row < b.cell.row || (a.cell.row == b.cell.row && a.cell.column < b.cell.column);
+}
+
+}  // namespace
+
+std::string UnmatchedReason(const TerrainSet& set, const WangId& wanted) {
+    const bool edges = TypeOf(set) == WangSetType::Edge;
+    const WangPlaceGrid grid(1, 1, TypeOf(set));
+    std::vector<TerrainColour> colours;
+    for (int slot : grid.Slots())
+        if (wanted[slot] != NoTerrain && std::find(colours.begin(), colours.end(), wanted[slot]) == colours.end())
+            colours.push_back(wanted[slot]);
+    const auto name = [&](TerrainColour c) {
+        return c >= 1 && c <= set.ColourCount() ? set.Colour(c).name : std::string("colour ") + std::to_string(c);
+    };
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        for (std::size_t j = i + 1; j < colours.size(); ++j)
+            if (!set.Joins(colours[i], colours[j])) return "no tile joins " + name(colours[i]) + " and " + name(colours[j]);
+    static const char* const cornerNames[] = {"top-left", "top-right", "bottom-right", "bottom-left"};
+    static const char* const edgeNames[] = {"top", "right", "bottom", "left"};
+    std::string listed;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const TerrainColour c = wanted[grid.Slots()[i]];
+        listed += (i == 0 ? "" : ", ") + std::string(edges ? edgeNames[i] : cornerNames[i]) + " " +
+                  (c == NoTerrain ? std::string("none") : name(c));
+    }
+    return std::string("no tile has these ") + (edges ? "edges: " : "corners: ") + listed;
+}
+
+TerrainMend MendTerrain(const Map& map, const TerrainSet& set) {
+    TerrainMend mend;
+    if (TypeOf(set) == WangSetType::Mixed || map.Cells().empty()) return mend;
+    Map work = map;
+    PlaceVote vote(map, set);
+    std::vector<CellPlace> unmatched;
+    for (int round = 0; round < MaxRounds; ++round) {
+        TerrainRequest request;
+        request.fixed = vote.Run(work);
+        if (request.fixed.empty()) {
+            unmatched.clear();
+            break;
+        }
+        TerrainSolution solution = SolveTerrain(work, set, request);
+        unmatched = std::move(solution.unmatched);
+        if (solution.patch.Empty()) break;
+        solution.patch.ApplyTo(work);
+    }
+
+    // Only the cells that end unlike they began: a later round may give a
+    // cell back its tile.
+    mend.patch = CellPatch(map.Cells().size());
+    for (std::size_t at = 0; at < map.Cells().size(); ++at)
+        if (work.Cells()[at] != map.Cells()[at]) mend.patch.Set(at, work.Cells()[at]);
+    const WangPlaceGrid& grid = vote.Grid();
+    for (const CellPlace& cell : unmatched) {
+        WangId wanted;
+        for (int slot : grid.Slots()) wanted[slot] = vote.Decided(grid.IndexOf(cell, slot));
+        mend.unmatched.push_back({cell, UnmatchedReason(set, wanted)});
+    }
+    std::sort(mend.unmatched.begin(), mend.unmatched.end(), RowByRow);
+    return mend;
+}
+
+TerrainMend MendTerrain(const Map& map, const std::vector<TerrainSet>& sets) {
+    TerrainMend mend;
+    mend.patch = CellPatch(map.Cells().size());
+    Map work = map;
+    for (const TerrainSet& set : sets) {
+        TerrainMend one = MendTerrain(work, set);
+        one.patch.ApplyTo(work);
+        for (UnmatchedCell& cell : one.unmatched) {
+            const auto same = [&](const UnmatchedCell& u) { return u.cell == cell.cell; };
+            if (std::none_of(mend.unmatched.begin(), mend.unmatched.end(), same))
+                mend.unmatched.push_back(std::move(cell));
+        }
+    }
+    for (std::size_t at = 0; at < map.Cells().size(); ++at)
+        if (work.Cells()[at] != map.Cells()[at]) mend.patch.Set(at, work.Cells()[at]);
+    std::sort(mend.unmatched.begin(), mend.unmatched.end(), RowByRow);
+    return mend;
+}
+
+}  // namespace quelt

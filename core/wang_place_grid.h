@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "core/map_edits.h"
+#include "core/wang_id.h"
+
+namespace quelt {
+
+// The places of a map that a Wang set colours, numbered once for the whole
+// map so that the cells sharing a place find it by the same number: for a
+// corner set the (columns + 1) x (rows + 1) corners, for an edge set the
+// columns x (rows + 1) horizontal edges followed by the (columns + 1) x rows
+// vertical ones. A mixed set colours both; it is not numbered here.
+class WangPlaceGrid {
+public:
+    WangPlaceGrid(int columns, int rows, WangSetType type)
+        : columns_(columns),
+          rows_(rows),
+          edges_(type == WangSetType::Edge) {}
+
+    bool Edges() const { return edges_; }
+    // The slots of a cell that name places of this grid, clockwise from the
+    // top-left corner or from the top edge.
+    const std::array<int, 4>& Slots() const {
+        static constexpr std::array<int, 4> corners{SlotTopLeft, SlotTopRight, SlotBottomRight, SlotBottomLeft};
+        static constexpr std::array<int, 4> edges{SlotTop, SlotRight, SlotBottom, SlotLeft};
+        return edges_ ? edges : corners;
+    }
+
+    std::size_t Count() const {
+        const auto c = static_cast<std::size_t>(columns_);
+        const auto r = static_cast<std::size_t>(rows_);
+        return edges_ ? c * (r + 1) + (c + 1) * r : (c + 1) * (r + 1);
+    }
+
+    // The number of slot `slot` (one of Slots()) of the cell at (column, row).
+    std::size_t IndexOf(int column, int row, int slot) const {
+        if (!edges_) {
+            const int x = column + (slot == SlotTopRight || slot == SlotBottomRight ? 1 : 0);
+            const int y = row + (slot == SlotBottomLeft || slot == SlotBottomRight ? 1 : 0);
+            return static_cast<std::size_t>(x + y * (columns_ + 1));
+        }
+        if (slot == SlotTop || slot == SlotBottom)
+            return static_cast<std::size_t>(column + (row + (slot == SlotBottom ? 1 : 0)) * columns_);
+        const std::size_t horizontal = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_ + 1);
+        return horizontal + static_cast<std::size_t>(column + (slot == SlotRight ? 1 : 0) + row * (columns_ + 1));
+    }
+    std::size_t IndexOf(CellPlace cell, int slot) const { return IndexOf(cell.column, cell.row, slot); }
+
+private:
+    int columns_;
+    int rows_;
+    bool edges_;
+};
+
+}  // namespace quelt
