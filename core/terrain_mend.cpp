@@ -141,13 +141,16 @@ bool RowByRow(const UnmatchedCell& a, const UnmatchedCell& b) {
 
 }  // namespace
 
-std::string UnmatchedReason(const TerrainSet& set, const WangId& wanted) {
+std::string UnmatchedReason(const TerrainSet& set, const WangId& wanted, TerrainColour first) {
     const bool edges = TypeOf(set) == WangSetType::Edge;
     const WangPlaceGrid grid(1, 1, TypeOf(set));
     std::vector<TerrainColour> colours;
     for (int slot : grid.Slots())
         if (wanted[slot] != NoTerrain && std::find(colours.begin(), colours.end(), wanted[slot]) == colours.end())
             colours.push_back(wanted[slot]);
+    std::sort(colours.begin(), colours.end(), [first](TerrainColour a, TerrainColour b) {
+        return (a == first) != (b == first) ? a == first : a < b;
+    });
     const auto name = [&](TerrainColour c) {
         return c >= 1 && c <= set.ColourCount() ? set.Colour(c).name : std::string("colour ") + std::to_string(c);
     };

@@ -41,8 +41,9 @@ TerrainMend MendTerrain(const Map& map, const TerrainSet& set);
 TerrainMend MendTerrain(const Map& map, const std::vector<TerrainSet>& sets);
 
 // Why no tile of `set` has the colours `wanted` at the places of its type:
-// two colours that no tile joins when there are such, else the colours
-// themselves.
-std::string UnmatchedReason(const TerrainSet& set, const WangId& wanted);
+// two colours that no tile joins when there are such ("no tile joins Dirt
+// path and Sand", `first` named first when it is one of them, else the
+// lower number first), else the colours themselves.
+std::string UnmatchedReason(const TerrainSet& set, const WangId& wanted, TerrainColour first = NoTerrain);
 
 }  // namespace quelt
