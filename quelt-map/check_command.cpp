@@ -101,8 +101,8 @@ int RunCheck(const Invocation& invocation) {
             distinct.insert({cell.TileX, cell.TileY});
         }
     TerrainFindings terrain;
+    std::vector<TerrainSet> sets;  // the seams point into them
     if (invocation.Has("terrain")) {
-        std::vector<TerrainSet> sets;
         if (const int status = LoadTerrainSets(loaded.tilesPath, tiles, sets); status != Done) return status;
         terrain = FindTerrainProblems(input.map, sets);
     }
