@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdlib>
 
-#include "core/wang_tiles.h"
 
 namespace quelt {
 namespace {
@@ -127,7 +126,7 @@ TerrainRequest JoinRequest(const EdgeJoin& join, TerrainColour colour, int colum
 std::optional<TerrainColour> EdgeTerrainOfPick(const TerrainSet& set, const MapCell& cell, int x, int y, int tileSize) {
     const int tile = set.TileIndexOf(cell);
     if (tile < 0) return std::nullopt;
-    const WangId id = WangIdOf(set.Tiles()[static_cast<std::size_t>(tile)]);
+    const WangId& id = set.Tiles()[static_cast<std::size_t>(tile)].wangId;
     TerrainColour only = NoTerrain;
     bool one = true;
     for (const EdgeStep& step : EdgeSteps) {

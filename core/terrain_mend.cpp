@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 
-#include "core/wang_tiles.h"
 #include "core/terrain_solver.h"
 #include "core/wang_place_grid.h"
 
@@ -30,7 +29,7 @@ class PlaceVote {
 public:
     PlaceVote(const Map& map, const TerrainSet& set)
         : set_(set),
-          grid_(map.Columns(), map.Rows(), TypeOf(set)),
+          grid_(map.Columns(), map.Rows(), set.Type()),
           ballots_(grid_.Count()),
           decided_(grid_.Count(), NoTerrain) {}
 
@@ -65,7 +64,7 @@ private:
                 const std::size_t at = static_cast<std::size_t>(column + row * map.Columns());
                 const int tile = set_.TileIndexOf(cells[at]);
                 if (tile < 0) continue;
-                const WangId id = WangIdOf(set_.Tiles()[static_cast<std::size_t>(tile)]);
+                const WangId& id = set_.Tiles()[static_cast<std::size_t>(tile)].wangId;
                 for (int slot : slots) {
                     const TerrainColour colour = id[slot];
                     if (colour == NoTerrain) continue;
@@ -142,8 +141,8 @@ bool RowByRow(const UnmatchedCell& a, const UnmatchedCell& b) {
 }  // namespace
 
 std::string UnmatchedReason(const TerrainSet& set, const WangId& wanted, TerrainColour first) {
-    const bool edges = TypeOf(set) == WangSetType::Edge;
-    const WangPlaceGrid grid(1, 1, TypeOf(set));
+    const bool edges = set.Type() == WangSetType::Edge;
+    const WangPlaceGrid grid(1, 1, set.Type());
     std::vector<TerrainColour> colours;
     for (int slot : grid.Slots())
         if (wanted[slot] != NoTerrain && std::find(colours.begin(), colours.end(), wanted[slot]) == colours.end())
@@ -170,14 +169,14 @@ std::string UnmatchedReason(const TerrainSet& set, const WangId& wanted, Terrain
 
 TerrainMend MendTerrain(const Map& map, const TerrainSet& set) {
     TerrainMend mend;
-    if (TypeOf(set) == WangSetType::Mixed || map.Cells().empty()) return mend;
+    if (set.Type() == WangSetType::Mixed || map.Cells().empty()) return mend;
     Map work = map;
     PlaceVote vote(map, set);
     std::vector<CellPlace> unmatched;
     for (int round = 0; round < MaxRounds; ++round) {
         TerrainRequest request;
-        request.fixed = vote.Run(work);
-        if (request.fixed.empty()) {
+        request.preferred = vote.Run(work);
+        if (request.preferred.empty()) {
             unmatched.clear();
             break;
         }

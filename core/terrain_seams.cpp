@@ -3,7 +3,6 @@
 #include <array>
 #include <optional>
 
-#include "core/wang_tiles.h"
 
 namespace quelt {
 namespace {
@@ -30,15 +29,15 @@ constexpr std::array<Shared, 2> EdgeNeighbours{{
 
 std::vector<TerrainSeam> FindSeams(const Map& map, const TerrainSet& set) {
     std::vector<TerrainSeam> seams;
-    if (TypeOf(set) == WangSetType::Mixed) return seams;
-    const bool edges = TypeOf(set) == WangSetType::Edge;
+    if (set.Type() == WangSetType::Mixed) return seams;
+    const bool edges = set.Type() == WangSetType::Edge;
     const Shared* neighbours = edges ? EdgeNeighbours.data() : CornerNeighbours.data();
     const std::size_t kinds = edges ? EdgeNeighbours.size() : CornerNeighbours.size();
     const auto idOf = [&](int column, int row) -> std::optional<WangId> {
         if (!map.Contains(column, row)) return std::nullopt;
         const int tile = set.TileIndexOf(map.Cells()[static_cast<std::size_t>(column + row * map.Columns())]);
         if (tile < 0) return std::nullopt;
-        return WangIdOf(set.Tiles()[static_cast<std::size_t>(tile)]);
+        return set.Tiles()[static_cast<std::size_t>(tile)].wangId;
     };
     for (int row = 0; row < map.Rows(); ++row)
         for (int column = 0; column < map.Columns(); ++column) {

@@ -37,7 +37,8 @@ public:
     // `corners`: corner indices with their colours; `cells`: the painted
     // cells' indices. Reads `map` with `overlay` laid over it (may be null).
     void Solve(const Map& map, const CellPatch* overlay, const std::vector<std::pair<int, TerrainColour>>& corners,
-               const std::vector<int>& cells, TerrainSolution& solution);
+               const std::vector<int>& cells, TerrainSolution& solution,
+               const std::vector<std::pair<int, TerrainColour>>& preferred = {});
 
     int Columns() const { return columns_; }
     void Prepare(const Map& map);
@@ -83,6 +84,7 @@ private:
     enum : uint8_t { Untouched = 0, Touched = 1, Failing = 2 };
     std::vector<TerrainColour> fixed_;                // per corner: its colour once fixed (NoTerrain if not)
     std::vector<uint8_t> now_;                        // per corner: fixed in this call
+    std::vector<uint8_t> preferred_;                  // per corner: given a preferred colour in this call
     std::vector<uint8_t> forced_;                     // per cell: painted in this call
     std::vector<uint8_t> state_;                      // per cell, in this call
     std::vector<int> touched_;                        // the cells with a state, in the order found
@@ -103,6 +105,7 @@ void CornerSolver::Prepare(const Map& map) {
     const std::size_t corners = static_cast<std::size_t>(columns_ + 1) * static_cast<std::size_t>(rows_ + 1);
     fixed_.assign(corners, NoTerrain);
     now_.assign(corners, 0);
+    preferred_.assign(corners, 0);
     forced_.assign(cells, 0);
     state_.assign(cells, 0);
     views_.assign(cells, Corners{});
@@ -176,7 +179,9 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
             !fixed_[static_cast<std::size_t>(k)] && free.Contains(k % (columns_ + 1), k / (columns_ + 1));
     }
     // Each free corner may keep its colour or take one that joins every
-    // corner that stays.
+    // corner that stays; a corner of a preferred colour only one that also
+    // joins every colour the tiles around it give, so that a seam between
+    // two terrains that do not join is never settled by one of them.
     std::array<std::vector<TerrainColour>, 4> choices;
     long long tries = 1;
     bool anyFree = false;
@@ -184,9 +189,24 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
         choices[which].push_back(want[which]);
         if (!isFree[which]) continue;
         anyFree = true;
+        std::array<TerrainColour, 4> given{};
+        if (preferred_[static_cast<std::size_t>(corner[which])]) {
+            const int k = corner[which];
+            for (std::size_t i = 0; i < CellsAround.size(); ++i) {
+                const int column = k % (columns_ + 1) + CellsAround[i].dx;
+                const int row = k / (columns_ + 1) + CellsAround[i].dy;
+                if (column < 0 || row < 0 || column >= columns_ || row >= rows_) continue;
+                if (const std::optional<Corners> view = View(column + row * columns_))
+                    given[i] = (*view)[static_cast<std::size_t>(CellsAround[i].which)];
+            }
+        }
         for (int colour = 1; colour <= set_.ColourCount(); ++colour) {
             const auto c = static_cast<TerrainColour>(colour);
             if (c == want[which]) continue;
+            bool joinsAround = true;
+            for (TerrainColour g : given)
+                if (g != NoTerrain && !set_.Joins(c, g)) joinsAround = false;
+            if (!joinsAround) continue;
             bool joins = true;
             for (std::size_t other = 0; other < 4; ++other)
                 if (!isFree[other] && !set_.Joins(c, want[other])) joins = false;
@@ -294,8 +314,8 @@ void CornerSolver::Evaluate(int cell, int topLeft) {
 
 void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
                          const std::vector<std::pair<int, TerrainColour>>& corners, const std::vector<int>& cells,
-                         TerrainSolution& solution) {
-    if (corners.empty()) return;
+                         TerrainSolution& solution, const std::vector<std::pair<int, TerrainColour>>& preferred) {
+    if (corners.empty() && preferred.empty()) return;
     Prepare(map);
     map_ = &map;
     overlay_ = overlay;
@@ -303,13 +323,25 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
     bridged_.clear();
     const int stride = columns_ + 1;
     Box painted{stride, rows_ + 1, -1, -1};
-    for (const auto& [k, colour] : corners) {
-        fixed_[static_cast<std::size_t>(k)] = colour;
-        now_[static_cast<std::size_t>(k)] = 1;
+    const auto widen = [&](int k) {
         const int x = k % stride;
         const int y = k / stride;
         painted = Box{std::min(painted.left, x), std::min(painted.top, y), std::max(painted.right, x),
                       std::max(painted.bottom, y)};
+    };
+    for (const auto& [k, colour] : corners) {
+        fixed_[static_cast<std::size_t>(k)] = colour;
+        now_[static_cast<std::size_t>(k)] = 1;
+        widen(k);
+    }
+    // A preferred colour starts as a joining colour would, so a failing cell
+    // may change it again.
+    for (const auto& [k, colour] : preferred) {
+        if (fixed_[static_cast<std::size_t>(k)]) continue;
+        bridged_[k] = colour;
+        now_[static_cast<std::size_t>(k)] = 1;
+        preferred_[static_cast<std::size_t>(k)] = 1;
+        widen(k);
     }
     for (int cell : cells) forced_[static_cast<std::size_t>(cell)] = 1;
     const Box free{std::max(0, painted.left - 1), std::max(0, painted.top - 1), std::min(columns_, painted.right + 1),
@@ -318,7 +350,7 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
     // The cells around the fixed corners: found from the corners, or for a
     // large part of the map by one pass over the cells of their box, which
     // also finds them row by row.
-    const bool large = corners.size() * 4 > cellCount;
+    const bool large = (corners.size() + preferred.size()) * 4 > cellCount;
     const int firstRow = std::max(0, painted.top - 1);
     const int lastRow = std::min(rows_ - 1, painted.bottom);
     const int firstColumn = std::max(0, painted.left - 1);
@@ -336,15 +368,16 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
                 Evaluate(cell, topLeft);
             }
     } else {
-        for (const auto& fixed : corners) {
-            const int x = fixed.first % stride;
-            const int y = fixed.first / stride;
-            for (const CellAround& around : CellsAround) {
-                const int column = x + around.dx;
-                const int row = y + around.dy;
-                if (column >= 0 && row >= 0 && column < columns_ && row < rows_) Touch(column + row * columns_);
+        for (const auto* list : {&corners, &preferred})
+            for (const auto& fixed : *list) {
+                const int x = fixed.first % stride;
+                const int y = fixed.first / stride;
+                for (const CellAround& around : CellsAround) {
+                    const int column = x + around.dx;
+                    const int row = y + around.dy;
+                    if (column >= 0 && row >= 0 && column < columns_ && row < rows_) Touch(column + row * columns_);
+                }
             }
-        }
         for (int cell : touched_) Evaluate(cell, cell + cell / columns_);
     }
     // A mended cell may let a neighbour that failed be mended too, so the
@@ -399,6 +432,10 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
     for (int cell : touched_) state_[static_cast<std::size_t>(cell)] = Untouched;
     for (int cell : cells) forced_[static_cast<std::size_t>(cell)] = 0;
     for (const auto& fixed : corners) now_[static_cast<std::size_t>(fixed.first)] = 0;
+    for (const auto& place : preferred) {
+        now_[static_cast<std::size_t>(place.first)] = 0;
+        preferred_[static_cast<std::size_t>(place.first)] = 0;
+    }
     touched_.clear();
     bridged_.clear();
     map_ = nullptr;
@@ -424,11 +461,17 @@ void SolveWith(CornerSolver& solver, const Map& map, const CellPatch* overlay, c
         const int k = CornerIndex(map, fixed.place);
         if (k >= 0) corners.emplace_back(k, fixed.colour);
     }
+    std::vector<std::pair<int, TerrainColour>> preferred;
+    preferred.reserve(request.preferred.size());
+    for (const FixedPlace& place : request.preferred) {
+        const int k = CornerIndex(map, place.place);
+        if (k >= 0) preferred.emplace_back(k, place.colour);
+    }
     std::vector<int> cells;
     cells.reserve(request.painted.size());
     for (const CellPlace& place : request.painted)
         if (map.Contains(place.column, place.row)) cells.push_back(place.column + place.row * map.Columns());
-    solver.Solve(map, overlay, corners, cells, solution);
+    solver.Solve(map, overlay, corners, cells, solution, preferred);
 }
 
 // Sets that are not corner sets are painted by no solver yet: the painted

@@ -50,6 +50,10 @@ struct TerrainSolution {
 struct TerrainRequest {
     // Places that take a colour; a place fixed twice keeps the last colour.
     std::vector<FixedPlace> fixed;
+    // Places that take a colour unless no tile matches it there: then, like
+    // a place that is not fixed, they may take a joining colour instead (the
+    // colours a mend of the whole map decides).
+    std::vector<FixedPlace> preferred;
     // Cells that take a tile of the set even when their present tile is in no
     // set (the cells the user painted). Other cells in no set never change.
     std::vector<CellPlace> painted;

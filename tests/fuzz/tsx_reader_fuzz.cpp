@@ -9,7 +9,6 @@
 
 #include "core/map_grid.h"
 #include "core/terrain_mend.h"
-#include "core/wang_tiles.h"
 #include "persistence/tiled/tsx_terrain_reader.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -21,15 +20,15 @@ constexpr int ImageSize = 32 * 32;
 
 void CheckSet(const TerrainSet& set) {
     QUELT_FUZZ_CHECK(set.ColourCount() >= 1 && set.ColourCount() <= MaxTerrainColours);
-    QUELT_FUZZ_CHECK(TypeOf(set) != WangSetType::Mixed);
-    const uint8_t coloured = SlotMaskOf(TypeOf(set));
+    QUELT_FUZZ_CHECK(set.Type() != WangSetType::Mixed);
+    const uint8_t coloured = SlotMaskOf(set.Type());
     for (std::size_t i = 0; i < set.Tiles().size(); ++i) {
         const TerrainTile& tile = set.Tiles()[i];
         QUELT_FUZZ_CHECK(tile.tileX >= 0 && tile.tileY >= 0 && tile.tileX % 32 == 0 && tile.tileY % 32 == 0);
         QUELT_FUZZ_CHECK(tile.tileX + 32 <= ImageSize && tile.tileY + 32 <= ImageSize);
         QUELT_FUZZ_CHECK(set.TileIndexOf({tile.tileX, tile.tileY, CellUsed}) == static_cast<int>(i));
         QUELT_FUZZ_CHECK(tile.probability >= 0);
-        const WangId id = WangIdOf(tile);
+        const WangId& id = tile.wangId;
         for (int slot = 0; slot < WangSlots; ++slot) {
             if (!(coloured >> slot & 1)) QUELT_FUZZ_CHECK(id[slot] == NoTerrain);
             QUELT_FUZZ_CHECK(id[slot] <= set.ColourCount());
