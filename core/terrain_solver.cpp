@@ -30,7 +30,7 @@ bool RowByRow(CellPlace a, CellPlace b) { return a.row < b.row || (a.row == b.ro
 // fixed (a stroke's), so the object lives as long as the gesture.
 class CornerSolver {
 public:
-    explicit CornerSolver(const TerrainSet& set) : set_(set) {}
+    explicit CornerSolver(const TerrainSet& set) : set_(set), edges_(set.Type() == WangSetType::Edge) {}
 
     const TerrainSet& Set() const { return set_; }
 
@@ -60,16 +60,45 @@ private:
     const std::vector<int>& TilesWith(const Corners& corners) const {
         if (!lastList_ || !SameCorners(lastCorners_, corners)) {
             lastCorners_ = corners;
-            lastList_ = &set_.TilesWith(corners);
+            lastList_ = edges_ ? &set_.TilesWithId(IdOfEdges(corners)) : &set_.TilesWith(corners);
         }
         return *lastList_;
     }
-    std::optional<Corners> Want(int cell) const { return Want(cell, cell + cell / columns_); }
-    std::optional<Corners> Want(int cell, int topLeft) const;
-    void Evaluate(int cell, int topLeft);
+    std::optional<Corners> Want(int cell) const;
+    void Evaluate(int cell);
     bool Bridge(int cell, const Box& free);
-    int CornerOf(int cell, int which) const;
     void Touch(int cell);
+
+    // The places of the set's type: for a corner set the corners of the
+    // grid, (x, y) the top-left corner of cell (x, y); for an edge set the
+    // horizontal edges, (x, y) the top edge of cell (x, y), then the
+    // vertical ones, (x, y) its left edge. A cell's four, in the order of
+    // `Corners`: clockwise from the top-left corner, or from the top edge.
+    std::array<int, 4> PlacesOf(int cell) const;
+    // The place's (x, y).
+    void PositionOf(int place, int& x, int& y) const;
+    // The cells around a place, each with the place's index among its four;
+    // returns how many (up to four for a corner, two for an edge).
+    struct Around {
+        int cell, which;
+    };
+    int AroundOf(int place, std::array<Around, 4>& around) const;
+    // A cell's colours at its four places; nothing for a tile in no set.
+    std::optional<Corners> ColoursOf(const MapCell& cell) const {
+        if (!edges_) return set_.CornersOf(cell);
+        const int tile = set_.TileIndexOf(cell);
+        if (tile < 0) return std::nullopt;
+        const WangId& id = set_.Tiles()[static_cast<std::size_t>(tile)].wangId;
+        return Corners{id[SlotTop], id[SlotRight], id[SlotBottom], id[SlotLeft]};
+    }
+    static WangId IdOfEdges(const Corners& edges) {
+        WangId id;
+        id[SlotTop] = edges[0];
+        id[SlotRight] = edges[1];
+        id[SlotBottom] = edges[2];
+        id[SlotLeft] = edges[3];
+        return id;
+    }
     std::optional<Corners> View(int cell) const;
     bool Fits(int cell, const Corners& want) const {
         const std::optional<Corners> view = View(cell);
@@ -77,6 +106,7 @@ private:
     }
 
     const TerrainSet& set_;
+    const bool edges_;
     const Map* map_ = nullptr;  // the map of the call in progress
     const CellPatch* overlay_ = nullptr;
     int columns_ = -1;
@@ -102,7 +132,9 @@ void CornerSolver::Prepare(const Map& map) {
     columns_ = map.Columns();
     rows_ = map.Rows();
     const std::size_t cells = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
-    const std::size_t corners = static_cast<std::size_t>(columns_ + 1) * static_cast<std::size_t>(rows_ + 1);
+    const std::size_t c = static_cast<std::size_t>(columns_);
+    const std::size_t r = static_cast<std::size_t>(rows_);
+    const std::size_t corners = edges_ ? c * (r + 1) + (c + 1) * r : (c + 1) * (r + 1);
     fixed_.assign(corners, NoTerrain);
     now_.assign(corners, 0);
     preferred_.assign(corners, 0);
@@ -114,12 +146,50 @@ void CornerSolver::Prepare(const Map& map) {
     hasWant_.assign(cells, 0);
 }
 
-int CornerSolver::CornerOf(int cell, int which) const {
+std::array<int, 4> CornerSolver::PlacesOf(int cell) const {
+    if (!edges_) {
+        const int topLeft = cell + cell / columns_;
+        return {topLeft, topLeft + 1, topLeft + columns_ + 2, topLeft + columns_ + 1};
+    }
     const int column = cell % columns_;
     const int row = cell / columns_;
-    const int x = column + (which == TopRight || which == BottomRight ? 1 : 0);
-    const int y = row + (which == BottomLeft || which == BottomRight ? 1 : 0);
-    return x + y * (columns_ + 1);
+    const int vertical = columns_ * (rows_ + 1) + column + row * (columns_ + 1);
+    return {cell, vertical + 1, cell + columns_, vertical};
+}
+
+void CornerSolver::PositionOf(int place, int& x, int& y) const {
+    const int horizontal = columns_ * (rows_ + 1);
+    if (!edges_) {
+        x = place % (columns_ + 1);
+        y = place / (columns_ + 1);
+    } else if (place < horizontal) {
+        x = place % columns_;
+        y = place / columns_;
+    } else {
+        x = (place - horizontal) % (columns_ + 1);
+        y = (place - horizontal) / (columns_ + 1);
+    }
+}
+
+int CornerSolver::AroundOf(int place, std::array<Around, 4>& around) const {
+    int x = 0;
+    int y = 0;
+    PositionOf(place, x, y);
+    int count = 0;
+    const auto add = [&](int column, int row, int which) {
+        if (column >= 0 && row >= 0 && column < columns_ && row < rows_)
+            around[static_cast<std::size_t>(count++)] = {column + row * columns_, which};
+    };
+    if (!edges_) {
+        for (const CellAround& cell : CellsAround) add(x + cell.dx, y + cell.dy, cell.which);
+    } else if (place < columns_ * (rows_ + 1)) {
+        add(x, y - 1, 2);  // the cell above: its bottom edge
+        add(x, y, 0);      // the cell below: its top edge
+    } else {
+        add(x - 1, y, 1);  // the cell on the left: its right edge
+        add(x, y, 3);      // the cell on the right: its left edge
+    }
+    return count;
 }
 
 void CornerSolver::Touch(int cell) {
@@ -127,7 +197,7 @@ void CornerSolver::Touch(int cell) {
     if (state_[at] != Untouched) return;
     state_[at] = Touched;
     touched_.push_back(cell);
-    const std::optional<Corners> view = set_.CornersOf(CellAt(at));
+    const std::optional<Corners> view = ColoursOf(CellAt(at));
     inSet_[at] = view.has_value();
     if (view) views_[at] = *view;
 }
@@ -136,17 +206,16 @@ void CornerSolver::Touch(int cell) {
 // no set; read once per call for the cells it touches.
 std::optional<Corners> CornerSolver::View(int cell) const {
     const std::size_t at = static_cast<std::size_t>(cell);
-    if (state_[at] == Untouched) return set_.CornersOf(CellAt(at));
+    if (state_[at] == Untouched) return ColoursOf(CellAt(at));
     if (!inSet_[at]) return std::nullopt;
     return views_[at];
 }
 
 // The corners the cell should have now, or nothing for a cell that stays.
-std::optional<Corners> CornerSolver::Want(int cell, int topLeft) const {
+std::optional<Corners> CornerSolver::Want(int cell) const {
     const std::optional<Corners> view = View(cell);
     if (!view && !forced_[static_cast<std::size_t>(cell)]) return std::nullopt;
-    // The cell's corners in the corner grid, clockwise from the top-left.
-    const std::array<int, 4> corners{topLeft, topLeft + 1, topLeft + columns_ + 2, topLeft + columns_ + 1};
+    const std::array<int, 4> corners = PlacesOf(cell);
     Corners want{};
     for (std::size_t which = 0; which < 4; ++which) {
         const int corner = corners[which];
@@ -170,13 +239,14 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
     const std::optional<Corners> current = Want(cell);
     if (!current) return false;
     const Corners want = *current;
-    std::array<int, 4> corner{};
+    const std::array<int, 4> corner = PlacesOf(cell);
     std::array<bool, 4> isFree{};
-    for (int which = 0; which < 4; ++which) {
-        corner[static_cast<std::size_t>(which)] = CornerOf(cell, which);
-        const int k = corner[static_cast<std::size_t>(which)];
-        isFree[static_cast<std::size_t>(which)] =
-            !fixed_[static_cast<std::size_t>(k)] && free.Contains(k % (columns_ + 1), k / (columns_ + 1));
+    for (std::size_t which = 0; which < 4; ++which) {
+        const int k = corner[which];
+        int x = 0;
+        int y = 0;
+        PositionOf(k, x, y);
+        isFree[which] = !fixed_[static_cast<std::size_t>(k)] && free.Contains(x, y);
     }
     // Each free corner may keep its colour or take one that joins every
     // corner that stays; a corner of a preferred colour only one that also
@@ -191,13 +261,12 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
         anyFree = true;
         std::array<TerrainColour, 4> given{};
         if (preferred_[static_cast<std::size_t>(corner[which])]) {
-            const int k = corner[which];
-            for (std::size_t i = 0; i < CellsAround.size(); ++i) {
-                const int column = k % (columns_ + 1) + CellsAround[i].dx;
-                const int row = k / (columns_ + 1) + CellsAround[i].dy;
-                if (column < 0 || row < 0 || column >= columns_ || row >= rows_) continue;
-                if (const std::optional<Corners> view = View(column + row * columns_))
-                    given[i] = (*view)[static_cast<std::size_t>(CellsAround[i].which)];
+            std::array<Around, 4> around{};
+            const int count = AroundOf(corner[which], around);
+            for (int i = 0; i < count; ++i) {
+                const Around& a = around[static_cast<std::size_t>(i)];
+                if (const std::optional<Corners> view = View(a.cell))
+                    given[static_cast<std::size_t>(i)] = (*view)[static_cast<std::size_t>(a.which)];
             }
         }
         for (int colour = 1; colour <= set_.ColourCount(); ++colour) {
@@ -246,14 +315,10 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
             std::vector<int> seen;
             for (std::size_t which = 0; which < 4; ++which) {
                 if (tried[which] == want[which]) continue;
-                const int k = corner[which];
-                const int x = k % (columns_ + 1);
-                const int y = k / (columns_ + 1);
-                for (const CellAround& around : CellsAround) {
-                    const int column = x + around.dx;
-                    const int row = y + around.dy;
-                    if (column < 0 || row < 0 || column >= columns_ || row >= rows_) continue;
-                    const int other = column + row * columns_;
+                std::array<Around, 4> around{};
+                const int count = AroundOf(corner[which], around);
+                for (int i = 0; i < count; ++i) {
+                    const int other = around[static_cast<std::size_t>(i)].cell;
                     if (other == cell || std::find(seen.begin(), seen.end(), other) != seen.end()) continue;
                     seen.push_back(other);
                     const std::optional<Corners> otherWant = Want(other);
@@ -284,13 +349,10 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
         if (best.corners[which] == want[which]) continue;
         const int k = corner[which];
         bridged_[k] = best.corners[which];
-        const int x = k % (columns_ + 1);
-        const int y = k / (columns_ + 1);
-        for (const CellAround& around : CellsAround) {
-            const int column = x + around.dx;
-            const int row = y + around.dy;
-            if (column < 0 || row < 0 || column >= columns_ || row >= rows_) continue;
-            const int other = column + row * columns_;
+        std::array<Around, 4> around{};
+        const int count = AroundOf(k, around);
+        for (int i = 0; i < count; ++i) {
+            const int other = around[static_cast<std::size_t>(i)].cell;
             Touch(other);
             const std::optional<Corners> otherWant = Want(other);
             if (!otherWant) continue;
@@ -302,9 +364,9 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
 
 // The corners the cell should have, kept for the write; a cell whose tile
 // no longer matches them and that the set has no tile for is failing.
-void CornerSolver::Evaluate(int cell, int topLeft) {
+void CornerSolver::Evaluate(int cell) {
     const std::size_t at = static_cast<std::size_t>(cell);
-    const std::optional<Corners> want = Want(cell, topLeft);
+    const std::optional<Corners> want = Want(cell);
     hasWant_[at] = want.has_value();
     if (!want) return;
     wants_[at] = *want;
@@ -321,11 +383,11 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
     overlay_ = overlay;
     touched_.clear();
     bridged_.clear();
-    const int stride = columns_ + 1;
-    Box painted{stride, rows_ + 1, -1, -1};
+    Box painted{columns_ + 1, rows_ + 1, -1, -1};
     const auto widen = [&](int k) {
-        const int x = k % stride;
-        const int y = k / stride;
+        int x = 0;
+        int y = 0;
+        PositionOf(k, x, y);
         painted = Box{std::min(painted.left, x), std::min(painted.top, y), std::max(painted.right, x),
                       std::max(painted.bottom, y)};
     };
@@ -358,27 +420,22 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
     if (large) {
         for (int row = firstRow; row <= lastRow; ++row)
             for (int column = firstColumn; column <= lastColumn; ++column) {
-                const int topLeft = column + row * stride;
-                const auto at = static_cast<std::size_t>(topLeft);
-                if (!now_[at] && !now_[at + 1] && !now_[at + static_cast<std::size_t>(stride)] &&
-                    !now_[at + static_cast<std::size_t>(stride) + 1])
-                    continue;
                 const int cell = column + row * columns_;
+                const std::array<int, 4> places = PlacesOf(cell);
+                if (!now_[static_cast<std::size_t>(places[0])] && !now_[static_cast<std::size_t>(places[1])] &&
+                    !now_[static_cast<std::size_t>(places[2])] && !now_[static_cast<std::size_t>(places[3])])
+                    continue;
                 Touch(cell);
-                Evaluate(cell, topLeft);
+                Evaluate(cell);
             }
     } else {
         for (const auto* list : {&corners, &preferred})
             for (const auto& fixed : *list) {
-                const int x = fixed.first % stride;
-                const int y = fixed.first / stride;
-                for (const CellAround& around : CellsAround) {
-                    const int column = x + around.dx;
-                    const int row = y + around.dy;
-                    if (column >= 0 && row >= 0 && column < columns_ && row < rows_) Touch(column + row * columns_);
-                }
+                std::array<Around, 4> around{};
+                const int count = AroundOf(fixed.first, around);
+                for (int i = 0; i < count; ++i) Touch(around[static_cast<std::size_t>(i)].cell);
             }
-        for (int cell : touched_) Evaluate(cell, cell + cell / columns_);
+        for (int cell : touched_) Evaluate(cell);
     }
     // A mended cell may let a neighbour that failed be mended too, so the
     // failing cells are tried again while that helps, a few times at most.
@@ -444,13 +501,29 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
 
 namespace {
 
-// The corner grid's index of a corner place, or -1 off the map.
-int CornerIndex(const Map& map, const WangPlace& place) {
-    if (!IsCornerSlot(place.slot)) return -1;
-    const int x = place.cell.column + (place.slot == SlotTopRight || place.slot == SlotBottomRight ? 1 : 0);
-    const int y = place.cell.row + (place.slot == SlotBottomLeft || place.slot == SlotBottomRight ? 1 : 0);
-    if (x < 0 || y < 0 || x > map.Columns() || y > map.Rows()) return -1;
-    return x + y * (map.Columns() + 1);
+// The solver's index of a place of the set's type (CornerSolver::PlacesOf),
+// or -1 for a place of another type or off the map.
+int PlaceIndex(const TerrainSet& set, const Map& map, const WangPlace& place) {
+    const int columns = map.Columns();
+    const int rows = map.Rows();
+    if (set.Type() != WangSetType::Edge) {
+        if (!IsCornerSlot(place.slot)) return -1;
+        const int x = place.cell.column + (place.slot == SlotTopRight || place.slot == SlotBottomRight ? 1 : 0);
+        const int y = place.cell.row + (place.slot == SlotBottomLeft || place.slot == SlotBottomRight ? 1 : 0);
+        if (x < 0 || y < 0 || x > columns || y > rows) return -1;
+        return x + y * (columns + 1);
+    }
+    if (IsCornerSlot(place.slot)) return -1;
+    if (place.slot == SlotTop || place.slot == SlotBottom) {
+        const int x = place.cell.column;
+        const int y = place.cell.row + (place.slot == SlotBottom ? 1 : 0);
+        if (x < 0 || y < 0 || x >= columns || y > rows) return -1;
+        return x + y * columns;
+    }
+    const int x = place.cell.column + (place.slot == SlotRight ? 1 : 0);
+    const int y = place.cell.row;
+    if (x < 0 || y < 0 || x > columns || y >= rows) return -1;
+    return columns * (rows + 1) + x + y * (columns + 1);
 }
 
 void SolveWith(CornerSolver& solver, const Map& map, const CellPatch* overlay, const TerrainRequest& request,
@@ -458,13 +531,13 @@ void SolveWith(CornerSolver& solver, const Map& map, const CellPatch* overlay, c
     std::vector<std::pair<int, TerrainColour>> corners;
     corners.reserve(request.fixed.size());
     for (const FixedPlace& fixed : request.fixed) {
-        const int k = CornerIndex(map, fixed.place);
+        const int k = PlaceIndex(solver.Set(), map, fixed.place);
         if (k >= 0) corners.emplace_back(k, fixed.colour);
     }
     std::vector<std::pair<int, TerrainColour>> preferred;
     preferred.reserve(request.preferred.size());
     for (const FixedPlace& place : request.preferred) {
-        const int k = CornerIndex(map, place.place);
+        const int k = PlaceIndex(solver.Set(), map, place.place);
         if (k >= 0) preferred.emplace_back(k, place.colour);
     }
     std::vector<int> cells;
@@ -474,10 +547,9 @@ void SolveWith(CornerSolver& solver, const Map& map, const CellPatch* overlay, c
     solver.Solve(map, overlay, corners, cells, solution, preferred);
 }
 
-// Sets that are not corner sets are painted by no solver yet: the painted
-// cells are unmatched.
+// Mixed sets are painted by no solver: the painted cells are unmatched.
 bool Unsolvable(const TerrainSet& set, const Map& map, const TerrainRequest& request, TerrainSolution& solution) {
-    if (set.Type() == WangSetType::Corner) return false;
+    if (set.Type() != WangSetType::Mixed) return false;
     for (const CellPlace& place : request.painted)
         if (map.Contains(place.column, place.row)) solution.unmatched.push_back(place);
     std::sort(solution.unmatched.begin(), solution.unmatched.end(), RowByRow);

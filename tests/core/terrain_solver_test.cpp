@@ -129,8 +129,9 @@ TEST(TerrainSet, ColourDistancesCountStepsThroughTiles) {
     EXPECT_FALSE(set.Joins(1, 3));
 }
 
-// Edge and mixed sets hold their tiles by every slot they colour; the corner
-// solver paints none of them, and says so by leaving the cells unmatched.
+// Edge and mixed sets hold their tiles by every slot they colour; the solver
+// paints edge sets as it paints corner sets, and no mixed set, which it says
+// by leaving the cells unmatched.
 TEST(TerrainSet, EdgeSetsKeepTilesThatColourEveryEdge) {
     TerrainSet fence("Fence", {{"Fence", 1}}, WangSetType::Edge);
     WangId straight;
@@ -145,10 +146,20 @@ TEST(TerrainSet, EdgeSetsKeepTilesThatColourEveryEdge) {
     fence.AddTile({64, 0, {}, 1, withCorner});
     ASSERT_EQ(fence.Tiles().size(), 1u);
     EXPECT_EQ(fence.TilesWithId(straight).size(), 1u);
-    const Map map = UniformMap(SyntheticSet(), 1);
+    Map map = UniformMap(SyntheticSet(), 1);
+    map.Cell(3, 3) = {96, 0, CellUsed};
     const TerrainSolution solution = SolveShape(map, fence, 1, {{3, 3}});
-    EXPECT_TRUE(solution.patch.Empty());
-    EXPECT_EQ(solution.unmatched, (std::vector<CellPlace>{{3, 3}}));
+    ASSERT_EQ(solution.patch.Size(), 1u);
+    EXPECT_EQ(*solution.patch.Find(3 + 3 * 93), (MapCell{0, 0, CellUsed}));
+    EXPECT_TRUE(solution.unmatched.empty());
+
+    TerrainSet mixed("Mixed", {{"A", 1}}, WangSetType::Mixed);
+    WangId all;
+    for (int slot = 0; slot < WangSlots; ++slot) all[slot] = 1;
+    mixed.AddTile({0, 0, {}, 1, all});
+    const TerrainSolution refused = SolveShape(map, mixed, 1, {{3, 3}});
+    EXPECT_TRUE(refused.patch.Empty());
+    EXPECT_EQ(refused.unmatched, (std::vector<CellPlace>{{3, 3}}));
 }
 
 }  // namespace
