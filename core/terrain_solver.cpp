@@ -705,6 +705,10 @@ TerrainSolution TerrainStroke::Paint(const Map& map, const std::vector<CellPlace
     return StrokeStep(state_->solver, state_->patch, map, PaintCellsRequest(Set(), state_->colour, cells));
 }
 
+TerrainSolution TerrainStroke::Step(const Map& map, const TerrainRequest& request) {
+    return StrokeStep(state_->solver, state_->patch, map, request);
+}
+
 TerrainSolution TerrainStroke::Fix(const Map& map, const std::vector<WangPlace>& places) {
     TerrainRequest request;
     for (const WangPlace& place : places) request.fixed.push_back({place, state_->colour});

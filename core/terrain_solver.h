@@ -106,6 +106,10 @@ public:
     // no set keep their tiles.
     TerrainSolution Fix(const Map& map, const std::vector<WangPlace>& places);
 
+    // Solves any request as a step of the stroke (an edge set's joins,
+    // edge_joins.h); its places stay fixed for the rest of the stroke.
+    TerrainSolution Step(const Map& map, const TerrainRequest& request);
+
     // Every cell the stroke changed so far with its newest tile: the patch
     // its release commits.
     const CellPatch& Patch() const;
