@@ -13,7 +13,7 @@ namespace {
 // A mend is solved again on its own result while that changes something: a
 // cell given a tile next to one that kept its own may move a vote. Past this
 // many rounds the last one stands.
-constexpr int MaxRounds = 4;
+constexpr int MaxRounds = 8;
 
 // The colours the set's tiles around a place give it, and one cell that
 // names the place.
@@ -31,16 +31,26 @@ public:
         : set_(set),
           grid_(map.Columns(), map.Rows(), set.Type()),
           ballots_(grid_.Count()),
-          decided_(grid_.Count(), NoTerrain) {}
+          decided_(grid_.Count(), NoTerrain),
+          parted_(grid_.Count(), NoTerrain) {}
 
     const WangPlaceGrid& Grid() const { return grid_; }
     TerrainColour Decided(std::size_t place) const { return decided_[place]; }
+    // Gives a place a colour whatever its votes (a border parted by a
+    // third terrain); returns whether that is new.
+    bool Part(std::size_t place, TerrainColour colour) {
+        if (parted_[place] == colour) return false;
+        parted_[place] = colour;
+        return true;
+    }
 
     // Counts the votes of `map` and decides every place; returns the places
-    // that some tile around them disagrees with, fixed to what they take.
+    // that some tile around them disagrees with, with what they take.
     std::vector<FixedPlace> Run(const Map& map) {
         Count(map);
         Decide();
+        for (std::size_t place = 0; place < parted_.size(); ++place)
+            if (parted_[place] != NoTerrain && ballots_[place].count > 0) decided_[place] = parted_[place];
         std::vector<FixedPlace> contested;
         const int columns = map.Columns();
         for (std::size_t place = 0; place < ballots_.size(); ++place) {
@@ -132,7 +142,90 @@ private:
     std::vector<Ballots> ballots_;
     std::vector<TerrainColour> decided_;
     std::vector<std::size_t> held_;  // per colour: the places it has by a majority
+    std::vector<TerrainColour> parted_;  // per place: the colour it takes whatever its votes, or NoTerrain
 };
+
+// Where three terrains meet in one cell and no tile holds three, no choice
+// of tiles near the cell can end the seam: one of them, one that joins both
+// others, has to run between the other two all along their border. Of the
+// ways to part them at each such cell, the one that gives the fewest places
+// a new colour is taken. Returns whether some place was given a new one.
+bool PartBorders(const TerrainSet& set, PlaceVote& vote, const std::vector<CellPlace>& unmatched) {
+    const WangPlaceGrid& grid = vote.Grid();
+    std::vector<uint8_t> seen(grid.Count(), 0);
+    // Whether some place sharing a cell with `place` is of `colour`, and the
+    // places that do share one.
+    const auto neighbours = [&](std::size_t place, std::vector<std::size_t>& out) {
+        out.clear();
+        std::array<CellPlace, 4> cells{};
+        const int count = grid.CellsAround(place, cells);
+        for (int i = 0; i < count; ++i)
+            for (int slot : grid.Slots()) {
+                const std::size_t other = grid.IndexOf(cells[static_cast<std::size_t>(i)], slot);
+                if (other != place && std::find(out.begin(), out.end(), other) == out.end()) out.push_back(other);
+            }
+    };
+    // The places of colour `b` that share a cell with one of colour `a`,
+    // connected to those of `cell`.
+    const auto border = [&](CellPlace cell, TerrainColour a, TerrainColour b) {
+        std::vector<std::size_t> found;
+        std::vector<std::size_t> around;
+        std::vector<uint8_t> in(grid.Count(), 0);
+        const auto touches = [&](std::size_t place) {
+            neighbours(place, around);
+            return std::any_of(around.begin(), around.end(), [&](std::size_t q) { return vote.Decided(q) == a; });
+        };
+        std::vector<std::size_t> next;
+        for (int slot : grid.Slots()) {
+            const std::size_t place = grid.IndexOf(cell, slot);
+            if (vote.Decided(place) == b && !in[place] && touches(place)) {
+                in[place] = 1;
+                next.push_back(place);
+            }
+        }
+        std::vector<std::size_t> step;
+        while (!next.empty()) {
+            const std::size_t place = next.back();
+            next.pop_back();
+            found.push_back(place);
+            neighbours(place, step);
+            for (std::size_t q : step)
+                if (!in[q] && vote.Decided(q) == b && touches(q)) {
+                    in[q] = 1;
+                    next.push_back(q);
+                }
+        }
+        return found;
+    };
+    bool parted = false;
+    for (const CellPlace& cell : unmatched) {
+        std::vector<TerrainColour> colours;
+        bool handled = false;
+        for (int slot : grid.Slots()) {
+            const std::size_t place = grid.IndexOf(cell, slot);
+            handled = handled || seen[place];
+            const TerrainColour c = vote.Decided(place);
+            if (c != NoTerrain && std::find(colours.begin(), colours.end(), c) == colours.end()) colours.push_back(c);
+        }
+        if (handled || colours.size() < 3) continue;
+        std::vector<std::size_t> best;
+        TerrainColour between = NoTerrain;
+        for (TerrainColour j : colours)
+            for (TerrainColour a : colours)
+                for (TerrainColour b : colours) {
+                    if (j == a || j == b || a == b || !set.Joins(j, a) || !set.Joins(j, b)) continue;
+                    std::vector<std::size_t> places = border(cell, a, b);
+                    if (places.empty() || (between != NoTerrain && places.size() >= best.size())) continue;
+                    best = std::move(places);
+                    between = j;
+                }
+        for (std::size_t place : best) {
+            seen[place] = 1;
+            parted = vote.Part(place, between) || parted;
+        }
+    }
+    return parted;
+}
 
 bool RowByRow(const UnmatchedCell& a, const UnmatchedCell& b) {
     return a.cell.row < b.cell.row || (a.cell.row == b.cell.row && a.cell.column < b.cell.column);
@@ -182,7 +275,7 @@ TerrainMend MendTerrain(const Map& map, const TerrainSet& set) {
         }
         TerrainSolution solution = SolveTerrain(work, set, request);
         unmatched = std::move(solution.unmatched);
-        if (solution.patch.Empty()) break;
+        if (solution.patch.Empty() && (unmatched.empty() || !PartBorders(set, vote, unmatched))) break;
         solution.patch.ApplyTo(work);
     }
 

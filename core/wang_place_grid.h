@@ -49,6 +49,44 @@ public:
     }
     std::size_t IndexOf(CellPlace cell, int slot) const { return IndexOf(cell.column, cell.row, slot); }
 
+    // The cells of the map that share place `place`; returns how many (up
+    // to four around a corner, two beside an edge).
+    int CellsAround(std::size_t place, std::array<CellPlace, 4>& cells) const {
+        int x = 0;
+        int y = 0;
+        bool vertical = false;
+        const std::size_t horizontal = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_ + 1);
+        if (!edges_) {
+            x = static_cast<int>(place % static_cast<std::size_t>(columns_ + 1));
+            y = static_cast<int>(place / static_cast<std::size_t>(columns_ + 1));
+        } else if (place < horizontal) {
+            x = static_cast<int>(place % static_cast<std::size_t>(columns_));
+            y = static_cast<int>(place / static_cast<std::size_t>(columns_));
+        } else {
+            vertical = true;
+            x = static_cast<int>((place - horizontal) % static_cast<std::size_t>(columns_ + 1));
+            y = static_cast<int>((place - horizontal) / static_cast<std::size_t>(columns_ + 1));
+        }
+        int count = 0;
+        const auto add = [&](int column, int row) {
+            if (column >= 0 && row >= 0 && column < columns_ && row < rows_)
+                cells[static_cast<std::size_t>(count++)] = {column, row};
+        };
+        if (!edges_) {
+            add(x - 1, y - 1);
+            add(x, y - 1);
+            add(x - 1, y);
+            add(x, y);
+        } else if (vertical) {
+            add(x - 1, y);
+            add(x, y);
+        } else {
+            add(x, y - 1);
+            add(x, y);
+        }
+        return count;
+    }
+
 private:
     int columns_;
     int rows_;
