@@ -32,7 +32,16 @@ public:
           grid_(map.Columns(), map.Rows(), set.Type()),
           ballots_(grid_.Count()),
           decided_(grid_.Count(), NoTerrain),
-          parted_(grid_.Count(), NoTerrain) {}
+          parted_(grid_.Count(), NoTerrain) {
+        // Each tile's colours at its four places, read once rather than
+        // once per cell.
+        tileColours_.reserve(set.Tiles().size());
+        for (const TerrainTile& tile : set.Tiles()) {
+            std::array<TerrainColour, 4> colours{};
+            for (std::size_t i = 0; i < 4; ++i) colours[i] = tile.wangId[grid_.Slots()[i]];
+            tileColours_.push_back(colours);
+        }
+    }
 
     const WangPlaceGrid& Grid() const { return grid_; }
     TerrainColour Decided(std::size_t place) const { return decided_[place]; }
@@ -40,6 +49,7 @@ public:
     // third terrain); returns whether that is new.
     bool Part(std::size_t place, TerrainColour colour) {
         if (parted_[place] == colour) return false;
+        if (parted_[place] == NoTerrain) partedPlaces_.push_back(place);
         parted_[place] = colour;
         return true;
     }
@@ -49,11 +59,17 @@ public:
     std::vector<FixedPlace> Run(const Map& map) {
         Count(map);
         Decide();
-        for (std::size_t place = 0; place < parted_.size(); ++place)
-            if (parted_[place] != NoTerrain && ballots_[place].count > 0) decided_[place] = parted_[place];
+        std::vector<std::size_t> places = std::move(disputed_);
+        for (std::size_t place : partedPlaces_)
+            if (ballots_[place].count > 0) {
+                decided_[place] = parted_[place];
+                places.push_back(place);
+            }
+        std::sort(places.begin(), places.end());
+        places.erase(std::unique(places.begin(), places.end()), places.end());
         std::vector<FixedPlace> contested;
         const int columns = map.Columns();
-        for (std::size_t place = 0; place < ballots_.size(); ++place) {
+        for (std::size_t place : places) {
             const Ballots& b = ballots_[place];
             bool agreed = true;
             for (uint8_t i = 0; i < b.count; ++i) agreed = agreed && b.colours[i] == decided_[place];
@@ -74,14 +90,15 @@ private:
                 const std::size_t at = static_cast<std::size_t>(column + row * map.Columns());
                 const int tile = set_.TileIndexOf(cells[at]);
                 if (tile < 0) continue;
-                const WangId& id = set_.Tiles()[static_cast<std::size_t>(tile)].wangId;
-                for (int slot : slots) {
-                    const TerrainColour colour = id[slot];
+                const std::array<TerrainColour, 4>& colours = tileColours_[static_cast<std::size_t>(tile)];
+                const std::array<std::size_t, 4> places = grid_.PlacesOf(column, row);
+                for (std::size_t i = 0; i < 4; ++i) {
+                    const TerrainColour colour = colours[i];
                     if (colour == NoTerrain) continue;
-                    Ballots& b = ballots_[grid_.IndexOf(column, row, slot)];
+                    Ballots& b = ballots_[places[i]];
                     if (b.count == 0) {
                         b.cell = static_cast<uint32_t>(at);
-                        b.slot = static_cast<uint8_t>(slot);
+                        b.slot = static_cast<uint8_t>(slots[i]);
                     }
                     b.colours[b.count++] = colour;
                 }
@@ -111,11 +128,21 @@ private:
     // have by a majority, then to the lower number.
     void Decide() {
         held_.assign(static_cast<std::size_t>(set_.ColourCount()) + 1, 0);
+        disputed_.clear();
         std::vector<std::size_t> ties;
         for (std::size_t place = 0; place < ballots_.size(); ++place) {
-            decided_[place] = NoTerrain;
-            if (ballots_[place].count == 0) continue;
-            const Tally tally = TallyOf(ballots_[place]);
+            const Ballots& b = ballots_[place];
+            decided_[place] = b.count > 0 ? b.colours[0] : NoTerrain;
+            if (b.count == 0) continue;
+            // Most places are agreed on.
+            bool agreed = true;
+            for (uint8_t i = 1; i < b.count; ++i) agreed = agreed && b.colours[i] == b.colours[0];
+            if (agreed) {
+                ++held_[b.colours[0]];
+                continue;
+            }
+            disputed_.push_back(place);
+            const Tally tally = TallyOf(b);
             int winners = 0;
             for (int k = 0; k < tally.count; ++k) {
                 if (tally.votes[static_cast<std::size_t>(k)] != tally.most) continue;
@@ -143,6 +170,9 @@ private:
     std::vector<TerrainColour> decided_;
     std::vector<std::size_t> held_;  // per colour: the places it has by a majority
     std::vector<TerrainColour> parted_;  // per place: the colour it takes whatever its votes, or NoTerrain
+    std::vector<std::size_t> partedPlaces_;  // the places with a colour in parted_
+    std::vector<std::size_t> disputed_;      // the places of the last Count whose tiles disagree
+    std::vector<std::array<TerrainColour, 4>> tileColours_;  // per tile of the set: its colours, as Slots()
 };
 
 // Where three terrains meet in one cell and no tile holds three, no choice

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <unordered_map>
 
 namespace quelt {
 
@@ -22,6 +21,32 @@ constexpr std::array<CellAround, 4> CellsAround{
 constexpr long long MaxBridgeTries = 4096;
 
 bool RowByRow(CellPlace a, CellPlace b) { return a.row < b.row || (a.row == b.row && a.column < b.column); }
+
+// Colours given to some places for one call, looked up by place in one
+// step: a mend gives thousands of them. NoTerrain is none.
+class PlaceColours {
+public:
+    void Resize(std::size_t places) {
+        colours_.assign(places, NoTerrain);
+        set_.clear();
+    }
+    TerrainColour Find(int place) const { return colours_[static_cast<std::size_t>(place)]; }
+    void Set(int place, TerrainColour colour) {
+        TerrainColour& at = colours_[static_cast<std::size_t>(place)];
+        if (at == NoTerrain) set_.push_back(place);
+        at = colour;
+    }
+    void Erase(int place) { colours_[static_cast<std::size_t>(place)] = NoTerrain; }
+    bool Empty() const { return set_.empty(); }
+    void Clear() {
+        for (int place : set_) colours_[static_cast<std::size_t>(place)] = NoTerrain;
+        set_.clear();
+    }
+
+private:
+    std::vector<TerrainColour> colours_;
+    std::vector<int> set_;  // the places set since the last Clear, some perhaps erased
+};
 
 }  // namespace
 
@@ -122,7 +147,7 @@ private:
     std::vector<uint8_t> inSet_;                      // per touched cell: whether View() has corners
     std::vector<Corners> wants_;                      // per touched cell: Want() before any joining colour
     std::vector<uint8_t> hasWant_;                    // per touched cell: whether Want() gave corners
-    std::unordered_map<int, TerrainColour> bridged_;  // corners given a joining colour in this call
+    PlaceColours bridged_;                            // corners given a joining colour in this call
     mutable Corners lastCorners_{};
     mutable const std::vector<int>* lastList_ = nullptr;
 };
@@ -138,6 +163,7 @@ void CornerSolver::Prepare(const Map& map) {
     fixed_.assign(corners, NoTerrain);
     now_.assign(corners, 0);
     preferred_.assign(corners, 0);
+    bridged_.Resize(corners);
     forced_.assign(cells, 0);
     state_.assign(cells, 0);
     views_.assign(cells, Corners{});
@@ -223,8 +249,8 @@ std::optional<Corners> CornerSolver::Want(int cell) const {
             want[which] = fixed;
             continue;
         }
-        const auto bridged = bridged_.empty() ? bridged_.end() : bridged_.find(corner);
-        if (bridged != bridged_.end()) want[which] = bridged->second;
+        const TerrainColour bridged = bridged_.Find(corner);
+        if (bridged != NoTerrain) want[which] = bridged;
         else want[which] = view ? (*view)[which] : NoTerrain;
     }
     return want;
@@ -305,9 +331,9 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
             for (std::size_t which = 0; which < 4; ++which) {
                 if (tried[which] == want[which]) continue;
                 const int k = corner[which];
-                const auto found = bridged_.find(k);
-                saved[which] = {found != bridged_.end(), found != bridged_.end() ? found->second : NoTerrain};
-                bridged_[k] = tried[which];
+                const TerrainColour found = bridged_.Find(k);
+                saved[which] = {found != NoTerrain, found};
+                bridged_.Set(k, tried[which]);
                 likelihood *= set_.Colour(tried[which]).probability;
             }
             int broken = 0;
@@ -331,8 +357,8 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
             }
             for (std::size_t which = 0; which < 4; ++which) {
                 if (tried[which] == want[which]) continue;
-                if (saved[which].first) bridged_[corner[which]] = saved[which].second;
-                else bridged_.erase(corner[which]);
+                if (saved[which].first) bridged_.Set(corner[which], saved[which].second);
+                else bridged_.Erase(corner[which]);
             }
             const bool better = changes < best.changes || (changes == best.changes && mended > best.mended) ||
                                 (changes == best.changes && mended == best.mended && likelihood > best.likelihood);
@@ -348,7 +374,7 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
     for (std::size_t which = 0; which < 4; ++which) {
         if (best.corners[which] == want[which]) continue;
         const int k = corner[which];
-        bridged_[k] = best.corners[which];
+        bridged_.Set(k, best.corners[which]);
         std::array<Around, 4> around{};
         const int count = AroundOf(k, around);
         for (int i = 0; i < count; ++i) {
@@ -382,7 +408,7 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
     map_ = &map;
     overlay_ = overlay;
     touched_.clear();
-    bridged_.clear();
+    bridged_.Clear();
     Box painted{columns_ + 1, rows_ + 1, -1, -1};
     const auto widen = [&](int k) {
         int x = 0;
@@ -400,7 +426,7 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
     // may change it again.
     for (const auto& [k, colour] : preferred) {
         if (fixed_[static_cast<std::size_t>(k)]) continue;
-        bridged_[k] = colour;
+        bridged_.Set(k, colour);
         now_[static_cast<std::size_t>(k)] = 1;
         preferred_[static_cast<std::size_t>(k)] = 1;
         widen(k);
@@ -452,7 +478,7 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
     }
 
     if (solution.patch.Empty()) solution.patch = CellPatch(cellCount);
-    const bool bridged = !bridged_.empty();
+    const bool bridged = !bridged_.Empty();
     const auto write = [&](int cell, CellPlace place) {
         const std::size_t at = static_cast<std::size_t>(cell);
         // The corners found above, unless joining colours changed some.
@@ -494,7 +520,7 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
         preferred_[static_cast<std::size_t>(place.first)] = 0;
     }
     touched_.clear();
-    bridged_.clear();
+    bridged_.Clear();
     map_ = nullptr;
     overlay_ = nullptr;
 }

@@ -49,6 +49,19 @@ public:
     }
     std::size_t IndexOf(CellPlace cell, int slot) const { return IndexOf(cell.column, cell.row, slot); }
 
+    // The numbers of the cell's four places, in the order of Slots().
+    std::array<std::size_t, 4> PlacesOf(int column, int row) const {
+        if (!edges_) {
+            const auto topLeft = static_cast<std::size_t>(column + row * (columns_ + 1));
+            const auto below = static_cast<std::size_t>(columns_ + 1);
+            return {topLeft, topLeft + 1, topLeft + below + 1, topLeft + below};
+        }
+        const auto top = static_cast<std::size_t>(column + row * columns_);
+        const std::size_t left = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_ + 1) +
+                                 static_cast<std::size_t>(column + row * (columns_ + 1));
+        return {top, left + 1, top + static_cast<std::size_t>(columns_), left};
+    }
+
     // The cells of the map that share place `place`; returns how many (up
     // to four around a corner, two beside an edge).
     int CellsAround(std::size_t place, std::array<CellPlace, 4>& cells) const {
