@@ -43,6 +43,10 @@ public:
         return &cells_[slotOf_[index]].cell;
     }
 
+    // Room for `cells` cells without growing, for an edit that knows roughly
+    // how many it will write.
+    void Reserve(std::size_t cells) { cells_.reserve(cells); }
+
     const std::vector<PatchCell>& Cells() const { return cells_; }
     bool Empty() const { return cells_.empty(); }
     std::size_t Size() const { return cells_.size(); }

@@ -7,16 +7,6 @@
 
 namespace quelt {
 
-std::optional<MapCell> CellOfTileId(const TileGrid& grid, long long id) {
-    if (id < 0 || grid.columns <= 0) return std::nullopt;
-    const long long column = id % grid.columns;
-    const long long row = id / grid.columns;
-    const long long x = grid.margin + column * (static_cast<long long>(grid.tileWidth) + grid.spacing);
-    const long long y = grid.margin + row * (static_cast<long long>(grid.tileHeight) + grid.spacing);
-    if (x > std::numeric_limits<int16_t>::max() || y > std::numeric_limits<int16_t>::max()) return std::nullopt;
-    return MapCell{static_cast<int16_t>(x), static_cast<int16_t>(y), CellUsed};
-}
-
 WangId WangIdOfCorners(const Corners& corners) {
     WangId id;
     for (std::size_t which = 0; which < 4; ++which) id[WangIdIndexOfCorner[which]] = corners[which];
@@ -73,31 +63,42 @@ void TerrainSet::IndexTile(std::size_t i) {
 }
 
 void TerrainSet::IndexDense(std::size_t i) {
-    if (denseOff_) return;
+    if (offGrid_) return;
     const TerrainTile& tile = tiles_[i];
-    const bool onGrid = tile.tileX >= 0 && tile.tileY >= 0 && tile.tileX % 32 == 0 && tile.tileY % 32 == 0;
-    const int column = tile.tileX / 32;
-    const int row = tile.tileY / 32;
-    const int columns = std::max(denseColumns_, column + 1);
-    const int rows = std::max(denseRows_, row + 1);
-    // A few tiles spread over a large tileset are hashed instead: the table
-    // stays within a small multiple of the tiles it holds.
-    const long long size = static_cast<long long>(columns) * rows;
-    if (!onGrid || size > 64 + 16 * static_cast<long long>(tiles_.size())) {
+    if (tile.tileX < 0 || tile.tileY < 0 || tile.tileX % 32 != 0 || tile.tileY % 32 != 0) {
+        offGrid_ = true;
         denseOff_ = true;
         denseAt_ = std::vector<int>();
         denseColumns_ = denseRows_ = 0;
         return;
     }
-    if (columns != denseColumns_ || rows != denseRows_) {
-        std::vector<int> grown(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), -1);
-        for (int r = 0; r < denseRows_; ++r)
-            for (int c = 0; c < denseColumns_; ++c)
-                grown[static_cast<std::size_t>(c + r * columns)] =
-                    denseAt_[static_cast<std::size_t>(c + r * denseColumns_)];
-        denseAt_ = std::move(grown);
-        denseColumns_ = columns;
-        denseRows_ = rows;
+    const int column = tile.tileX / 32;
+    const int row = tile.tileY / 32;
+    boundColumns_ = std::max(boundColumns_, column + 1);
+    boundRows_ = std::max(boundRows_, row + 1);
+    // A few tiles spread over a large tileset are hashed instead: the table
+    // stays within a small multiple of the tiles it holds. It is made (again)
+    // once the tiles fill their box enough.
+    const long long size = static_cast<long long>(boundColumns_) * boundRows_;
+    if (size > 64 + 16 * static_cast<long long>(tiles_.size())) {
+        if (!denseOff_) {
+            denseOff_ = true;
+            denseAt_ = std::vector<int>();
+            denseColumns_ = denseRows_ = 0;
+        }
+        return;
+    }
+    if (denseOff_ || boundColumns_ != denseColumns_ || boundRows_ != denseRows_) {
+        denseAt_.assign(static_cast<std::size_t>(size), -1);
+        denseColumns_ = boundColumns_;
+        denseRows_ = boundRows_;
+        denseOff_ = false;
+        for (std::size_t k = 0; k < tiles_.size(); ++k) {
+            const TerrainTile& placed = tiles_[k];
+            denseAt_[static_cast<std::size_t>(placed.tileX / 32 + placed.tileY / 32 * denseColumns_)] =
+                static_cast<int>(k);
+        }
+        return;
     }
     denseAt_[static_cast<std::size_t>(column + row * denseColumns_)] = static_cast<int>(i);
 }
@@ -107,7 +108,9 @@ void TerrainSet::Index() {
     tileAt_.clear();
     denseAt_.clear();
     denseColumns_ = denseRows_ = 0;
+    boundColumns_ = boundRows_ = 0;
     denseOff_ = false;
+    offGrid_ = false;
     withColours_.clear();
     distances_.clear();
     for (std::size_t i = 0; i < tiles_.size(); ++i) IndexTile(i);

@@ -30,21 +30,6 @@ inline bool SameCorners(const Corners& a, const Corners& b) {
 // Where a WangId keeps each of Corners' four corners.
 constexpr std::array<int, 4> WangIdIndexOfCorner{SlotTopLeft, SlotTopRight, SlotBottomRight, SlotBottomLeft};
 
-// How a tileset image is cut into tiles, as Tiled cuts it: tile `id` lies in
-// column id % columns and row id / columns, `margin` pixels in from the
-// image's top-left corner and `spacing` pixels between neighbours.
-struct TileGrid {
-    int tileWidth = 32;
-    int tileHeight = 32;
-    int columns = 1;
-    int margin = 0;
-    int spacing = 0;
-};
-
-// The tileset cell (TileX, TileY: the tile's top-left pixel) of tile `id`.
-// Nothing when the id is negative or the position does not fit 16 bits.
-std::optional<MapCell> CellOfTileId(const TileGrid& grid, long long id);
-
 struct TerrainColourInfo {
     std::string name;
     double probability = 1.0;
@@ -163,7 +148,10 @@ private:
     std::vector<int> denseAt_;
     int denseColumns_ = 0;
     int denseRows_ = 0;
+    int boundColumns_ = 0;  // the box of the tiles on the grid
+    int boundRows_ = 0;
     bool denseOff_ = false;
+    bool offGrid_ = false;  // some tile lies off the 32-pixel grid
 };
 
 // The terrain that a pick of `cell` chooses: the colour of all four corners

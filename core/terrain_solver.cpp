@@ -91,7 +91,15 @@ private:
     }
     std::optional<Corners> Want(int cell) const;
     void Evaluate(int cell);
+    bool Settled(int cell);
     bool Bridge(int cell, const Box& free);
+    // Calls `visit` with each cell on the map that shares place `k`.
+    template <class Visit>
+    void ForCellsAround(int k, Visit visit) const {
+        std::array<Around, 4> around{};
+        const int count = AroundOf(k, around);
+        for (int i = 0; i < count; ++i) visit(around[static_cast<std::size_t>(i)].cell);
+    }
     void Touch(int cell);
 
     // The places of the set's type: for a corner set the corners of the
@@ -170,6 +178,7 @@ void CornerSolver::Prepare(const Map& map) {
     inSet_.assign(cells, 0);
     wants_.assign(cells, Corners{});
     hasWant_.assign(cells, 0);
+    touched_.reserve(cells);
 }
 
 std::array<int, 4> CornerSolver::PlacesOf(int cell) const {
@@ -341,19 +350,16 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
             std::vector<int> seen;
             for (std::size_t which = 0; which < 4; ++which) {
                 if (tried[which] == want[which]) continue;
-                std::array<Around, 4> around{};
-                const int count = AroundOf(corner[which], around);
-                for (int i = 0; i < count; ++i) {
-                    const int other = around[static_cast<std::size_t>(i)].cell;
-                    if (other == cell || std::find(seen.begin(), seen.end(), other) != seen.end()) continue;
+                ForCellsAround(corner[which], [&](int other) {
+                    if (other == cell || std::find(seen.begin(), seen.end(), other) != seen.end()) return;
                     seen.push_back(other);
                     const std::optional<Corners> otherWant = Want(other);
-                    if (!otherWant) continue;
+                    if (!otherWant) return;
                     const bool fits = Fits(other, *otherWant);
                     const bool failing = state_[static_cast<std::size_t>(other)] == Failing;
                     if (!fits && !failing) ++broken;
                     if (fits && failing) ++mended;
-                }
+                });
             }
             for (std::size_t which = 0; which < 4; ++which) {
                 if (tried[which] == want[which]) continue;
@@ -375,15 +381,12 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
         if (best.corners[which] == want[which]) continue;
         const int k = corner[which];
         bridged_.Set(k, best.corners[which]);
-        std::array<Around, 4> around{};
-        const int count = AroundOf(k, around);
-        for (int i = 0; i < count; ++i) {
-            const int other = around[static_cast<std::size_t>(i)].cell;
+        ForCellsAround(k, [&](int other) {
             Touch(other);
             const std::optional<Corners> otherWant = Want(other);
-            if (!otherWant) continue;
+            if (!otherWant) return;
             state_[static_cast<std::size_t>(other)] = Fits(other, *otherWant) ? Touched : Failing;
-        }
+        });
     }
     return true;
 }
@@ -398,6 +401,28 @@ void CornerSolver::Evaluate(int cell) {
     wants_[at] = *want;
     if ((inSet_[at] && SameCorners(views_[at], *want)) || HasTileWith(*want)) return;
     state_[at] = Failing;
+}
+
+// A cell whose four places are all fixed takes its tile straight from them:
+// no joining colour can change it. Kept as Evaluate keeps it, without the
+// search for what each place wants; false for any other cell.
+bool CornerSolver::Settled(int cell) {
+    const std::array<int, 4> places = PlacesOf(cell);
+    Corners want{};
+    for (std::size_t i = 0; i < 4; ++i) want[i] = fixed_[static_cast<std::size_t>(places[i])];
+    if (!want[0] || !want[1] || !want[2] || !want[3]) return false;
+    const auto c = static_cast<std::size_t>(cell);
+    const std::optional<Corners> view = ColoursOf(CellAt(c));
+    const int tile = view ? 0 : -1;
+    if (tile < 0 && !forced_[c]) return true;  // in no set and not painted: it stays
+    state_[c] = HasTileWith(want) || tile >= 0 ? Touched : Failing;
+    touched_.push_back(cell);
+    inSet_[c] = tile >= 0;
+    if (view) views_[c] = *view;
+    wants_[c] = want;
+    hasWant_[c] = 1;
+    if (tile >= 0 && !SameCorners(views_[c], want) && !HasTileWith(want)) state_[c] = Failing;
+    return true;
 }
 
 void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
@@ -451,8 +476,10 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
                 if (!now_[static_cast<std::size_t>(places[0])] && !now_[static_cast<std::size_t>(places[1])] &&
                     !now_[static_cast<std::size_t>(places[2])] && !now_[static_cast<std::size_t>(places[3])])
                     continue;
-                Touch(cell);
-                Evaluate(cell);
+                if (!Settled(cell)) {
+                    Touch(cell);
+                    Evaluate(cell);
+                }
             }
     } else {
         for (const auto* list : {&corners, &preferred})
@@ -478,6 +505,7 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
     }
 
     if (solution.patch.Empty()) solution.patch = CellPatch(cellCount);
+    solution.patch.Reserve(solution.patch.Size() + touched_.size());
     const bool bridged = !bridged_.Empty();
     const auto write = [&](int cell, CellPlace place) {
         const std::size_t at = static_cast<std::size_t>(cell);
@@ -590,7 +618,8 @@ std::vector<CellPlace> TerrainSolution::Changed(const Map& map) const {
     const std::size_t columns = static_cast<std::size_t>(map.Columns());
     for (const PatchCell& cell : patch.Cells())
         places.push_back({static_cast<int>(cell.index % columns), static_cast<int>(cell.index / columns)});
-    std::sort(places.begin(), places.end(), RowByRow);
+    // The solver writes a solution's patch row by row already.
+    if (!std::is_sorted(places.begin(), places.end(), RowByRow)) std::sort(places.begin(), places.end(), RowByRow);
     return places;
 }
 
@@ -672,6 +701,7 @@ TerrainSolution SolveFlood(const Map& map, const TerrainSet& set, TerrainColour 
     std::vector<int> next(state.size());
     std::size_t top = 0;
     std::vector<std::pair<int, TerrainColour>> region;
+    region.reserve(state.size());
     const auto reach = [&](int k) {
         uint8_t& corner = state[static_cast<std::size_t>(k)];
         if (corner == 2) return;
@@ -691,7 +721,6 @@ TerrainSolution SolveFlood(const Map& map, const TerrainSet& set, TerrainColour 
         if (y > 0 && ofColour(k - stride)) reach(k - stride);
         if (y + 1 < rows && ofColour(k + stride)) reach(k + stride);
     }
-    std::sort(region.begin(), region.end());
     CornerSolver solver(set);
     solver.Solve(map, nullptr, region, {}, solution);
     return solution;

@@ -294,6 +294,11 @@ void CanvasInput::SetTerrain(std::vector<TerrainSet> sets, std::string problem) 
     UpdateOutline();
 }
 
+void CanvasInput::SetTerrain(const Tileset& tileset) {
+    terrain_.SetTileset(tileset);
+    UpdateOutline();
+}
+
 // With no usable terrain nothing changes but the message. Turning terrain
 // painting on or off ends a gesture in progress, and turning it on drops a
 // held stamp.

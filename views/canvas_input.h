@@ -137,6 +137,8 @@ public:
     // chooses. ToggleTerrain (the T key) turns it on (CurrentTool "Terrain
     // Paint") and off.
     void SetTerrain(std::vector<TerrainSet> sets, std::string problem);
+    // The terrain sets of the program's tileset, read in place.
+    void SetTerrain(const Tileset& tileset);
     void ChooseTerrain(const MapCell& cell, int x, int y) { terrain_.ChooseFrom(cell, x, y, TileSize); }
     const TerrainBrush& Terrain() const { return terrain_; }
     void ToggleTerrain();

@@ -17,23 +17,7 @@ using testing::DefaultTilesetSet;
 using testing::SyntheticSet;
 using testing::UniformMap;
 
-// The seams of a map: pairs of neighbouring cells of the set that disagree
-// on a corner they share.
-int Seams(const Map& map, const TerrainSet& set) {
-    int seams = 0;
-    for (int row = 0; row < map.Rows(); ++row)
-        for (int column = 0; column < map.Columns(); ++column) {
-            const auto here = CellCorners(map, set, {column, row});
-            if (!here) continue;
-            const auto right = CellCorners(map, set, {column + 1, row});
-            if (right && ((*here)[TopRight] != (*right)[TopLeft] || (*here)[BottomRight] != (*right)[BottomLeft]))
-                ++seams;
-            const auto below = CellCorners(map, set, {column, row + 1});
-            if (below && ((*here)[BottomLeft] != (*below)[TopLeft] || (*here)[BottomRight] != (*below)[TopRight]))
-                ++seams;
-        }
-    return seams;
-}
+int Seams(const Map& map, const TerrainSet& set) { return static_cast<int>(testing::Seams(map, set).size()); }
 
 // Sand (3) and Dirt path (4) join only through Grass (1) in the default
 // tileset: a rectangle of Dirt path on Sand needs a ring of Grass around it,
