@@ -101,10 +101,9 @@ int RunCheck(const Invocation& invocation) {
             distinct.insert({cell.TileX, cell.TileY});
         }
     TerrainFindings terrain;
-    std::vector<TerrainSet> sets;  // the seams point into them
     if (invocation.Has("terrain")) {
-        if (const int status = LoadTerrainSets(loaded.tilesPath, tiles, sets); status != Done) return status;
-        terrain = FindTerrainProblems(input.map, sets);
+        if (const int status = UsableTerrainSets(loaded.tilesPath, loaded.tileset); status != Done) return status;
+        terrain = FindTerrainProblems(input.map, loaded.tileset.Sets());
     }
     const bool clean = problems.empty() && input.sizeNote.empty() && terrain.Clean();
     if (invocation.Has("json")) {

@@ -20,11 +20,10 @@ int RunTerrainFix(const Invocation& invocation) {
 
     MapAndTileset loaded;
     if (const int status = LoadMapAndTileset(invocation, loaded); status != Done) return status;
-    std::vector<TerrainSet> sets;
-    if (const int status = LoadTerrainSets(loaded.tilesPath, loaded.tiles, sets); status != Done) return status;
+    if (const int status = UsableTerrainSets(loaded.tilesPath, loaded.tileset); status != Done) return status;
 
     Map& map = loaded.input.map;
-    const TerrainMend mend = MendTerrain(map, sets);
+    const TerrainMend mend = MendTerrain(map, loaded.tileset.Sets());
     mend.patch.ApplyTo(map);
     ReportCells(input, UnmatchedProblems(mend.unmatched));
     if (const int status = WriteOutput(output, EncodeMap(map)); status != Done) return status;

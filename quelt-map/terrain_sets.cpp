@@ -1,7 +1,5 @@
 #include "terrain_sets.h"
 
-#include <QByteArray>
-
 #include "cli_files.h"
 #include "persistence/tiled/tsx_terrain_reader.h"
 
@@ -9,26 +7,14 @@ namespace quelt::cli {
 
 std::string TerrainPathOf(const std::string& tilesPath) {
     const std::size_t slash = tilesPath.rfind('/');
-    const std::size_t dot = tilesPath.rfind('.');
-    const bool extension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
-    return (extension ? tilesPath.substr(0, dot) : tilesPath) + ".tsx";
+    const std::string folder = slash == std::string::npos ? std::string() : tilesPath.substr(0, slash + 1);
+    return folder + tiled::TsxNameOf(tilesPath.substr(folder.size()));
 }
 
-int LoadTerrainSets(const std::string& tilesPath, const QImage& tiles, std::vector<TerrainSet>& sets) {
+int UsableTerrainSets(const std::string& tilesPath, const Tileset& tileset) {
+    if (tileset.Sets().empty()) return Problem(tilesPath, "has no usable terrain: " + tileset.TerrainProblem());
     const std::string path = TerrainPathOf(tilesPath);
-    const auto name = [](const std::string& file) { return file.substr(file.rfind('/') + 1); };
-    QByteArray bytes;
-    if (Status status = ReadTiledFile(path, bytes); !status) {
-        if (status.message() == "no such file")
-            return Problem(path, "is missing: terrain needs the Wang sets of a " + name(path) + " beside " +
-                                     name(tilesPath) + ", as Tiled writes them");
-        return Problem(path, "cannot be read: " + status.message());
-    }
-    tiled::TilesetTerrain terrain;
-    if (Status status = tiled::ReadTerrainTsx(bytes, tiles.width(), tiles.height(), terrain); !status)
-        return Problem(path, "cannot be used for terrain: " + status.message());
-    for (const std::string& note : terrain.notes) Problem(path, note + "; it is left out");
-    sets = std::move(terrain.sets);
+    for (const Tileset::LeftOut& set : tileset.LeftOutSets()) Problem(path, set.reason + "; it is left out");
     return Done;
 }
 

@@ -3,24 +3,22 @@
 #include <string>
 #include <vector>
 
-#include <QImage>
-
 #include "core/terrain_mend.h"
 #include "core/terrain_seams.h"
 #include "core/terrain_set.h"
+#include "core/tileset.h"
 #include "persistence/tiled/map_check.h"
 
 namespace quelt::cli {
 
 // The .tsx named after the tileset image, in its folder: Tiles.bmp ->
-// Tiles.tsx.
+// Tiles.tsx. It is an input of the commands that read terrain.
 std::string TerrainPathOf(const std::string& tilesPath);
 
-// The usable terrain sets of the tileset at `tilesPath` (already read into
-// `tiles`), from the .tsx named after it. Prints why a set is left out; when
-// there is no .tsx or no usable set, prints the reason and returns
-// InputProblem.
-int LoadTerrainSets(const std::string& tilesPath, const QImage& tiles, std::vector<TerrainSet>& sets);
+// The terrain sets of the tileset loaded from `tilesPath`, as the editor
+// has them. Prints why a set is left out; when there is no .tsx or no
+// usable set, prints the reason and returns InputProblem.
+int UsableTerrainSets(const std::string& tilesPath, const Tileset& tileset);
 
 // A slot as messages name it: "top-left corner", "right edge".
 std::string PlaceName(int slot);

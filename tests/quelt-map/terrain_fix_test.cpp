@@ -205,11 +205,14 @@ TEST_F(TerrainFixTest, RefusalsWriteNothing) {
         std::string message;
     } cases[] = {
         {"no .tsx", {}, {"terrain", "fix", in, kept, "--tiles", other}, 1,
-         "Other.tsx: is missing: terrain needs the Wang sets of a Other.tsx beside Other.bmp"},
-        {"a mixed set only", ShoreTsx("mixed"), {"terrain", "fix", in, kept, "--tiles", tiles_}, 1, "mixed"},
+         "Other.bmp: has no usable terrain: no Other.tsx beside Other.bmp"},
+        {"a mixed set only", ShoreTsx("mixed"), {"terrain", "fix", in, kept, "--tiles", tiles_}, 1,
+         "Tiles.bmp: has no usable terrain: Tiles.tsx: no corner or edge terrain set; the Wang set \"Shore\" is a "
+         "mixed set: mixed sets are not supported yet"},
         {"malformed XML", "<tileset tilewidth=\"32\"", {"terrain", "fix", in, kept, "--tiles", tiles_}, 1,
-         "Tiles.tsx: cannot be used for terrain: "},
-        {"check without a .tsx", {}, {"check", in, "--terrain", "--tiles", other}, 1, "Other.tsx: is missing"},
+         "Tiles.bmp: has no usable terrain: Tiles.tsx: the XML is malformed"},
+        {"check without a .tsx", {}, {"check", in, "--terrain", "--tiles", other}, 1,
+         "Other.bmp: has no usable terrain: no Other.tsx beside Other.bmp"},
         {"the input by name", {}, {"terrain", "fix", in, in, "--tiles", tiles_}, 2,
          "terrain fix would write its output over its input"},
         {"the input through a symbolic link", {}, {"terrain", "fix", in, symbolic, "--tiles", tiles_}, 2,
