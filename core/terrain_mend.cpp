@@ -15,14 +15,10 @@ namespace {
 // many rounds the last one stands.
 constexpr int MaxRounds = 8;
 
-// The colours the set's tiles around a place give it, and one cell that
-// names the place.
-struct Ballots {
-    std::array<TerrainColour, 4> colours{};
-    uint8_t count = 0;
-    uint8_t slot = 0;
-    uint32_t cell = 0;
-};
+// The colours the set's tiles around a place give it, one byte for each
+// cell sharing the place (NoTerrain for a cell in no set or off the map),
+// so that counting is a plain store per cell and place.
+using Ballots = std::array<TerrainColour, 4>;
 
 // The votes of one round over the whole map, and what each place takes.
 class PlaceVote {
@@ -61,47 +57,44 @@ public:
         Decide();
         std::vector<std::size_t> places = std::move(disputed_);
         for (std::size_t place : partedPlaces_)
-            if (ballots_[place].count > 0) {
+            if (Voted(ballots_[place])) {
                 decided_[place] = parted_[place];
                 places.push_back(place);
             }
         std::sort(places.begin(), places.end());
         places.erase(std::unique(places.begin(), places.end()), places.end());
         std::vector<FixedPlace> contested;
-        const int columns = map.Columns();
         for (std::size_t place : places) {
             const Ballots& b = ballots_[place];
             bool agreed = true;
-            for (uint8_t i = 0; i < b.count; ++i) agreed = agreed && b.colours[i] == decided_[place];
+            int named = -1;
+            for (std::size_t i = 0; i < 4; ++i) {
+                if (b[i] == NoTerrain) continue;
+                if (named < 0) named = static_cast<int>(i);
+                agreed = agreed && b[i] == decided_[place];
+            }
             if (agreed) continue;
-            const CellPlace cell{static_cast<int>(b.cell) % columns, static_cast<int>(b.cell) / columns};
-            contested.push_back({{cell, b.slot}, decided_[place]});
+            contested.push_back({grid_.NamedBy(place, named), decided_[place]});
         }
         return contested;
     }
 
 private:
+    static bool Voted(const Ballots& b) {
+        return b[0] != NoTerrain || b[1] != NoTerrain || b[2] != NoTerrain || b[3] != NoTerrain;
+    }
+
     void Count(const Map& map) {
         std::fill(ballots_.begin(), ballots_.end(), Ballots{});
-        const std::array<int, 4>& slots = grid_.Slots();
+        const std::array<int, 4>& at = grid_.BallotOfSlot();
         const MapCell* cells = map.Cells().data();
         for (int row = 0; row < map.Rows(); ++row)
             for (int column = 0; column < map.Columns(); ++column) {
-                const std::size_t at = static_cast<std::size_t>(column + row * map.Columns());
-                const int tile = set_.TileIndexOf(cells[at]);
+                const int tile = set_.TileIndexOf(cells[column + row * map.Columns()]);
                 if (tile < 0) continue;
                 const std::array<TerrainColour, 4>& colours = tileColours_[static_cast<std::size_t>(tile)];
                 const std::array<std::size_t, 4> places = grid_.PlacesOf(column, row);
-                for (std::size_t i = 0; i < 4; ++i) {
-                    const TerrainColour colour = colours[i];
-                    if (colour == NoTerrain) continue;
-                    Ballots& b = ballots_[places[i]];
-                    if (b.count == 0) {
-                        b.cell = static_cast<uint32_t>(at);
-                        b.slot = static_cast<uint8_t>(slots[i]);
-                    }
-                    b.colours[b.count++] = colour;
-                }
+                for (std::size_t i = 0; i < 4; ++i) ballots_[places[i]][static_cast<std::size_t>(at[i])] = colours[i];
             }
     }
 
@@ -114,10 +107,11 @@ private:
     };
     static Tally TallyOf(const Ballots& b) {
         Tally tally;
-        for (uint8_t i = 0; i < b.count; ++i) {
+        for (TerrainColour colour : b) {
+            if (colour == NoTerrain) continue;
             int k = 0;
-            while (k < tally.count && tally.colours[static_cast<std::size_t>(k)] != b.colours[i]) ++k;
-            if (k == tally.count) tally.colours[static_cast<std::size_t>(tally.count++)] = b.colours[i];
+            while (k < tally.count && tally.colours[static_cast<std::size_t>(k)] != colour) ++k;
+            if (k == tally.count) tally.colours[static_cast<std::size_t>(tally.count++)] = colour;
             const int votes = ++tally.votes[static_cast<std::size_t>(k)];
             tally.most = std::max(tally.most, votes);
         }
@@ -132,13 +126,13 @@ private:
         std::vector<std::size_t> ties;
         for (std::size_t place = 0; place < ballots_.size(); ++place) {
             const Ballots& b = ballots_[place];
-            decided_[place] = b.count > 0 ? b.colours[0] : NoTerrain;
-            if (b.count == 0) continue;
-            // Most places are agreed on.
-            bool agreed = true;
-            for (uint8_t i = 1; i < b.count; ++i) agreed = agreed && b.colours[i] == b.colours[0];
-            if (agreed) {
-                ++held_[b.colours[0]];
+            // Most places are agreed on: every colour given is the first.
+            const TerrainColour first = b[0] ? b[0] : b[1] ? b[1] : b[2] ? b[2] : b[3];
+            decided_[place] = first;
+            if (first == NoTerrain) continue;
+            if ((b[1] == NoTerrain || b[1] == first) && (b[2] == NoTerrain || b[2] == first) &&
+                (b[3] == NoTerrain || b[3] == first)) {
+                ++held_[first];
                 continue;
             }
             disputed_.push_back(place);
@@ -168,7 +162,7 @@ private:
     WangPlaceGrid grid_;
     std::vector<Ballots> ballots_;
     std::vector<TerrainColour> decided_;
-    std::vector<std::size_t> held_;  // per colour: the places it has by a majority
+    std::vector<std::size_t> held_;      // per colour: the places it has by a majority
     std::vector<TerrainColour> parted_;  // per place: the colour it takes whatever its votes, or NoTerrain
     std::vector<std::size_t> partedPlaces_;  // the places with a colour in parted_
     std::vector<std::size_t> disputed_;      // the places of the last Count whose tiles disagree
@@ -307,6 +301,10 @@ TerrainMend MendTerrain(const Map& map, const TerrainSet& set) {
         unmatched = std::move(solution.unmatched);
         if (solution.patch.Empty() && (unmatched.empty() || !PartBorders(set, vote, unmatched))) break;
         solution.patch.ApplyTo(work);
+        // Every cell around a disputed place now has a tile that matches
+        // what it was given, and every cell around a joining colour too:
+        // with none unmatched, no seam is left to vote on.
+        if (unmatched.empty()) break;
     }
 
     // Only the cells that end unlike they began: a later round may give a
