@@ -85,9 +85,24 @@ private:
     const std::vector<int>& TilesWith(const Corners& corners) const {
         if (!lastList_ || !SameCorners(lastCorners_, corners)) {
             lastCorners_ = corners;
-            lastList_ = edges_ ? &set_.TilesWithId(IdOfEdges(corners)) : &set_.TilesWith(corners);
+            lastList_ = Lookup(corners);
         }
         return *lastList_;
+    }
+    // The set's answer, kept for sets of few colours in a table by the four
+    // colours, so that the many lookups of a large solve or of the joining
+    // colours' tries hash each arrangement once.
+    const std::vector<int>* Lookup(const Corners& corners) const {
+        const std::size_t n = static_cast<std::size_t>(set_.ColourCount()) + 1;
+        if (n > MaxTabledColours + 1 || corners[0] >= n || corners[1] >= n || corners[2] >= n || corners[3] >= n)
+            return Ask(corners);
+        if (tabled_.empty()) tabled_.assign(n * n * n * n, nullptr);
+        const std::vector<int>*& entry = tabled_[((corners[0] * n + corners[1]) * n + corners[2]) * n + corners[3]];
+        if (!entry) entry = Ask(corners);
+        return entry;
+    }
+    const std::vector<int>* Ask(const Corners& corners) const {
+        return edges_ ? &set_.TilesWithId(IdOfEdges(corners)) : &set_.TilesWith(corners);
     }
     std::optional<Corners> Want(int cell) const;
     void Evaluate(int cell);
@@ -158,6 +173,8 @@ private:
     PlaceColours bridged_;                            // corners given a joining colour in this call
     mutable Corners lastCorners_{};
     mutable const std::vector<int>* lastList_ = nullptr;
+    static constexpr std::size_t MaxTabledColours = 15;
+    mutable std::vector<const std::vector<int>*> tabled_;  // Lookup's answers, by the four colours
 };
 
 void CornerSolver::Prepare(const Map& map) {
