@@ -83,7 +83,7 @@ inline const std::vector<Command> Commands = {
 
 // The options that the rows above name.
 inline const std::vector<Option> Options = {
-    {"tiles", "TILESET", false, "The tileset image (default: Tiles.bmp beside quelt-map)."},
+    {"tiles", "TILESET", false, "The tileset image (default: the editor's Tiles.bmp)."},
     {"lossy", nullptr, false, "export: what Tiled cannot hold becomes empty cells or tiles."},
     {"json", nullptr, false, "check: print the report as one JSON object."},
     {"terrain", nullptr, false, "check: also list the terrain's seams and the terrain cells no tile matches."},
