@@ -100,7 +100,9 @@ inline const std::vector<Option> Options = {
     {"latest", "OUT.map", false, "recover: copy the newest recovery snapshot to OUT.map."},
 };
 
-// Prints the first few problem cells of `file`, then how many more there are.
-void ReportCells(const std::string& file, const std::vector<tiled::CellProblem>& problems);
+// Prints the first few problem cells of `file`, then how many more there are
+// ("and 5 more cells", or of what `more` and `moreMany` name).
+void ReportCells(const std::string& file, const std::vector<tiled::CellProblem>& problems,
+                 const char* more = "more cell", const char* moreMany = "more cells");
 
 }  // namespace quelt::cli
