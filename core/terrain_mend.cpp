@@ -209,9 +209,9 @@ private:
     WangPlaceGrid grid_;
     std::vector<Ballots> ballots_;
     std::vector<TerrainColour> decided_;
-    std::vector<std::size_t> held_;      // per colour: the places it has by a majority
-    std::vector<TerrainColour> heldBy_;  // per place: the colour it counts for in held_, or NoTerrain
-    std::vector<TerrainColour> parted_;  // per place: the colour it takes whatever its votes, or NoTerrain
+    std::vector<std::size_t> held_;          // per colour: the places it has by a majority
+    std::vector<TerrainColour> heldBy_;      // per place: the colour it counts for in held_, or NoTerrain
+    std::vector<TerrainColour> parted_;      // per place: the colour it takes whatever its votes, or NoTerrain
     std::vector<std::size_t> partedPlaces_;  // the places with a colour in parted_
     std::vector<std::size_t> disputed_;      // the places of the last Count whose tiles disagree
     std::vector<std::array<TerrainColour, 4>> tileColours_;  // per tile of the set: its colours, as Slots()
@@ -307,15 +307,15 @@ std::string UnmatchedReason(const TerrainSet& set, const WangId& wanted, Terrain
     for (int slot : grid.Slots())
         if (wanted[slot] != NoTerrain && std::find(colours.begin(), colours.end(), wanted[slot]) == colours.end())
             colours.push_back(wanted[slot]);
-    std::sort(colours.begin(), colours.end(), [first](TerrainColour a, TerrainColour b) {
-        return (a == first) != (b == first) ? a == first : a < b;
-    });
+    std::sort(colours.begin(), colours.end(),
+              [first](TerrainColour a, TerrainColour b) { return (a == first) != (b == first) ? a == first : a < b; });
     const auto name = [&](TerrainColour c) {
         return c >= 1 && c <= set.ColourCount() ? set.Colour(c).name : std::string("colour ") + std::to_string(c);
     };
     for (std::size_t i = 0; i < colours.size(); ++i)
         for (std::size_t j = i + 1; j < colours.size(); ++j)
-            if (!set.Joins(colours[i], colours[j])) return "no tile joins " + name(colours[i]) + " and " + name(colours[j]);
+            if (!set.Joins(colours[i], colours[j]))
+                return "no tile joins " + name(colours[i]) + " and " + name(colours[j]);
     static const char* const cornerNames[] = {"top-left", "top-right", "bottom-right", "bottom-left"};
     static const char* const edgeNames[] = {"top", "right", "bottom", "left"};
     std::string listed;

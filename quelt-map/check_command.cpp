@@ -45,9 +45,8 @@ void AddTerrainJson(QJsonObject& report, const TerrainFindings& findings) {
                                  {"neighbourColour", QString::fromStdString(set->Colour(seam.neighbourColour).name)}});
     QJsonArray unmatched;
     for (const UnmatchedCell& cell : findings.unmatched)
-        unmatched.append(QJsonObject{{"column", cell.cell.column},
-                                     {"row", cell.cell.row},
-                                     {"reason", QString::fromStdString(cell.reason)}});
+        unmatched.append(QJsonObject{
+            {"column", cell.cell.column}, {"row", cell.cell.row}, {"reason", QString::fromStdString(cell.reason)}});
     report.insert("terrainSeams", seams);
     report.insert("terrainUnmatched", unmatched);
 }
@@ -82,8 +81,7 @@ void ReportCells(const std::string& file, const std::vector<tiled::CellProblem>&
     for (std::size_t i = 0; i < problems.size() && i < ListedCells; ++i)
         Problem(file, "column " + std::to_string(problems[i].column) + ", row " + std::to_string(problems[i].row) +
                           ": " + problems[i].what);
-    if (problems.size() > ListedCells)
-        Problem(file, "and " + Counted(problems.size() - ListedCells, more, moreMany));
+    if (problems.size() > ListedCells) Problem(file, "and " + Counted(problems.size() - ListedCells, more, moreMany));
 }
 
 int RunCheck(const Invocation& invocation) {
