@@ -137,15 +137,19 @@ TEST(TerrainSet, EdgeSetsKeepTheirTilesByTheirWholeId) {
     EXPECT_EQ(fence.TilesWithId(end), (std::vector<int>{1}));
     EXPECT_TRUE(fence.TilesWithId(withCorner).empty());
     const Map map = UniformMap(SyntheticSet(), 1);
-    // A fence over three cells in no set: the middle takes the straight
-    // piece, the right end the end piece, and the left end, which has no
-    // piece, is unmatched.
+    // A fence over three empty cells: the middle takes the straight piece,
+    // the right end the end piece, and the left end, which has no piece of
+    // its own, the straight piece through the joining colour of its free
+    // left edge (the empty cell beside it is in no set).
+    Map empty;
+    empty.Allocate(92, 64);
     const TerrainSolution solution =
-        SolveTerrain(map, fence, JoinRequest(JoinPath({{2, 3}, {3, 3}, {4, 3}}), 1, map.Columns(), map.Rows()));
-    ASSERT_EQ(solution.patch.Size(), 2u);
+        SolveTerrain(empty, fence, JoinRequest(JoinPath({{2, 3}, {3, 3}, {4, 3}}), 1, empty.Columns(), empty.Rows()));
+    ASSERT_EQ(solution.patch.Size(), 3u);
+    EXPECT_EQ(*solution.patch.Find(2 + 3 * 93), (MapCell{0, 0, CellUsed}));
     EXPECT_EQ(*solution.patch.Find(3 + 3 * 93), (MapCell{0, 0, CellUsed}));
     EXPECT_EQ(*solution.patch.Find(4 + 3 * 93), (MapCell{32, 0, CellUsed}));
-    EXPECT_EQ(solution.unmatched, (std::vector<CellPlace>{{2, 3}}));
+    EXPECT_TRUE(solution.unmatched.empty());
 
     TerrainSet mixed("Mixed", {{"A", 1}}, WangSetType::Mixed);
     WangId all;
