@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <unordered_map>
 
 namespace quelt {
 
@@ -23,6 +22,32 @@ constexpr long long MaxBridgeTries = 4096;
 
 bool RowByRow(CellPlace a, CellPlace b) { return a.row < b.row || (a.row == b.row && a.column < b.column); }
 
+// Colours given to some places for one call, looked up by place in one
+// step: a mend gives thousands of them. NoTerrain is none.
+class PlaceColours {
+public:
+    void Resize(std::size_t places) {
+        colours_.assign(places, NoTerrain);
+        given_.clear();
+    }
+    TerrainColour Find(int place) const { return colours_[static_cast<std::size_t>(place)]; }
+    void Set(int place, TerrainColour colour) {
+        TerrainColour& at = colours_[static_cast<std::size_t>(place)];
+        if (at == NoTerrain) given_.push_back(place);
+        at = colour;
+    }
+    void Erase(int place) { colours_[static_cast<std::size_t>(place)] = NoTerrain; }
+    bool Empty() const { return given_.empty(); }
+    void Clear() {
+        for (int place : given_) colours_[static_cast<std::size_t>(place)] = NoTerrain;
+        given_.clear();
+    }
+
+private:
+    std::vector<TerrainColour> colours_;
+    std::vector<int> given_;  // the places set since the last Clear, some perhaps erased
+};
+
 }  // namespace
 
 // The solver of a corner set on the map's grid of corners: corner (x, y) is
@@ -30,9 +55,12 @@ bool RowByRow(CellPlace a, CellPlace b) { return a.row < b.row || (a.row == b.ro
 // fixed (a stroke's), so the object lives as long as the gesture.
 class CornerSolver {
 public:
-    // `keepFixed`: corners fixed in one call stay fixed in the next (a
+    // `keepFixed`: places fixed in one call stay fixed in the next (a
     // stroke's); else each call starts with none fixed.
-    CornerSolver(const TerrainSet& set, bool keepFixed) : set_(&set), keepFixed_(keepFixed) {}
+    CornerSolver(const TerrainSet& set, bool keepFixed)
+        : set_(&set),
+          edges_(set.Type() == WangSetType::Edge),
+          keepFixed_(keepFixed) {}
 
     const TerrainSet& Set() const { return *set_; }
     // The solver of one call on `set`: one per thread, kept from call to
@@ -40,15 +68,21 @@ public:
     // carries over.
     static CornerSolver& ForOneCall(const TerrainSet& set) {
         thread_local CornerSolver solver(set, false);
-        solver.set_ = &set;
+        if (solver.set_ != &set || solver.edges_ != (set.Type() == WangSetType::Edge)) {
+            solver.set_ = &set;
+            solver.edges_ = set.Type() == WangSetType::Edge;
+            solver.columns_ = solver.rows_ = -1;  // the places are laid out anew
+        }
         solver.lastList_ = nullptr;
+        solver.tabled_.clear();
         return solver;
     }
 
     // `corners`: corner indices with their colours; `cells`: the painted
     // cells' indices. Reads `map` with `overlay` laid over it (may be null).
     void Solve(const Map& map, const CellPatch* overlay, const std::vector<std::pair<int, TerrainColour>>& corners,
-               const std::vector<int>& cells, TerrainSolution& solution);
+               const std::vector<int>& cells, TerrainSolution& solution,
+               const std::vector<std::pair<int, TerrainColour>>& preferred = {});
 
     int Columns() const { return columns_; }
     void Prepare(const Map& map);
@@ -70,28 +104,68 @@ private:
     const std::vector<int>& TilesWith(const Corners& corners) const {
         if (!lastList_ || !SameCorners(lastCorners_, corners)) {
             lastCorners_ = corners;
-            lastList_ = &set_->TilesWith(corners);
+            lastList_ = Lookup(corners);
         }
         return *lastList_;
     }
-    std::optional<Corners> Want(int cell) const { return Want(cell, cell + cell / columns_); }
-    std::optional<Corners> Want(int cell, int topLeft) const;
-    void Evaluate(int cell, int topLeft);
-    bool Settled(int cell, int topLeft);
+    // The set's answer, kept for sets of few colours in a table by the four
+    // colours, so that the many lookups of a large solve or of the joining
+    // colours' tries hash each arrangement once.
+    const std::vector<int>* Lookup(const Corners& corners) const {
+        const std::size_t n = static_cast<std::size_t>(set_->ColourCount()) + 1;
+        if (n > MaxTabledColours + 1 || corners[0] >= n || corners[1] >= n || corners[2] >= n || corners[3] >= n)
+            return Ask(corners);
+        if (tabled_.empty()) tabled_.assign(n * n * n * n, nullptr);
+        const std::vector<int>*& entry = tabled_[((corners[0] * n + corners[1]) * n + corners[2]) * n + corners[3]];
+        if (!entry) entry = Ask(corners);
+        return entry;
+    }
+    const std::vector<int>* Ask(const Corners& corners) const {
+        return edges_ ? &set_->TilesWithId(IdOfEdges(corners)) : &set_->TilesWith(corners);
+    }
+    std::optional<Corners> Want(int cell) const;
+    void Evaluate(int cell);
+    bool Settled(int cell);
     bool Bridge(int cell, const Box& free);
-    int CornerOf(int cell, int which) const;
-    // Calls `visit` with each cell on the map around corner `k`.
+    // Calls `visit` with each cell on the map that shares place `k`.
     template <class Visit>
     void ForCellsAround(int k, Visit visit) const {
-        const int x = k % (columns_ + 1);
-        const int y = k / (columns_ + 1);
-        for (const CellAround& around : CellsAround) {
-            const int column = x + around.dx;
-            const int row = y + around.dy;
-            if (column >= 0 && row >= 0 && column < columns_ && row < rows_) visit(column + row * columns_);
-        }
+        std::array<Around, 4> around{};
+        const int count = AroundOf(k, around);
+        for (int i = 0; i < count; ++i) visit(around[static_cast<std::size_t>(i)].cell);
     }
     void Touch(int cell);
+
+    // The places of the set's type: for a corner set the corners of the
+    // grid, (x, y) the top-left corner of cell (x, y); for an edge set the
+    // horizontal edges, (x, y) the top edge of cell (x, y), then the
+    // vertical ones, (x, y) its left edge. A cell's four, in the order of
+    // `Corners`: clockwise from the top-left corner, or from the top edge.
+    std::array<int, 4> PlacesOf(int cell) const;
+    // The place's (x, y).
+    void PositionOf(int place, int& x, int& y) const;
+    // The cells around a place, each with the place's index among its four;
+    // returns how many (up to four for a corner, two for an edge).
+    struct Around {
+        int cell, which;
+    };
+    int AroundOf(int place, std::array<Around, 4>& around) const;
+    // A cell's colours at its four places; nothing for a tile in no set.
+    std::optional<Corners> ColoursOf(const MapCell& cell) const {
+        if (!edges_) return set_->CornersOf(cell);
+        const int tile = set_->TileIndexOf(cell);
+        if (tile < 0) return std::nullopt;
+        const WangId& id = set_->Tiles()[static_cast<std::size_t>(tile)].wangId;
+        return Corners{id[SlotTop], id[SlotRight], id[SlotBottom], id[SlotLeft]};
+    }
+    static WangId IdOfEdges(const Corners& edges) {
+        WangId id;
+        id[SlotTop] = edges[0];
+        id[SlotRight] = edges[1];
+        id[SlotBottom] = edges[2];
+        id[SlotLeft] = edges[3];
+        return id;
+    }
     std::optional<Corners> View(int cell) const;
     bool Fits(int cell, const Corners& want) const {
         const std::optional<Corners> view = View(cell);
@@ -99,6 +173,7 @@ private:
     }
 
     const TerrainSet* set_;
+    bool edges_;
     bool keepFixed_;
     const Map* map_ = nullptr;  // the map of the call in progress
     const CellPatch* overlay_ = nullptr;
@@ -107,6 +182,7 @@ private:
     enum : uint8_t { Untouched = 0, Touched = 1, Failing = 2 };
     std::vector<TerrainColour> fixed_;                // per corner: its colour once fixed (NoTerrain if not)
     std::vector<uint8_t> now_;                        // per corner: fixed in this call
+    std::vector<uint8_t> preferred_;                  // per corner: given a preferred colour in this call
     std::vector<uint8_t> forced_;                     // per cell: painted in this call
     std::vector<uint8_t> state_;                      // per cell, in this call
     std::vector<int> touched_;                        // the cells with a state, in the order found
@@ -114,10 +190,12 @@ private:
     std::vector<uint8_t> inSet_;                      // per touched cell: whether View() has corners
     std::vector<Corners> wants_;                      // per touched cell: Want() before any joining colour
     std::vector<uint8_t> hasWant_;                    // per touched cell: whether Want() gave corners
-    std::unordered_map<int, TerrainColour> bridged_;  // corners given a joining colour in this call
+    PlaceColours bridged_;                            // corners given a joining colour in this call
     int failing_ = 0;                                 // cells found failing before any joining colour
     mutable Corners lastCorners_{};
     mutable const std::vector<int>* lastList_ = nullptr;
+    static constexpr std::size_t MaxTabledColours = 15;
+    mutable std::vector<const std::vector<int>*> tabled_;  // Lookup's answers, by the four colours
 };
 
 void CornerSolver::Prepare(const Map& map) {
@@ -125,9 +203,13 @@ void CornerSolver::Prepare(const Map& map) {
     columns_ = map.Columns();
     rows_ = map.Rows();
     const std::size_t cells = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
-    const std::size_t corners = static_cast<std::size_t>(columns_ + 1) * static_cast<std::size_t>(rows_ + 1);
+    const std::size_t c = static_cast<std::size_t>(columns_);
+    const std::size_t r = static_cast<std::size_t>(rows_);
+    const std::size_t corners = edges_ ? c * (r + 1) + (c + 1) * r : (c + 1) * (r + 1);
     fixed_.assign(corners, NoTerrain);
     now_.assign(corners, 0);
+    preferred_.assign(corners, 0);
+    bridged_.Resize(corners);
     forced_.assign(cells, 0);
     state_.assign(cells, 0);
     views_.assign(cells, Corners{});
@@ -137,12 +219,50 @@ void CornerSolver::Prepare(const Map& map) {
     touched_.reserve(cells);
 }
 
-int CornerSolver::CornerOf(int cell, int which) const {
+std::array<int, 4> CornerSolver::PlacesOf(int cell) const {
+    if (!edges_) {
+        const int topLeft = cell + cell / columns_;
+        return {topLeft, topLeft + 1, topLeft + columns_ + 2, topLeft + columns_ + 1};
+    }
     const int column = cell % columns_;
     const int row = cell / columns_;
-    const int x = column + (which == TopRight || which == BottomRight ? 1 : 0);
-    const int y = row + (which == BottomLeft || which == BottomRight ? 1 : 0);
-    return x + y * (columns_ + 1);
+    const int vertical = columns_ * (rows_ + 1) + column + row * (columns_ + 1);
+    return {cell, vertical + 1, cell + columns_, vertical};
+}
+
+void CornerSolver::PositionOf(int place, int& x, int& y) const {
+    const int horizontal = columns_ * (rows_ + 1);
+    if (!edges_) {
+        x = place % (columns_ + 1);
+        y = place / (columns_ + 1);
+    } else if (place < horizontal) {
+        x = place % columns_;
+        y = place / columns_;
+    } else {
+        x = (place - horizontal) % (columns_ + 1);
+        y = (place - horizontal) / (columns_ + 1);
+    }
+}
+
+int CornerSolver::AroundOf(int place, std::array<Around, 4>& around) const {
+    int x = 0;
+    int y = 0;
+    PositionOf(place, x, y);
+    int count = 0;
+    const auto add = [&](int column, int row, int which) {
+        if (column >= 0 && row >= 0 && column < columns_ && row < rows_)
+            around[static_cast<std::size_t>(count++)] = {column + row * columns_, which};
+    };
+    if (!edges_) {
+        for (const CellAround& cell : CellsAround) add(x + cell.dx, y + cell.dy, cell.which);
+    } else if (place < columns_ * (rows_ + 1)) {
+        add(x, y - 1, 2);  // the cell above: its bottom edge
+        add(x, y, 0);      // the cell below: its top edge
+    } else {
+        add(x - 1, y, 1);  // the cell on the left: its right edge
+        add(x, y, 3);      // the cell on the right: its left edge
+    }
+    return count;
 }
 
 void CornerSolver::Touch(int cell) {
@@ -150,7 +270,7 @@ void CornerSolver::Touch(int cell) {
     if (state_[at] != Untouched) return;
     state_[at] = Touched;
     touched_.push_back(cell);
-    const std::optional<Corners> view = set_->CornersOf(CellAt(at));
+    const std::optional<Corners> view = ColoursOf(CellAt(at));
     inSet_[at] = view.has_value();
     if (view) views_[at] = *view;
 }
@@ -159,17 +279,16 @@ void CornerSolver::Touch(int cell) {
 // no set; read once per call for the cells it touches.
 std::optional<Corners> CornerSolver::View(int cell) const {
     const std::size_t at = static_cast<std::size_t>(cell);
-    if (state_[at] == Untouched) return set_->CornersOf(CellAt(at));
+    if (state_[at] == Untouched) return ColoursOf(CellAt(at));
     if (!inSet_[at]) return std::nullopt;
     return views_[at];
 }
 
 // The corners the cell should have now, or nothing for a cell that stays.
-std::optional<Corners> CornerSolver::Want(int cell, int topLeft) const {
+std::optional<Corners> CornerSolver::Want(int cell) const {
     const std::optional<Corners> view = View(cell);
     if (!view && !forced_[static_cast<std::size_t>(cell)]) return std::nullopt;
-    // The cell's corners in the corner grid, clockwise from the top-left.
-    const std::array<int, 4> corners{topLeft, topLeft + 1, topLeft + columns_ + 2, topLeft + columns_ + 1};
+    const std::array<int, 4> corners = PlacesOf(cell);
     Corners want{};
     for (std::size_t which = 0; which < 4; ++which) {
         const int corner = corners[which];
@@ -177,8 +296,8 @@ std::optional<Corners> CornerSolver::Want(int cell, int topLeft) const {
             want[which] = fixed;
             continue;
         }
-        const auto bridged = bridged_.empty() ? bridged_.end() : bridged_.find(corner);
-        if (bridged != bridged_.end()) want[which] = bridged->second;
+        const TerrainColour bridged = bridged_.Find(corner);
+        if (bridged != NoTerrain) want[which] = bridged;
         else want[which] = view ? (*view)[which] : NoTerrain;
     }
     return want;
@@ -193,16 +312,19 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
     const std::optional<Corners> current = Want(cell);
     if (!current) return false;
     const Corners want = *current;
-    std::array<int, 4> corner{};
+    const std::array<int, 4> corner = PlacesOf(cell);
     std::array<bool, 4> isFree{};
-    for (int which = 0; which < 4; ++which) {
-        corner[static_cast<std::size_t>(which)] = CornerOf(cell, which);
-        const int k = corner[static_cast<std::size_t>(which)];
-        isFree[static_cast<std::size_t>(which)] =
-            !fixed_[static_cast<std::size_t>(k)] && free.Contains(k % (columns_ + 1), k / (columns_ + 1));
+    for (std::size_t which = 0; which < 4; ++which) {
+        const int k = corner[which];
+        int x = 0;
+        int y = 0;
+        PositionOf(k, x, y);
+        isFree[which] = !fixed_[static_cast<std::size_t>(k)] && free.Contains(x, y);
     }
     // Each free corner may keep its colour or take one that joins every
-    // corner that stays.
+    // corner that stays; a corner of a preferred colour only one that also
+    // joins every colour the tiles around it give, so that a seam between
+    // two terrains that do not join is never settled by one of them.
     std::array<std::vector<TerrainColour>, 4> choices;
     long long tries = 1;
     bool anyFree = false;
@@ -210,9 +332,23 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
         choices[which].push_back(want[which]);
         if (!isFree[which]) continue;
         anyFree = true;
+        std::array<TerrainColour, 4> given{};
+        if (preferred_[static_cast<std::size_t>(corner[which])]) {
+            std::array<Around, 4> around{};
+            const int count = AroundOf(corner[which], around);
+            for (int i = 0; i < count; ++i) {
+                const Around& a = around[static_cast<std::size_t>(i)];
+                if (const std::optional<Corners> view = View(a.cell))
+                    given[static_cast<std::size_t>(i)] = (*view)[static_cast<std::size_t>(a.which)];
+            }
+        }
         for (int colour = 1; colour <= set_->ColourCount(); ++colour) {
             const auto c = static_cast<TerrainColour>(colour);
             if (c == want[which]) continue;
+            bool joinsAround = true;
+            for (TerrainColour g : given)
+                if (g != NoTerrain && !set_->Joins(c, g)) joinsAround = false;
+            if (!joinsAround) continue;
             bool joins = true;
             for (std::size_t other = 0; other < 4; ++other)
                 if (!isFree[other] && !set_->Joins(c, want[other])) joins = false;
@@ -242,9 +378,9 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
             for (std::size_t which = 0; which < 4; ++which) {
                 if (tried[which] == want[which]) continue;
                 const int k = corner[which];
-                const auto found = bridged_.find(k);
-                saved[which] = {found != bridged_.end(), found != bridged_.end() ? found->second : NoTerrain};
-                bridged_[k] = tried[which];
+                const TerrainColour found = bridged_.Find(k);
+                saved[which] = {found != NoTerrain, found};
+                bridged_.Set(k, tried[which]);
                 likelihood *= set_->Colour(tried[which]).probability;
             }
             int broken = 0;
@@ -265,8 +401,8 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
             }
             for (std::size_t which = 0; which < 4; ++which) {
                 if (tried[which] == want[which]) continue;
-                if (saved[which].first) bridged_[corner[which]] = saved[which].second;
-                else bridged_.erase(corner[which]);
+                if (saved[which].first) bridged_.Set(corner[which], saved[which].second);
+                else bridged_.Erase(corner[which]);
             }
             const bool better = changes < best.changes || (changes == best.changes && mended > best.mended) ||
                                 (changes == best.changes && mended == best.mended && likelihood > best.likelihood);
@@ -282,7 +418,7 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
     for (std::size_t which = 0; which < 4; ++which) {
         if (best.corners[which] == want[which]) continue;
         const int k = corner[which];
-        bridged_[k] = best.corners[which];
+        bridged_.Set(k, best.corners[which]);
         ForCellsAround(k, [&](int other) {
             Touch(other);
             const std::optional<Corners> otherWant = Want(other);
@@ -295,9 +431,9 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
 
 // The corners the cell should have, kept for the write; a cell whose tile
 // no longer matches them and that the set has no tile for is failing.
-void CornerSolver::Evaluate(int cell, int topLeft) {
+void CornerSolver::Evaluate(int cell) {
     const std::size_t at = static_cast<std::size_t>(cell);
-    const std::optional<Corners> want = Want(cell, topLeft);
+    const std::optional<Corners> want = Want(cell);
     hasWant_[at] = want.has_value();
     if (!want) return;
     wants_[at] = *want;
@@ -306,20 +442,21 @@ void CornerSolver::Evaluate(int cell, int topLeft) {
     ++failing_;
 }
 
-// A cell whose four corners are all fixed takes its tile straight from them:
+// A cell whose four places are all fixed takes its tile straight from them:
 // no joining colour can change it. Kept as Evaluate keeps it, without the
-// search for what each corner wants; false for any other cell.
-bool CornerSolver::Settled(int cell, int topLeft) {
-    const auto at = static_cast<std::size_t>(topLeft);
-    const auto below = at + static_cast<std::size_t>(columns_ + 1);
-    const Corners want{fixed_[at], fixed_[at + 1], fixed_[below + 1], fixed_[below]};
+// search for what each place wants; false for any other cell.
+bool CornerSolver::Settled(int cell) {
+    const std::array<int, 4> places = PlacesOf(cell);
+    Corners want{};
+    for (std::size_t i = 0; i < 4; ++i) want[i] = fixed_[static_cast<std::size_t>(places[i])];
     if (!want[0] || !want[1] || !want[2] || !want[3]) return false;
     const auto c = static_cast<std::size_t>(cell);
-    const int tile = set_->TileIndexOf(CellAt(c));
+    const std::optional<Corners> view = ColoursOf(CellAt(c));
+    const int tile = view ? 0 : -1;
     if (tile < 0 && !forced_[c]) return true;  // in no set and not painted: it stays
     touched_.push_back(cell);
     inSet_[c] = tile >= 0;
-    if (tile >= 0) views_[c] = set_->Tiles()[static_cast<std::size_t>(tile)].corners;
+    if (view) views_[c] = *view;
     wants_[c] = want;
     hasWant_[c] = 1;
     const bool fits = (tile >= 0 && SameCorners(views_[c], want)) || HasTileWith(want);
@@ -330,23 +467,35 @@ bool CornerSolver::Settled(int cell, int topLeft) {
 
 void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
                          const std::vector<std::pair<int, TerrainColour>>& corners, const std::vector<int>& cells,
-                         TerrainSolution& solution) {
-    if (corners.empty()) return;
+                         TerrainSolution& solution, const std::vector<std::pair<int, TerrainColour>>& preferred) {
+    if (corners.empty() && preferred.empty()) return;
     Prepare(map);
     map_ = &map;
     overlay_ = overlay;
     touched_.clear();
-    bridged_.clear();
+    bridged_.Clear();
     failing_ = 0;
-    const int stride = columns_ + 1;
-    Box painted{stride, rows_ + 1, -1, -1};
+    Box painted{columns_ + 1, rows_ + 1, -1, -1};
+    const auto widen = [&](int k) {
+        int x = 0;
+        int y = 0;
+        PositionOf(k, x, y);
+        painted = Box{std::min(painted.left, x), std::min(painted.top, y), std::max(painted.right, x),
+                      std::max(painted.bottom, y)};
+    };
     for (const auto& [k, colour] : corners) {
         fixed_[static_cast<std::size_t>(k)] = colour;
         now_[static_cast<std::size_t>(k)] = 1;
-        const int y = k / stride;
-        const int x = k - y * stride;
-        painted = Box{std::min(painted.left, x), std::min(painted.top, y), std::max(painted.right, x),
-                      std::max(painted.bottom, y)};
+        widen(k);
+    }
+    // A preferred colour starts as a joining colour would, so a failing cell
+    // may change it again.
+    for (const auto& [k, colour] : preferred) {
+        if (fixed_[static_cast<std::size_t>(k)]) continue;
+        bridged_.Set(k, colour);
+        now_[static_cast<std::size_t>(k)] = 1;
+        preferred_[static_cast<std::size_t>(k)] = 1;
+        widen(k);
     }
     for (int cell : cells) forced_[static_cast<std::size_t>(cell)] = 1;
     const Box free{std::max(0, painted.left - 1), std::max(0, painted.top - 1), std::min(columns_, painted.right + 1),
@@ -355,7 +504,7 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
     // The cells around the fixed corners: found from the corners, or for a
     // large part of the map by one pass over the cells of their box, which
     // also finds them row by row.
-    const bool large = corners.size() * 4 > cellCount;
+    const bool large = (corners.size() + preferred.size()) * 4 > cellCount;
     const int firstRow = std::max(0, painted.top - 1);
     const int lastRow = std::min(rows_ - 1, painted.bottom);
     const int firstColumn = std::max(0, painted.left - 1);
@@ -363,28 +512,24 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
     if (large) {
         for (int row = firstRow; row <= lastRow; ++row)
             for (int column = firstColumn; column <= lastColumn; ++column) {
-                const int topLeft = column + row * stride;
-                const auto at = static_cast<std::size_t>(topLeft);
-                if (!now_[at] && !now_[at + 1] && !now_[at + static_cast<std::size_t>(stride)] &&
-                    !now_[at + static_cast<std::size_t>(stride) + 1])
-                    continue;
                 const int cell = column + row * columns_;
-                if (!Settled(cell, topLeft)) {
+                const std::array<int, 4> places = PlacesOf(cell);
+                if (!now_[static_cast<std::size_t>(places[0])] && !now_[static_cast<std::size_t>(places[1])] &&
+                    !now_[static_cast<std::size_t>(places[2])] && !now_[static_cast<std::size_t>(places[3])])
+                    continue;
+                if (!Settled(cell)) {
                     Touch(cell);
-                    Evaluate(cell, topLeft);
+                    Evaluate(cell);
                 }
             }
     } else {
-        for (const auto& fixed : corners) {
-            const int x = fixed.first % stride;
-            const int y = fixed.first / stride;
-            for (const CellAround& around : CellsAround) {
-                const int column = x + around.dx;
-                const int row = y + around.dy;
-                if (column >= 0 && row >= 0 && column < columns_ && row < rows_) Touch(column + row * columns_);
+        for (const auto* list : {&corners, &preferred})
+            for (const auto& fixed : *list) {
+                std::array<Around, 4> around{};
+                const int count = AroundOf(fixed.first, around);
+                for (int i = 0; i < count; ++i) Touch(around[static_cast<std::size_t>(i)].cell);
             }
-        }
-        for (int cell : touched_) Evaluate(cell, cell + cell / columns_);
+        for (int cell : touched_) Evaluate(cell);
     }
     // A mended cell may let a neighbour that failed be mended too, so the
     // failing cells are tried again while that helps, a few times at most.
@@ -402,7 +547,7 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
 
     if (solution.patch.Empty()) solution.patch = CellPatch(cellCount);
     solution.patch.Reserve(solution.patch.Size() + touched_.size());
-    const bool bridged = !bridged_.empty();
+    const bool bridged = !bridged_.Empty();
     const auto write = [&](int cell, CellPlace place) {
         const std::size_t at = static_cast<std::size_t>(cell);
         // The corners found above, unless joining colours changed some.
@@ -442,23 +587,43 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
     }
     for (int cell : cells) forced_[static_cast<std::size_t>(cell)] = 0;
     for (const auto& fixed : corners) now_[static_cast<std::size_t>(fixed.first)] = 0;
+    for (const auto& place : preferred) {
+        now_[static_cast<std::size_t>(place.first)] = 0;
+        preferred_[static_cast<std::size_t>(place.first)] = 0;
+    }
     if (!keepFixed_)
         for (const auto& fixed : corners) fixed_[static_cast<std::size_t>(fixed.first)] = NoTerrain;
     touched_.clear();
-    bridged_.clear();
+    bridged_.Clear();
     map_ = nullptr;
     overlay_ = nullptr;
 }
 
 namespace {
 
-// The corner grid's index of a corner place, or -1 off the map.
-int CornerIndex(const Map& map, const WangPlace& place) {
-    if (!IsCornerSlot(place.slot)) return -1;
-    const int x = place.cell.column + (place.slot == SlotTopRight || place.slot == SlotBottomRight ? 1 : 0);
-    const int y = place.cell.row + (place.slot == SlotBottomLeft || place.slot == SlotBottomRight ? 1 : 0);
-    if (x < 0 || y < 0 || x > map.Columns() || y > map.Rows()) return -1;
-    return x + y * (map.Columns() + 1);
+// The solver's index of a place of the set's type (CornerSolver::PlacesOf),
+// or -1 for a place of another type or off the map.
+int PlaceIndex(const TerrainSet& set, const Map& map, const WangPlace& place) {
+    const int columns = map.Columns();
+    const int rows = map.Rows();
+    if (set.Type() != WangSetType::Edge) {
+        if (!IsCornerSlot(place.slot)) return -1;
+        const int x = place.cell.column + (place.slot == SlotTopRight || place.slot == SlotBottomRight ? 1 : 0);
+        const int y = place.cell.row + (place.slot == SlotBottomLeft || place.slot == SlotBottomRight ? 1 : 0);
+        if (x < 0 || y < 0 || x > columns || y > rows) return -1;
+        return x + y * (columns + 1);
+    }
+    if (IsCornerSlot(place.slot)) return -1;
+    if (place.slot == SlotTop || place.slot == SlotBottom) {
+        const int x = place.cell.column;
+        const int y = place.cell.row + (place.slot == SlotBottom ? 1 : 0);
+        if (x < 0 || y < 0 || x >= columns || y > rows) return -1;
+        return x + y * columns;
+    }
+    const int x = place.cell.column + (place.slot == SlotRight ? 1 : 0);
+    const int y = place.cell.row;
+    if (x < 0 || y < 0 || x > columns || y >= rows) return -1;
+    return columns * (rows + 1) + x + y * (columns + 1);
 }
 
 void SolveWith(CornerSolver& solver, const Map& map, const CellPatch* overlay, const TerrainRequest& request,
@@ -466,20 +631,25 @@ void SolveWith(CornerSolver& solver, const Map& map, const CellPatch* overlay, c
     std::vector<std::pair<int, TerrainColour>> corners;
     corners.reserve(request.fixed.size());
     for (const FixedPlace& fixed : request.fixed) {
-        const int k = CornerIndex(map, fixed.place);
+        const int k = PlaceIndex(solver.Set(), map, fixed.place);
         if (k >= 0) corners.emplace_back(k, fixed.colour);
+    }
+    std::vector<std::pair<int, TerrainColour>> preferred;
+    preferred.reserve(request.preferred.size());
+    for (const FixedPlace& place : request.preferred) {
+        const int k = PlaceIndex(solver.Set(), map, place.place);
+        if (k >= 0) preferred.emplace_back(k, place.colour);
     }
     std::vector<int> cells;
     cells.reserve(request.painted.size());
     for (const CellPlace& place : request.painted)
         if (map.Contains(place.column, place.row)) cells.push_back(place.column + place.row * map.Columns());
-    solver.Solve(map, overlay, corners, cells, solution);
+    solver.Solve(map, overlay, corners, cells, solution, preferred);
 }
 
-// Sets that are not corner sets are painted by no solver yet: the painted
-// cells are unmatched.
+// Mixed sets are painted by no solver: the painted cells are unmatched.
 bool Unsolvable(const TerrainSet& set, const Map& map, const TerrainRequest& request, TerrainSolution& solution) {
-    if (set.Type() == WangSetType::Corner) return false;
+    if (set.Type() != WangSetType::Mixed) return false;
     for (const CellPlace& place : request.painted)
         if (map.Contains(place.column, place.row)) solution.unmatched.push_back(place);
     std::sort(solution.unmatched.begin(), solution.unmatched.end(), RowByRow);
@@ -634,6 +804,10 @@ TerrainSolution StrokeStep(CornerSolver& solver, CellPatch& patch, const Map& ma
 
 TerrainSolution TerrainStroke::Paint(const Map& map, const std::vector<CellPlace>& cells) {
     return StrokeStep(state_->solver, state_->patch, map, PaintCellsRequest(Set(), state_->colour, cells));
+}
+
+TerrainSolution TerrainStroke::Step(const Map& map, const TerrainRequest& request) {
+    return StrokeStep(state_->solver, state_->patch, map, request);
 }
 
 TerrainSolution TerrainStroke::Fix(const Map& map, const std::vector<WangPlace>& places) {

@@ -50,6 +50,10 @@ struct TerrainSolution {
 struct TerrainRequest {
     // Places that take a colour; a place fixed twice keeps the last colour.
     std::vector<FixedPlace> fixed;
+    // Places that take a colour unless no tile matches it there: then, like
+    // a place that is not fixed, they may take a joining colour instead (the
+    // colours a mend of the whole map decides).
+    std::vector<FixedPlace> preferred;
     // Cells that take a tile of the set even when their present tile is in no
     // set (the cells the user painted). Other cells in no set never change.
     std::vector<CellPlace> painted;
@@ -60,11 +64,11 @@ struct TerrainRequest {
 // one place beyond the fixed ones, may take a colour that joins both sides.
 // A tile in no set is replaced only in a painted cell. The same request on
 // the same map always gives the same patch: a tile's choice among equals is
-// weighted by probability and fixed by the cell's place alone. Only corner
-// sets are solved so far: on a set of another type the painted cells come
-// back unmatched and nothing changes (an edge solver belongs behind this
-// same function, chosen by TerrainSet::Type()). Places of a slot that the
-// set's type does not colour, and places off the map, are ignored.
+// weighted by probability and fixed by the cell's place alone. Corner and
+// edge sets are solved alike (a cell's four corners, or its four edges); on
+// a mixed set the painted cells come back unmatched and nothing changes.
+// Places of a slot that the set's type does not colour, and places off the
+// map, are ignored.
 TerrainSolution SolveTerrain(const Map& map, const TerrainSet& set, const TerrainRequest& request);
 
 // The places of the set's type of each cell, fixed to `colour`: what painting
@@ -105,6 +109,10 @@ public:
     // Fixes places to the stroke's colour without painting any cell: cells in
     // no set keep their tiles.
     TerrainSolution Fix(const Map& map, const std::vector<WangPlace>& places);
+
+    // Solves any request as a step of the stroke (an edge set's joins,
+    // edge_joins.h); its places stay fixed for the rest of the stroke.
+    TerrainSolution Step(const Map& map, const TerrainRequest& request);
 
     // Every cell the stroke changed so far with its newest tile: the patch
     // its release commits.

@@ -58,7 +58,7 @@ public:
 
     // The Wang sets the terrain painting can use, in the file's order.
     const std::vector<TerrainSet>& Sets() const { return sets_; }
-    // Wang sets read but left out of painting (edge and mixed sets, sets of
+    // Wang sets read but left out of painting (mixed sets, sets of
     // one colour), each with the reason.
     struct LeftOut {
         TerrainSet set;

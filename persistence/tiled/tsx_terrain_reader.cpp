@@ -285,9 +285,8 @@ Status ReadTerrainTsx(const QByteArray& bytes, int imageWidth, int imageHeight, 
             set.AddTile({cell->TileX, cell->TileY, {},
                          probability == content.probabilities.end() ? 1.0 : probability->second, tile.wangId});
         }
-        if (type != WangSetType::Corner) {
-            const char* article = type == WangSetType::Edge ? " is an " : " is a ";
-            terrain.notes.push_back(named + article + entry.type + " set: edge and mixed sets are not supported yet");
+        if (type == WangSetType::Mixed) {
+            terrain.notes.push_back(named + " is a mixed set: mixed sets are not supported yet");
             terrain.leftOut.push_back(std::move(set));
             continue;
         }
@@ -299,7 +298,7 @@ Status ReadTerrainTsx(const QByteArray& bytes, int imageWidth, int imageHeight, 
         terrain.sets.push_back(std::move(set));
     }
     if (terrain.sets.empty()) {
-        std::string reason = "no corner terrain set";
+        std::string reason = "no corner or edge terrain set";
         for (const std::string& note : terrain.notes) reason += "; " + note;
         terrain.notes.clear();
         return Status::Error(reason);

@@ -11,10 +11,10 @@
 
 namespace quelt::tiled {
 
-// The corner terrain sets of the editor's tileset, read from the Tiles.tsx
+// The corner and edge terrain sets of the editor's tileset, read from the Tiles.tsx
 // that Tiled writes beside Tiles.bmp. Only read: the editor never writes it.
 struct TilesetTerrain {
-    std::vector<TerrainSet> sets;     // the usable corner sets, in the file's order
+    std::vector<TerrainSet> sets;     // the usable corner and edge sets, in the file's order
     std::vector<std::string> notes;   // Wang sets left out, and why
     std::vector<TerrainSet> leftOut;  // those sets, read whole, one per note
     // The probabilities the file gives tiles, by tile id on the image's own
@@ -29,13 +29,14 @@ constexpr const char* TerrainFileName = "Tiles.tsx";
 // 254 colours is far smaller.
 constexpr long long MaxTerrainFileBytes = 16LL << 20;
 
-// Reads the corner Wang sets of a .tsx tileset (XML, as Tiled writes it)
-// that describes the editor's tileset image of `imageWidth` x `imageHeight`
-// pixels. It is used when its tiles are 32 x 32, its <image> names
-// `imageName` (Tiles.bmp), every tile id lies on the image's 32-pixel grid and at least one
-// <wangset type="corner"> has two colours or more. Tile and colour
-// probabilities default to 1. Edge and mixed sets, and corner sets of one
-// colour, are read whole but left out of painting with a note. Anything malformed, unknown or out of
+// Reads the corner and edge Wang sets of a .tsx tileset (XML, as Tiled
+// writes it) that describes the editor's tileset image of `imageWidth` x
+// `imageHeight` pixels. It is used when its tiles are 32 x 32, its <image>
+// names `imageName` (Tiles.bmp), every tile id lies on the image's 32-pixel
+// grid and at least one <wangset type="corner"> or type="edge" has two
+// colours or more. Tile and colour probabilities default to 1. Mixed sets,
+// and sets of one colour, are read whole but left out of painting with a
+// note. Anything malformed, unknown or out of
 // range is an error that says what and where, and no set is kept.
 Status ReadTerrainTsx(const QByteArray& bytes, int imageWidth, int imageHeight, TilesetTerrain& terrain,
                       const std::string& imageName = "Tiles.bmp");

@@ -1,5 +1,7 @@
 #include "core/terrain_solver.h"
 
+#include "core/edge_joins.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/edge_joins.h"
 #include "core/terrain_painting.h"
 #include "terrain_fixtures.h"
 
@@ -115,8 +118,9 @@ TEST(TerrainSet, ColourDistancesCountStepsThroughTiles) {
 
 // Edge and mixed sets hold their tiles by their whole WangId, slots without
 // a colour included (a fence's end piece); a colour at a slot the type does
-// not colour leaves the tile out. The corner solver paints none of them,
-// and says so by leaving the cells unmatched.
+// not colour leaves the tile out. The solver paints edge sets as it paints
+// corner sets, and no mixed set, which it says by leaving the cells
+// unmatched.
 TEST(TerrainSet, EdgeSetsKeepTheirTilesByTheirWholeId) {
     TerrainSet fence("Fence", {{"Fence", 1}}, WangSetType::Edge);
     WangId straight;
@@ -133,9 +137,27 @@ TEST(TerrainSet, EdgeSetsKeepTheirTilesByTheirWholeId) {
     EXPECT_EQ(fence.TilesWithId(end), (std::vector<int>{1}));
     EXPECT_TRUE(fence.TilesWithId(withCorner).empty());
     const Map map = UniformMap(SyntheticSet(), 1);
-    const TerrainSolution solution = SolveShape(map, fence, 1, {{3, 3}});
-    EXPECT_TRUE(solution.patch.Empty());
-    EXPECT_EQ(solution.unmatched, (std::vector<CellPlace>{{3, 3}}));
+    // A fence over three empty cells: the middle takes the straight piece,
+    // the right end the end piece, and the left end, which has no piece of
+    // its own, the straight piece through the joining colour of its free
+    // left edge (the empty cell beside it is in no set).
+    Map empty;
+    empty.Allocate(92, 64);
+    const TerrainSolution solution =
+        SolveTerrain(empty, fence, JoinRequest(JoinPath({{2, 3}, {3, 3}, {4, 3}}), 1, empty.Columns(), empty.Rows()));
+    ASSERT_EQ(solution.patch.Size(), 3u);
+    EXPECT_EQ(*solution.patch.Find(2 + 3 * 93), (MapCell{0, 0, CellUsed}));
+    EXPECT_EQ(*solution.patch.Find(3 + 3 * 93), (MapCell{0, 0, CellUsed}));
+    EXPECT_EQ(*solution.patch.Find(4 + 3 * 93), (MapCell{32, 0, CellUsed}));
+    EXPECT_TRUE(solution.unmatched.empty());
+
+    TerrainSet mixed("Mixed", {{"A", 1}}, WangSetType::Mixed);
+    WangId all;
+    for (int slot = 0; slot < WangSlots; ++slot) all[slot] = 1;
+    mixed.AddTile({0, 0, {}, 1, all});
+    const TerrainSolution refused = SolveShape(map, mixed, 1, {{3, 3}});
+    EXPECT_TRUE(refused.patch.Empty());
+    EXPECT_EQ(refused.unmatched, (std::vector<CellPlace>{{3, 3}}));
 }
 
 }  // namespace

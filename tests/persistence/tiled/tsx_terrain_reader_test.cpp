@@ -127,8 +127,31 @@ TEST(TsxTerrainReader, LeavesOutEdgeAndMixedSetsWithANote) {
     ASSERT_EQ(terrain.sets.size(), 1u);
     EXPECT_EQ(terrain.sets[0].Name(), "Shore");
     ASSERT_EQ(terrain.notes.size(), 2u);
-    EXPECT_EQ(terrain.notes[0], "the Wang set \"Fence\" is an edge set: edge and mixed sets are not supported yet");
-    EXPECT_EQ(terrain.notes[1], "the Wang set \"Cliff\" is a mixed set: edge and mixed sets are not supported yet");
+    EXPECT_EQ(terrain.notes[0], "the Wang set \"Fence\" has fewer than two colours");
+    EXPECT_EQ(terrain.notes[1], "the Wang set \"Cliff\" is a mixed set: mixed sets are not supported yet");
+}
+
+TEST(TsxTerrainReader, ReadsEdgeSetsForPainting) {
+    const std::string sets = R"(
+  <wangset name="Fences" type="edge" tile="-1">
+   <wangcolor name="Grass" color="#00ff00" tile="-1"/>
+   <wangcolor name="Fence" color="#ff0000" tile="-1"/>
+   <wangtile tileid="0" wangid="1,0,1,0,1,0,1,0"/>
+   <wangtile tileid="1" wangid="1,0,2,0,1,0,2,0"/>
+   <wangtile tileid="2" wangid="2,0,0,0,0,0,0,0"/>
+  </wangset>)";
+    TilesetTerrain terrain;
+    const Status status = ReadTerrainTsx(Small(sets), 128, 128, terrain);
+    ASSERT_TRUE(status) << status.message();
+    ASSERT_EQ(terrain.sets.size(), 1u);
+    const TerrainSet& fences = terrain.sets[0];
+    EXPECT_EQ(fences.Type(), WangSetType::Edge);
+    ASSERT_EQ(fences.Tiles().size(), 3u) << "an end piece leaves edges without a colour";
+    EXPECT_EQ(fences.Tiles()[1].wangId[SlotRight], 2);
+    EXPECT_EQ(fences.Tiles()[1].wangId[SlotTop], 1);
+    EXPECT_EQ(fences.Tiles()[2].wangId[SlotTop], 2);
+    EXPECT_EQ(fences.Tiles()[2].wangId[SlotRight], NoTerrain);
+    EXPECT_TRUE(terrain.notes.empty());
 }
 
 TEST(TsxTerrainReader, RefusesWhatCannotBeUsedAndSaysWhy) {
@@ -158,11 +181,13 @@ TEST(TsxTerrainReader, RefusesWhatCannotBeUsedAndSaysWhy) {
          QByteArray(R"(<tileset tilewidth="32" tileheight="32"><image source="desert.png"/></tileset>)"),
          "its image is \"desert.png\", not Tiles.bmp"},
         {"no image", QByteArray(R"(<tileset tilewidth="32" tileheight="32"/>)"), "it names no tileset image"},
-        {"only an edge set", Small(R"(<wangset name="F" type="edge" tile="-1"/>)"),
-         "no corner terrain set; the Wang set \"F\" is an edge set: edge and mixed sets are not supported yet"},
+        {"only a mixed set", Small(R"(<wangset name="M" type="mixed" tile="-1"/>)"),
+         "no corner or edge terrain set; the Wang set \"M\" is a mixed set: mixed sets are not supported yet"},
+        {"only an edge set of no colour", Small(R"(<wangset name="F" type="edge" tile="-1"/>)"),
+         "no corner or edge terrain set; the Wang set \"F\" has fewer than two colours"},
         {"one colour", Small(set(R"(<wangtile tileid="0" wangid="0,1,0,1,0,1,0,1"/>)", 1)),
-         "no corner terrain set; the Wang set \"S\" has fewer than two colours"},
-        {"no Wang sets", Small(" "), "no corner terrain set"},
+         "no corner or edge terrain set; the Wang set \"S\" has fewer than two colours"},
+        {"no Wang sets", Small(" "), "no corner or edge terrain set"},
         {"seven numbers", Small(set(R"(<wangtile tileid="0" wangid="0,1,0,1,0,1,0"/>)")),
          "the wangid of tile 0 is \"0,1,0,1,0,1,0\", not 8 numbers as Tiled 1.5 and later write it"},
         {"old wangid", Small(set(R"(<wangtile tileid="0" wangid="0x10101010"/>)")),
