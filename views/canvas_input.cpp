@@ -284,6 +284,14 @@ void CanvasInput::DropStamp() {
     UpdateOutline();
 }
 
+void CanvasInput::HoldStamp(Stamp stamp) {
+    if (stamp.IsEmpty()) return;
+    CancelGesture();
+    if (TerrainOn()) state_.CurrentTool = NormalPaintTool;
+    gestures_.stamp.Hold(std::move(stamp));
+    UpdateOutline();
+}
+
 void CanvasInput::Redraw(int firstColumn, int firstRow) {
     if (held_) held_->Redraw(firstColumn, firstRow);
     UpdateOutline();  // the unmatched cells' outlines move with the view

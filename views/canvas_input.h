@@ -131,6 +131,9 @@ public:
 
     // Painting goes back to the selected tile (a pick from the palette).
     void DropStamp();
+    // `stamp` is what a left press paints next, as after a capture on the
+    // map (a drag across the palette took it); terrain painting ends.
+    void HoldStamp(Stamp stamp);
 
     // Terrain painting: the tileset's corner sets (none, with the reason),
     // and the terrain that a pick of `cell` at (x, y) in its 32-pixel tile

@@ -90,6 +90,8 @@ public:
     void escape_Activated() { input_.Escape(); }
     // Painting goes back to the selected tile (a pick from the palette).
     void DropStamp() { input_.DropStamp(); }
+    // Holds `stamp` as a middle-button capture on the map would.
+    void HoldStamp(Stamp stamp) { input_.HoldStamp(std::move(stamp)); }
     const Stamp* HeldStamp() const { return input_.HeldStamp(); }
     // Terrain painting (T): the tileset's corner sets, or none with the
     // reason; and the terrain that a palette pick of `cell` at (x, y) in

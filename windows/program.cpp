@@ -88,6 +88,7 @@ bool Program::ShowTools() {
             const int inTileY = static_cast<int>(RoundHalfToEven(y)) - TrySnapToGrid(y, TileSize).value_or(0);
             main_->ChooseTerrain({state_.SelTileX, state_.SelTileY, CellUsed}, inTileX, inTileY);
         });
+        tools_->OnPaletteStamp([this](Stamp stamp) { main_->HoldStamp(std::move(stamp)); });
         // The minimap's rectangle and the cell coordinates follow the zoom.
         tools_->FollowViewScale([this] { return main_->Scale(); });
         tools_->Load(tileset_);
