@@ -83,22 +83,6 @@ QRect MapView::CellRect(int column, int row, int firstColumn, int firstRow) cons
     return QRect(scale_.PixelOf(column, firstColumn), scale_.PixelOf(row, firstRow), size, size);
 }
 
-QRect MapView::PaintTile(float x, float y, int firstColumn, int firstRow) {
-    // Positions whose cell is not on the map leave both the map and the
-    // canvas alone.
-    const auto cell = CellAt(x, y, firstColumn, firstRow);
-    if (!cell) return {};
-    // The cell is drawn as every redraw draws it: where the selected tile
-    // lies (partly) outside the tileset, which a pick at the palette's far
-    // edge gives, that part shows background, not the cell's old picture.
-    const MapCell painted{state_.SelTileX, state_.SelTileY, CellUsed};
-    const int size = scale_.CellSize();
-    DrawCell(canvas_.Image(), cell->x, cell->y, painted, TileSource::Of(tiles_, size), canvas_.Background().rgb());
-    map_.Cell(cell->column, cell->row) = painted;
-    state_.MiniMapDirty = TrueFlag;
-    return QRect(cell->x, cell->y, size, size);
-}
-
 void MapView::FitCanvasTo(QSize size) {
     // The persistent image only grows, so nothing drawn is lost when the
     // window shrinks; nothing can be drawn past the whole map's pixels. If
