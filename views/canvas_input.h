@@ -154,6 +154,22 @@ public:
     const TerrainBrush& Terrain() const { return gestures_.brush; }
     void ToggleTerrain();
     const Stamp* HeldStamp() const { return gestures_.stamp.Held(); }
+    // The held stamp's variations (one for a capture; empty for none), and
+    // holding several, as a stamp slot gives them.
+    const StampVariations& HeldVariations() const { return gestures_.stamp.Variations(); }
+    void HoldVariations(StampVariations variations);
+
+    // Random painting (the D key): on, every left-button gesture draws each
+    // cell's tile from the held stamp's cells or the selected tile
+    // (RandomSource); off, back to Normal Paint with the stamp still held.
+    void ToggleRandom();
+    // How often Random painting draws each tile: its probability in the tileset.
+    void SetTileWeight(TileWeight weight) { gestures_.random.SetTileWeight(std::move(weight)); }
+
+    // The brush size of strokes and lines (`]` one larger, `[` one smaller):
+    // 1 to 16 cells square; the cursor square outlines it.
+    void SetBrushSize(int size);
+    int BrushSize() const { return gestures_.stroke.BrushSize(); }
 
     // The view has just drawn the canvas anew at (firstColumn, firstRow): a
     // preview in progress shows itself again.
@@ -195,12 +211,20 @@ private:
     void EndPan();
     void ShowPointer();
     bool TerrainOn() const { return tool_ == Tool::TerrainPaint; }
+    bool RandomOn() const { return tool_ == Tool::RandomPaint; }
+    // Whether a left press would paint the held stamp as it is.
+    bool PaintsStamp() const { return !TerrainOn() && !RandomOn() && gestures_.stamp.Held(); }
+    // The brush square under the pointer, as the cursor square shows it.
+    void UpdateCursorBrush();
     // The terrain of a pick from the map at canvas point `at`.
     void ChooseTerrainAt(const MapCell& cell, const CanvasPoint& at);
     // The canvas area of the unmatched cells' outlines.
     QRect UnmatchedArea() const;
-    // The held stamp's picture, drawn anew when another stamp is held.
+    // The held stamp's picture, drawn anew when another stamp (or another
+    // of its variations, under the pointer) is held.
     void UpdateStampPicture();
+    // The variation of the held stamp that a press under the pointer paints.
+    std::size_t HoveredVariation() const;
 
     const Surface& canvas_;
     const Surface& tiles_;
@@ -217,6 +241,7 @@ private:
     bool stampShown_ = false;  // the outline is the held stamp's, with its picture
     QImage stampPicture_;      // transparent where the stamp's cells are empty
     unsigned stampPictureOf_ = 0;
+    std::size_t stampPictureVariation_ = 0;
     int stampPictureSize_ = 0;  // the cell size it was drawn at
 
     // The gesture a press began, and that press's button: it gets every

@@ -22,6 +22,12 @@ bool CursorSquare::SetScale(ViewScale scale, float x, float y) {
     return Bounds() != before;
 }
 
+bool CursorSquare::SetBrush(QRect area) {
+    const QRect before = Bounds();
+    brush_ = area;
+    return Bounds() != before;
+}
+
 bool CursorSquare::SetColour(QColor colour) {
     if (colour == colour_) return false;
     colour_ = colour;
