@@ -21,12 +21,12 @@
 #include <vector>
 
 #include "bench/ratio_reporter.h"
-#include "core/edit_history.h"
 #include "bench/tile_and_map_kinds.h"
+#include "core/edit_history.h"
 #include "core/map_grid.h"
 #include "core/terrain_painting.h"
 #include "persistence/tiled/tsx_terrain_reader.h"
-#include "platform/program_directory.h"
+#include "platform/locations.h"
 #include "platform/surface.h"
 #include "views/map_view.h"
 #include "views/minimap.h"
@@ -69,11 +69,11 @@ std::optional<SetUnderTest> Desert() {
 // The default tileset's set, from the Tiles.tsx beside the built Tiles.bmp;
 // the first two colours of its first set.
 std::optional<SetUnderTest> Default() {
-    const QImage image(QString::fromStdString(TilesetPathIn(ProgramDirectory())));
+    const QImage image(QString::fromStdString(TilesetPath(ProgramLocations())));
     if (image.isNull()) return std::nullopt;
     tiled::TilesetTerrain terrain;
     bool present = false;
-    if (!tiled::LoadTerrainBeside(ProgramDirectory(), image.width(), image.height(), terrain, present))
+    if (!tiled::LoadTerrainBeside(ProgramLocations().tilesetFolder, image.width(), image.height(), terrain, present))
         return std::nullopt;
     return SetUnderTest{terrain.sets.front(), image.width(), image.height(), 1, 2};
 }

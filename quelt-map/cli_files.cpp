@@ -14,7 +14,7 @@
 #include "platform/file_system.h"
 #include "platform/image_reading.h"
 #include "platform/input_file.h"
-#include "platform/program_directory.h"
+#include "platform/locations.h"
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -91,7 +91,7 @@ Status ReadableReason(const Status& status) {
 
 std::string TilesetPath(const Invocation& invocation) {
     if (!invocation.tiles.empty()) return invocation.tiles;
-    return TilesetPathIn(ProgramDirectory());
+    return quelt::TilesetPath(ProgramLocations());
 }
 
 Status LoadTileset(const std::string& path, QImage& tileset) {

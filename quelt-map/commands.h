@@ -76,7 +76,7 @@ inline const std::vector<Command> Commands = {
 
 // The options that the rows above name.
 inline const std::vector<Option> Options = {
-    {"tiles", "TILESET", false, "The tileset image (default: Tiles.bmp beside quelt-map)."},
+    {"tiles", "TILESET", false, "The tileset image (default: the editor's Tiles.bmp)."},
     {"lossy", nullptr, false, "export: what Tiled cannot hold becomes empty cells or tiles."},
     {"json", nullptr, false, "check: print the report as one JSON object."},
     {"png", "OUT.png", false, "diff: also draw the new map with the changed cells outlined."},

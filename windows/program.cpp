@@ -2,7 +2,6 @@
 
 #include <QScrollBar>
 
-#include <filesystem>
 #include <iostream>
 
 #include "core/geometry.h"
@@ -11,17 +10,16 @@
 #include "persistence/recovery_folder.h"
 #include "persistence/tiled/tsx_terrain_reader.h"
 #include "platform/image_reading.h"
-#include "platform/program_directory.h"
 
 namespace quelt {
 
-Program::Program(Dialogs& dialogs, std::string programDirectory, std::function<void(int)> endProgram)
+Program::Program(Dialogs& dialogs, Locations locations, std::function<void(int)> endProgram)
     : dialogs_(dialogs),
-      programDirectory_(std::move(programDirectory)),
+      locations_(std::move(locations)),
       endProgram_(std::move(endProgram)),
       main_(std::make_unique<MainWindow>(map_, state_, history_, *this)),
-      fileCommands_(map_, dialogs_, programDirectory_, [this] { main_->DrawMap(); },
-                    [this] { return main_->CanvasAsShown(); }) {}
+      fileCommands_(
+          map_, dialogs_, locations_, [this] { main_->DrawMap(); }, [this] { return main_->CanvasAsShown(); }) {}
 
 Program::~Program() {
     history_.SetOnChange(nullptr);
@@ -31,7 +29,7 @@ Program::~Program() {
     main_.reset();
 }
 
-std::string Program::TilesetPath() const { return TilesetPathIn(programDirectory_); }
+std::string Program::TilesetPath() const { return quelt::TilesetPath(locations_); }
 
 void Program::Fail(const std::string& path, const Status& status) {
     failed_ = true;
@@ -69,7 +67,8 @@ bool Program::InitMap() {
     map_.Allocate(HighestColumn(state_.MapScreensX), HighestRow(state_.MapScreensY));
     main_->SetScrollMaxima(ScrollMaxX(state_.MapScreensX), ScrollMaxY(state_.MapScreensY));
     recovery::SnapshotWriter::Options snapshots;
-    snapshots.primaryFolder = recovery::PrimaryFolder(programDirectory_);
+    snapshots.primaryFolder = recovery::PrimaryFolder(locations_.filesFolder);
+    snapshots.primaryParents = locations_.userFolder;
     snapshots.fallbackFolder = recovery::FallbackFolder();
     snapshots_ = std::make_unique<recovery::RecoverySnapshots>(
         std::move(snapshots), [this] { return EncodeMap(map_); }, [this] { return history_.InStroke(); });
@@ -116,7 +115,7 @@ void Program::ArrangeWindows() {
 // fault (the tileset simply has none); a file that cannot be used is told
 // on stderr, and the editor starts without terrain either way.
 void Program::LoadTerrain() {
-    const std::string folder = std::filesystem::path(TilesetPath()).parent_path().string();
+    const std::string& folder = locations_.tilesetFolder;
     tiled::TilesetTerrain terrain;
     bool present = false;
     const Status status =

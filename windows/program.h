@@ -10,6 +10,7 @@
 #include "persistence/file_commands.h"
 #include "persistence/recovery_snapshots.h"
 #include "platform/dialogs.h"
+#include "platform/locations.h"
 #include "windows/main_window.h"
 #include "windows/tool_window.h"
 
@@ -19,9 +20,10 @@ namespace quelt {
 // windows, and the end. Owns the map, the shared state and both windows.
 class Program : public MainWindowCommands {
 public:
-    // `endProgram` is called once, with the exit status, when the program
-    // must end: the event loop stops there.
-    Program(Dialogs& dialogs, std::string programDirectory, std::function<void(int)> endProgram);
+    // `locations` says where the tileset and the user's files are (a folder:
+    // all in it). `endProgram` is called once, with the exit status, when
+    // the program must end: the event loop stops there.
+    Program(Dialogs& dialogs, Locations locations, std::function<void(int)> endProgram);
     ~Program() override;
 
     // Runs the start sequence. False when it failed (the user was told and
@@ -48,6 +50,8 @@ public:
     MainWindow& Main() { return *main_; }
     ToolWindow* Tools() { return tools_.get(); }
     std::string TilesetPath() const;
+    // Where the tileset and the user's files are (the stamp slots among them: StampsFolder).
+    const Locations& FileLocations() const { return locations_; }
 
     // The recovery snapshots, once the map exists (null until then): every
     // change of the map is told to them, and every way out runs SnapshotNow.
@@ -61,7 +65,7 @@ private:
     void Fail(const std::string& path, const Status& status);
 
     Dialogs& dialogs_;
-    std::string programDirectory_;
+    Locations locations_;
     std::function<void(int)> endProgram_;
     Map map_;
     EditorState state_;
