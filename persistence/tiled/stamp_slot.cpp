@@ -14,6 +14,7 @@
 #include "map_check.h"
 #include "platform/file_system.h"
 #include "platform/input_file.h"
+#include "platform/locations.h"
 #include "tiled_readers.h"
 #include "tiled_writers.h"
 
@@ -95,12 +96,12 @@ Status ReadFileBytes(const std::string& path, QByteArray& bytes) {
 
 }  // namespace
 
-std::string StampSlotPath(const std::string& mapsFolder, int slot) {
-    return mapsFolder + "/stamps/" + std::to_string(slot) + ".tmx";
+std::string StampSlotPath(const std::string& stampsFolder, int slot) {
+    return stampsFolder + "/" + std::to_string(slot) + ".tmx";
 }
 
-TilesetImage StampSlotTileset(int tilesetWidth, int tilesetHeight) {
-    return {"../Tiles.bmp", "Tiles", tilesetWidth, tilesetHeight};
+TilesetImage StampSlotTileset(int tilesetWidth, int tilesetHeight, const std::string& imageSource) {
+    return {imageSource, "Tiles", tilesetWidth, tilesetHeight};
 }
 
 Status CheckStampForSlot(const Stamp& stamp, int tilesetWidth, int tilesetHeight) {
@@ -202,16 +203,12 @@ Status LoadStampSlot(const std::string& path, int tilesetWidth, int tilesetHeigh
     return ReadStampSlot(bytes, readTileset, tilesetWidth, tilesetHeight, variations);
 }
 
-Status SaveStampSlot(const std::string& path, const StampVariations& variations, int tilesetWidth,
-                     int tilesetHeight) {
+Status SaveStampSlot(const std::string& path, const StampVariations& variations, const TilesetImage& tileset) {
     if (variations.empty()) return Status::Error("there is no stamp to keep");
     for (const StampVariation& v : variations)
-        if (Status status = CheckStampForSlot(v.stamp, tilesetWidth, tilesetHeight); !status) return status;
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) return Status::Error("the folder " + folder.string() + " cannot be made: " + error.message());
-    const QByteArray bytes = WriteStampSlot(variations, StampSlotTileset(tilesetWidth, tilesetHeight));
+        if (Status status = CheckStampForSlot(v.stamp, tileset.width, tileset.height); !status) return status;
+    if (Status status = MakeFolder(std::filesystem::path(path).parent_path().string()); !status) return status;
+    const QByteArray bytes = WriteStampSlot(variations, tileset);
     return WriteFileAtomically(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 

@@ -15,16 +15,18 @@ namespace quelt::tiled {
 constexpr int FirstStampSlot = 1;
 constexpr int LastStampSlot = 9;
 
-// A slot is a Tiled map, `stamps/N.tmx` in the folder where maps are saved,
-// so that Tiled opens, renders and edits it and git shows it: CSV data, the
-// tileset embedded with its image one folder up, one tile layer per
-// variation (all of the map's size; only the first one shown, so that Tiled
-// draws one stamp at a time), and on a layer whose probability is not 1 a
-// float property "probability".
-std::string StampSlotPath(const std::string& mapsFolder, int slot);
+// A slot is a Tiled map, `N.tmx` in the stamps folder (`stamps` in the
+// folder where maps are saved, platform/locations.h), so that Tiled opens,
+// renders and edits it and git shows it: CSV data, the tileset embedded with
+// its image (`../Tiles.bmp` beside the maps), one tile layer per variation
+// (all of the map's size; only the first one shown, so that Tiled draws one
+// stamp at a time), and on a layer whose probability is not 1 a float
+// property "probability".
+std::string StampSlotPath(const std::string& stampsFolder, int slot);
 
-// The tileset a slot names: the editor's `Tiles.bmp` of that size, one folder up.
-TilesetImage StampSlotTileset(int tilesetWidth, int tilesetHeight);
+// The tileset a slot names: the editor's `Tiles.bmp` of that size, at
+// `imageSource` (relative to the stamps folder).
+TilesetImage StampSlotTileset(int tilesetWidth, int tilesetHeight, const std::string& imageSource = "../Tiles.bmp");
 
 // Whether every cell of the stamp can be kept in a slot (empty, or a whole
 // tile inside the tileset); the message names the first cell that cannot.
@@ -52,7 +54,6 @@ Status LoadStampSlot(const std::string& path, int tilesetWidth, int tilesetHeigh
 
 // Writes the slot's file safely, as a map is saved (platform/file_system.h),
 // making its folder first when it is missing.
-Status SaveStampSlot(const std::string& path, const StampVariations& variations, int tilesetWidth,
-                     int tilesetHeight);
+Status SaveStampSlot(const std::string& path, const StampVariations& variations, const TilesetImage& tileset);
 
 }  // namespace quelt::tiled

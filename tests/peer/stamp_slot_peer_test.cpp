@@ -60,8 +60,8 @@ TEST(StampSlotPeer, TiledDrawsEachVariationAndKeepsThemWhenItSavesTheSlot) {
         {Stamp::OfCells(3, 2, {{0, 0, 1}, {32, 0, 1}, EmptyCell, EmptyCell, {64, 32, 1}, {96, 64, 1}}), 1.0},
         {Stamp::OfCells(2, 1, {{128, 0, 1}, {0, 64, 1}}), 0.5},
     };
-    const std::string slot = tiled::StampSlotPath(maps.path().string(), 7);
-    ASSERT_TRUE(tiled::SaveStampSlot(slot, variations, tiles.width(), tiles.height()));
+    const std::string slot = tiled::StampSlotPath((maps / "stamps").string(), 7);
+    ASSERT_TRUE(tiled::SaveStampSlot(slot, variations, tiled::StampSlotTileset(tiles.width(), tiles.height())));
 
     struct Render {
         QStringList options;

@@ -38,9 +38,9 @@ void Write(const std::filesystem::path& path, const std::string& text) {
 
 TEST(StampSlot, KeptAsTiledWritesAMapAndReadBack) {
     testing::TempDir maps;
-    const std::string path = StampSlotPath(maps.path().string(), 3);
+    const std::string path = StampSlotPath((maps / "stamps").string(), 3);
     EXPECT_EQ(path, (maps / "stamps/3.tmx").string());
-    ASSERT_TRUE(SaveStampSlot(path, Forest(), Width, Height)) << "the stamps folder is made";
+    ASSERT_TRUE(SaveStampSlot(path, Forest(), StampSlotTileset(Width, Height))) << "the stamps folder is made";
 
     const std::string text = Text(path);
     EXPECT_NE(text.find("<image source=\"../Tiles.bmp\" width=\"320\" height=\"96\"/>"), std::string::npos) << text;
@@ -78,7 +78,7 @@ std::string Layer(const std::string& attributes, const std::string& csv, const s
 
 TEST(StampSlot, AFileWrittenByHandInThatFormWorks) {
     testing::TempDir maps;
-    const std::string path = StampSlotPath(maps.path().string(), 1);
+    const std::string path = StampSlotPath((maps / "stamps").string(), 1);
     // An external tileset beside the tileset image, a firstgid other than 1,
     // a trailing empty column and row, a probability given as Tiled writes it.
     Write(maps / "Tiles.tsx",
@@ -135,7 +135,7 @@ TEST(StampSlot, AFileThatCannotBeUsedSaysWhatIsWrongAndChangesNothing) {
          "the tileset file missing.tsx cannot be read: no such file"},
     };
     testing::TempDir maps;
-    const std::string path = StampSlotPath(maps.path().string(), 9);
+    const std::string path = StampSlotPath((maps / "stamps").string(), 9);
     for (const Case& c : cases) {
         Write(path, c.text);
         StampVariations variations = Forest();
@@ -152,19 +152,19 @@ TEST(StampSlot, AMissingSlotOrAFolderIsNoSlotFile) {
     testing::TempDir maps;
     StampVariations variations;
     bool present = true;
-    const Status missing = LoadStampSlot(StampSlotPath(maps.path().string(), 2), Width, Height, variations, present);
+    const Status missing = LoadStampSlot(StampSlotPath((maps / "stamps").string(), 2), Width, Height, variations, present);
     EXPECT_FALSE(missing);
     EXPECT_FALSE(present);
     std::filesystem::create_directories(maps / "stamps/4.tmx");
-    const Status folder = LoadStampSlot(StampSlotPath(maps.path().string(), 4), Width, Height, variations, present);
+    const Status folder = LoadStampSlot(StampSlotPath((maps / "stamps").string(), 4), Width, Height, variations, present);
     EXPECT_TRUE(present);
     EXPECT_EQ(folder.message(), "it is a folder");
 }
 
 TEST(StampSlot, OnlyTilesOfTheTilesetAreKept) {
     testing::TempDir maps;
-    const std::string path = StampSlotPath(maps.path().string(), 5);
-    ASSERT_TRUE(SaveStampSlot(path, Forest(), Width, Height));
+    const std::string path = StampSlotPath((maps / "stamps").string(), 5);
+    ASSERT_TRUE(SaveStampSlot(path, Forest(), StampSlotTileset(Width, Height)));
     const std::string before = Text(path);
     struct Case {
         MapCell cell;
@@ -175,7 +175,7 @@ TEST(StampSlot, OnlyTilesOfTheTilesetAreKept) {
         {{5, 0, 1}, "column 1, row 0"},
     };
     for (const Case& c : cases) {
-        const Status status = SaveStampSlot(path, {{Stamp::OfCells(2, 1, {Tree, c.cell}), 1.0}}, Width, Height);
+        const Status status = SaveStampSlot(path, {{Stamp::OfCells(2, 1, {Tree, c.cell}), 1.0}}, StampSlotTileset(Width, Height));
         ASSERT_FALSE(status) << c.what;
         EXPECT_NE(status.message().find(c.what), std::string::npos) << status.message();
         EXPECT_EQ(Text(path), before) << "the slot's file is left as it was";
