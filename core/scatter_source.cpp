@@ -59,8 +59,8 @@ ScatterSource::ScatterSource(std::vector<ScatterTicket> tickets) {
         return a.cell.TileX < b.cell.TileX;
     });
     const uint64_t hash = SourceHash(merged);
-    offsetColumn_ = static_cast<int>(hash % ScatterPattern::Period);
-    offsetRow_ = static_cast<int>((hash >> 32) % ScatterPattern::Period);
+    const int offsetColumn = static_cast<int>(hash % ScatterPattern::Period);
+    const int offsetRow = static_cast<int>((hash >> 32) % ScatterPattern::Period);
 
     // The cells below a threshold, and those above one, are each spread
     // evenly; a band between two thresholds less so. So the empty ticket
@@ -89,6 +89,22 @@ ScatterSource::ScatterSource(std::vector<ScatterTicket> tickets) {
         bands_.push_back({t.cell, upTo});
     }
     bands_.back().upTo = 1.0;
+
+    // The band of each rank, in one sweep up the thresholds, then of each
+    // cell by its rank.
+    std::vector<uint32_t> bandOfRank(ScatterPattern::Cells);
+    std::size_t band = 0;
+    for (int rank = 0; rank < ScatterPattern::Cells; ++rank) {
+        const double t = (rank + 0.5) / ScatterPattern::Cells;
+        while (band + 1 < bands_.size() && t >= bands_[band].upTo) ++band;
+        bandOfRank[static_cast<std::size_t>(rank)] = static_cast<uint32_t>(band);
+    }
+    const ScatterPattern& pattern = ScatterPattern::Get();
+    bandAt_.resize(ScatterPattern::Cells);
+    for (int row = 0; row < ScatterPattern::Period; ++row)
+        for (int column = 0; column < ScatterPattern::Period; ++column)
+            bandAt_[static_cast<std::size_t>(column + row * ScatterPattern::Period)] =
+                bandOfRank[static_cast<std::size_t>(pattern.Rank(column + offsetColumn, row + offsetRow))];
 }
 
 ScatterSource ScatterSource::FromStamp(const Stamp& stamp, const TileWeight& weightOf) {
@@ -105,18 +121,5 @@ ScatterSource ScatterSource::FromStamp(const Stamp& stamp, const TileWeight& wei
 
 ScatterSource ScatterSource::FromTile(const MapCell& tile) { return ScatterSource({{tile, 1.0}}); }
 
-std::optional<MapCell> ScatterSource::DrawAt(int column, int row) const {
-    if (bands_.empty()) return std::nullopt;
-    const double t = ScatterPattern::Get().Threshold(column + offsetColumn_, row + offsetRow_);
-    for (const Band& band : bands_) {
-        if (t < band.upTo) {
-            if (Keeps(band.cell)) return std::nullopt;
-            return band.cell;
-        }
-    }
-    const MapCell& last = bands_.back().cell;
-    if (Keeps(last)) return std::nullopt;
-    return last;
-}
 
 }  // namespace quelt

@@ -7,6 +7,7 @@
 
 #include "core/map_cell.h"
 #include "core/map_edits.h"
+#include "core/scatter_pattern.h"
 
 namespace quelt {
 
@@ -43,7 +44,20 @@ public:
 
     // The tile drawn for the cell at (column, row), or nothing where an
     // empty ticket is drawn and the cell stays as it is.
-    std::optional<MapCell> DrawAt(int column, int row) const;
+    std::optional<MapCell> DrawAt(int column, int row) const {
+        const MapCell* tile = TileAt(column, row);
+        if (!tile) return std::nullopt;
+        return *tile;
+    }
+    // The same as a pointer into the source, null where the cell is left:
+    // the form painting asks for, cell after cell.
+    const MapCell* TileAt(int column, int row) const {
+        if (bands_.empty()) return nullptr;
+        constexpr int Mask = ScatterPattern::Period - 1;
+        const std::size_t at = static_cast<std::size_t>((column & Mask) + (row & Mask) * ScatterPattern::Period);
+        const MapCell& cell = bands_[bandAt_[at]].cell;
+        return cell.Used > 0 ? &cell : nullptr;
+    }
 
     // The tickets after merging (one per tile, one for all empty cells), as
     // shares of the whole in the order they lie on the thresholds.
@@ -55,8 +69,9 @@ public:
 
 private:
     std::vector<Band> bands_;
-    int offsetColumn_ = 0;
-    int offsetRow_ = 0;
+    // Per cell of one period, from the map's (0, 0) on: the band its
+    // threshold falls in, so a draw is one lookup.
+    std::vector<uint32_t> bandAt_;
 };
 
 }  // namespace quelt

@@ -69,8 +69,7 @@ void RandomSource::Begin() {
 void RandomSource::StrokeStep(const Map& map, const std::vector<CellPlace>& places, CellPatch& patch) {
     for (const CellPlace& place : places) {
         if (!map.Contains(place.column, place.row)) continue;
-        if (const std::optional<MapCell> drawn = scatter_.DrawAt(place.column, place.row))
-            patch.Set(IndexOf(map, place), *drawn);
+        if (const MapCell* drawn = scatter_.TileAt(place.column, place.row)) patch.Set(IndexOf(map, place), *drawn);
     }
 }
 
