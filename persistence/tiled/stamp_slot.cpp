@@ -64,24 +64,12 @@ Status Probability(const TileLayerFacts& layer, std::size_t index, double& proba
     return Status::Ok();
 }
 
-// The layer's cells cut to the last column and row that hold a tile.
-Status StampOfCells(const std::vector<MapCell>& cells, int columns, int rows, const std::string& name,
-                    Stamp& stamp) {
-    int usedColumns = 0;
-    int usedRows = 0;
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            if (cells[static_cast<std::size_t>(column + row * columns)].Used <= 0) continue;
-            usedColumns = std::max(usedColumns, column + 1);
-            usedRows = std::max(usedRows, row + 1);
-        }
-    }
-    if (usedColumns == 0) return Status::Error("layer " + name + " holds no tile");
-    std::vector<MapCell> kept;
-    for (int row = 0; row < usedRows; ++row)
-        for (int column = 0; column < usedColumns; ++column)
-            kept.push_back(cells[static_cast<std::size_t>(column + row * columns)]);
-    stamp = Stamp::OfCells(usedColumns, usedRows, std::move(kept));
+// The layer's cells as a stamp of the map's size: its empty cells count
+// (in Random painting each is a ticket that leaves a cell as it is).
+Status StampOfCells(std::vector<MapCell> cells, int columns, int rows, const std::string& name, Stamp& stamp) {
+    if (std::none_of(cells.begin(), cells.end(), [](const MapCell& cell) { return cell.Used > 0; }))
+        return Status::Error("layer " + name + " holds no tile");
+    stamp = Stamp::OfCells(columns, rows, std::move(cells));
     return Status::Ok();
 }
 
@@ -182,7 +170,8 @@ Status ReadStampSlot(const QByteArray& bytes, const ReadTilesetFile& readTileset
                 return Status::Error("layer " + name + ", column " + std::to_string(at % columns) + ", row " +
                                      std::to_string(at / columns) + ": " + status.message());
         }
-        if (Status status = StampOfCells(cells, columns, rows, name, variation.stamp); !status) return status;
+        if (Status status = StampOfCells(std::move(cells), columns, rows, name, variation.stamp); !status)
+            return status;
         read.push_back(std::move(variation));
     }
     variations = std::move(read);

@@ -34,13 +34,14 @@ Status CheckStampForSlot(const Stamp& stamp, int tilesetWidth, int tilesetHeight
 
 // The slot's file for these variations (not empty, each checked). The map
 // is as large as the largest; a smaller variation lies at its top-left with
-// empty cells around it.
+// empty cells to its right and below, and is read back so.
 QByteArray WriteStampSlot(const StampVariations& variations, const TilesetImage& tileset);
 
 // Reads a slot written so (or by Tiled, or by hand in that form) for the
-// editor's tileset of that size: every tile layer a variation, cut to its
-// last column and row that hold a tile. What cannot be used is refused with
-// a message that says what the file holds; `variations` is only replaced on
+// editor's tileset of that size: every tile layer a variation of the map's
+// size, empty cells included (they leave the map's cells as they are, and
+// are tickets in Random painting). What cannot be used is refused with a
+// message that says what the file holds; `variations` is only replaced on
 // success.
 Status ReadStampSlot(const QByteArray& bytes, const ReadTilesetFile& readTileset, int tilesetWidth,
                      int tilesetHeight, StampVariations& variations);

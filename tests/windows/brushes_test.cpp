@@ -123,7 +123,9 @@ TEST_F(BrushesTest, TheDigitsKeepAndTakeStampSlotsAsFilesReadAtEveryPress) {
     Key(Qt::Key_Escape);
     Key(Qt::Key_1);
     ASSERT_EQ(Main().HeldVariations().size(), 2u);
-    EXPECT_EQ(Main().HeldVariations()[1].stamp.Columns(), 2);
+    // The slot is as large as its largest variation; the smaller one has
+    // empty cells to its right.
+    EXPECT_EQ(Main().HeldVariations()[1].stamp, Stamp::OfCells(3, 1, {{0, 0, 1}, {32, 0, 1}, EmptyCell}));
 
     // An edit made outside (in Tiled, or by hand) is read at the next press.
     std::string edited = Text(Slot(1));

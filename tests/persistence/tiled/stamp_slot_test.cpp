@@ -57,9 +57,10 @@ TEST(StampSlot, KeptAsTiledWritesAMapAndReadBack) {
     ASSERT_TRUE(LoadStampSlot(path, Width, Height, read, present));
     EXPECT_TRUE(present);
     ASSERT_EQ(read.size(), 2u);
-    // Each variation cut back to its own size.
-    EXPECT_EQ(read[0].stamp, Forest()[0].stamp);
-    EXPECT_EQ(read[1].stamp, Forest()[1].stamp);
+    // Each variation of the slot's size: the smaller ones with empty cells
+    // to their right and below.
+    EXPECT_EQ(read[0].stamp, Stamp::OfCells(3, 2, {Tree, EmptyCell, EmptyCell, EmptyCell, Bush, EmptyCell}));
+    EXPECT_EQ(read[1].stamp, Stamp::OfCells(3, 2, {Rock, Tree, Rock, EmptyCell, EmptyCell, EmptyCell}));
     EXPECT_DOUBLE_EQ(read[1].probability, 0.25);
 }
 
@@ -80,7 +81,7 @@ TEST(StampSlot, AFileWrittenByHandInThatFormWorks) {
     testing::TempDir maps;
     const std::string path = StampSlotPath((maps / "stamps").string(), 1);
     // An external tileset beside the tileset image, a firstgid other than 1,
-    // a trailing empty column and row, a probability given as Tiled writes it.
+    // empty cells, a probability given as Tiled writes it.
     Write(maps / "Tiles.tsx",
           "<?xml version=\"1.0\"?>\n<tileset name=\"Tiles\" tilewidth=\"32\" tileheight=\"32\" tilecount=\"30\" "
           "columns=\"10\"><image source=\"Tiles.bmp\" width=\"320\" height=\"96\"/></tileset>\n");
@@ -93,8 +94,8 @@ TEST(StampSlot, AFileWrittenByHandInThatFormWorks) {
     bool present = false;
     ASSERT_TRUE(LoadStampSlot(path, Width, Height, read, present));
     ASSERT_EQ(read.size(), 2u);
-    EXPECT_EQ(read[0].stamp, Stamp::OfCells(1, 1, {Tree}));
-    EXPECT_EQ(read[1].stamp, Stamp::OfCells(2, 2, {EmptyCell, {0, 0, 1}, {32, 0, 1}, {32, 0, 1}}));
+    EXPECT_EQ(read[0].stamp, Stamp::OfCells(3, 2, {Tree, EmptyCell, EmptyCell, EmptyCell, EmptyCell, EmptyCell}));
+    EXPECT_EQ(read[1].stamp, Stamp::OfCells(3, 2, {EmptyCell, {0, 0, 1}, EmptyCell, {32, 0, 1}, {32, 0, 1}, EmptyCell}));
     EXPECT_DOUBLE_EQ(read[1].probability, 2.5);
 }
 
