@@ -452,6 +452,11 @@ class Editor:
             self.x.xdotool("windowactivate", self.main)
         return self.report.require("main window takes the keyboard", self.x.active() == self.main)
 
+    def tool_label(self, text):
+        """Whether the tool window's label reads `text` (read through the
+        accessibility bus; taken as read without one)."""
+        return self.a11y is None or wait_until(lambda: text in self.a11y.labels(self.process.pid, TOOL_TITLE), 3)
+
     def focus(self, window):
         if wait_until(lambda: self.x.active() == window, 2):
             return True
@@ -1434,9 +1439,6 @@ def check_terrain(display, a11y, report, program_dir, bin_dir, tiles, log):
             water.update({(c, r), (c + 1, r), (c, r + 1), (c + 1, r + 1)})
         model()
 
-    def tool_label(text):
-        return a11y is None or wait_until(lambda: text in a11y.labels(ed.process.pid, TOOL_TITLE), 3)
-
     try:
         ed.main = display.wait_window(MAIN_TITLE, ed.process.pid)
         ed.tool = display.wait_window(TOOL_TITLE, ed.process.pid)
@@ -1452,7 +1454,7 @@ def check_terrain(display, a11y, report, program_dir, bin_dir, tiles, log):
         ed.wait_view("terrain: Ctrl+F fills the map with Grass")
         display.xdotool("key", "t")
         report.check("terrain: T turns terrain painting on and the tool label says \"Terrain Paint\"",
-                     tool_label("Terrain Paint"))
+                     ed.tool_label("Terrain Paint"))
         # Tile 11 (palette cell 1, 1) has Water at its top-left corner: a pick
         # there chooses Water.
         display.xdotool("mousemove", *ed.tool_point(PALETTE_X + TILE + 6, PALETTE_Y + TILE + 6), "click", 1)
@@ -1474,12 +1476,12 @@ def check_terrain(display, a11y, report, program_dir, bin_dir, tiles, log):
         ed.painted = before
         ed.wait_view("terrain: Ctrl+Z takes the pond back in one step")
         display.xdotool("key", "t")
-        report.check("terrain: T again turns it off", tool_label("Normal Paint"))
+        report.check("terrain: T again turns it off", ed.tool_label("Normal Paint"))
         # A t typed into the Save prompt is text, not the terrain key.
         ed.prompt("ctrl+s", "tt.map")
         saved = os.path.join(program_dir, "tt.map")
         ed.check_message("terrain: Save with a name of t's", f"{saved} was succesfully saved")
-        report.check("terrain: ... and the tool stays Normal Paint", tool_label("Normal Paint"))
+        report.check("terrain: ... and the tool stays Normal Paint", ed.tool_label("Normal Paint"))
         ed.focus_main()
         display.xdotool("key", "ctrl+x")
         ed.process.wait(WAIT)
@@ -1522,9 +1524,6 @@ def check_brushes(display, a11y, report, program_dir, bin_dir, tiles, log, fores
         f.write(FOREST_TMX.format(count=columns * rows, columns=columns, width=tiles.width, height=tiles.height,
                                   a=gid(FOREST_TREES[0]), b=gid(FOREST_TREES[1]), c=gid(FOREST_TREES[2])))
     ed = Editor(display, a11y, report, program_dir, tiles, log)
-
-    def tool_label(text):
-        return a11y is None or wait_until(lambda: text in a11y.labels(ed.process.pid, TOOL_TITLE), 3)
 
     try:
         ed.main = display.wait_window(MAIN_TITLE, ed.process.pid)
@@ -1585,7 +1584,7 @@ def check_brushes(display, a11y, report, program_dir, bin_dir, tiles, log, fores
         display.xdotool("key", "2")
         display.xdotool("key", "d")
         report.check("brushes: D turns Random painting on and the tool label says \"Random Paint\"",
-                     tool_label("Random Paint"))
+                     ed.tool_label("Random Paint"))
         display.xdotool("key", "ctrl+minus")
         x0, y0 = ed.canvas_origin()
         at16 = lambda c, r: (x0 + c * 16 + 8, y0 + r * 16 + 8)
