@@ -30,7 +30,8 @@ CanvasInput::CanvasInput(Map& map, EditorState& state, EditHistory& history, Map
       tiles_(tiles),
       state_(state),
       host_(host),
-      gestures_({map, state, history, view, canvas, [&host] { host.Redraw(); }}) {
+      gestures_({map, state, history, view, canvas, [&host] { host.Redraw(); }}),
+      cursor_(view.Scale()) {
     gestures_.capture.OnPick([this, &host](const MapCell& cell) {
         host.PickTile(cell);
         ChooseTerrainAt(cell, middlePress_);
@@ -235,6 +236,7 @@ void CanvasInput::ScrollBy(int columns, int rows) {
 void CanvasInput::MoveView(const ViewPlace& place) {
     const ViewPlace now = Place();
     if (place.scale == now.scale && place.firstColumn == now.firstColumn && place.firstRow == now.firstRow) return;
+    const QRect before = cursor_.Bounds();
     host_.MoveView(place);
     // A gesture held goes on from the cell now under the pointer.
     if (held_) held_->ViewMoved(At(state_.MouseX, state_.MouseY));
@@ -244,8 +246,8 @@ void CanvasInput::MoveView(const ViewPlace& place) {
         panFirst_ = QPoint(place.firstColumn, place.firstRow);
     }
     // The cursor square takes the new size over the cell under the pointer.
-    const QRect before = cursor_.Bounds();
-    if (cursor_.SetScale(place.scale, state_.MouseX, state_.MouseY)) {
+    cursor_.Resnap(state_.MouseX, state_.MouseY);
+    if (cursor_.Bounds() != before) {
         host_.UpdateOverlay(before);
         host_.UpdateOverlay(cursor_.Bounds());
     }
@@ -384,6 +386,11 @@ void CanvasInput::SetTool(Tool tool) {
     }
     state_.CurrentTool = LabelOf(tool);
     UpdateCursorBrush();
+    UpdateOutline();
+}
+
+void CanvasInput::SetTerrain(const Tileset& tileset) {
+    gestures_.brush.SetTileset(tileset);
     UpdateOutline();
 }
 

@@ -25,8 +25,14 @@ bool CellSource::Flood(Map& map, EditHistory& history, CellPlace start) {
 
 void SelectedTileSource::StrokeStep(const Map& map, const std::vector<CellPlace>& places, CellPatch& patch) {
     const MapCell tile = Tile();
-    for (const CellPlace& place : places)
-        if (map.Contains(place.column, place.row)) patch.Set(IndexOf(map, place), tile);
+    const unsigned columns = static_cast<unsigned>(map.Columns());
+    const unsigned rows = static_cast<unsigned>(map.Rows());
+    for (const CellPlace& place : places) {
+        // Unsigned, a place left of or above the map is past its end too.
+        const unsigned column = static_cast<unsigned>(place.column);
+        const unsigned row = static_cast<unsigned>(place.row);
+        if (column < columns && row < rows) patch.Set(std::size_t{column} + std::size_t{row} * columns, tile);
+    }
 }
 
 bool SelectedTileSource::Flood(Map& map, EditHistory& history, CellPlace start) {
@@ -73,61 +79,39 @@ void RandomSource::StrokeStep(const Map& map, const std::vector<CellPlace>& plac
     }
 }
 
-void TerrainSource::StartScratch(const Map& map) {
-    scratch_ = map;
-    scratchChanged_.clear();
-    scratchFresh_ = true;
+namespace {
+
+void CopyInto(const CellPatch& from, CellPatch& patch) {
+    for (const PatchCell& cell : from.Cells()) patch.Set(cell.index, cell.cell);
 }
 
-void TerrainSource::TakeChange(const TerrainChange& change, CellPatch& patch) {
-    for (const CellPlace& place : change.changed)
-        patch.Set(IndexOf(scratch_, place), scratch_.Cell(place.column, place.row));
-}
-
-void TerrainSource::RestoreScratch(const Map& map) {
-    for (const CellPlace& place : scratchChanged_)
-        scratch_.Cell(place.column, place.row) = map.Cell(place.column, place.row);
-    scratchChanged_.clear();
-}
+}  // namespace
 
 void TerrainSource::StrokeStep(const Map& map, const std::vector<CellPlace>& places, CellPatch& patch) {
     const TerrainSet* set = brush_.Set();
     if (!set) return;
     // A drag that goes on after an undo ended its stroke starts a new one,
     // on the map as the undo left it.
-    if (!painter_) {
-        painter_.emplace(*set, brush_.Colour());
-        StartScratch(map);
-    }
-    scratchFresh_ = false;  // it follows the stroke, not the map at its start
-    const TerrainChange change = painter_->PaintCells(scratch_, places);
-    brush_.AddStep(change);
-    TakeChange(change, patch);
+    if (!stroke_) stroke_.emplace(*set, brush_.Colour());
+    const TerrainSolution step = stroke_->Paint(map, places);
+    brush_.AddStep(step.Changed(map), step.unmatched);
+    CopyInto(step.patch, patch);
 }
 
 void TerrainSource::Shape(const Map& map, const std::vector<CellPlace>& places, CellPatch& patch) {
     const TerrainSet* set = brush_.Set();
     if (!set) return;
-    if (!scratchFresh_ || painter_) StartScratch(map);
-    else RestoreScratch(map);
-    painter_.reset();
-    TerrainPainter painter(*set, brush_.Colour());
-    TerrainChange change = painter.PaintCells(scratch_, places);
-    TakeChange(change, patch);
-    scratchChanged_ = std::move(change.changed);
-    brush_.SetUnmatched(std::move(change.unmatched));
+    TerrainSolution shape = SolveShape(map, *set, brush_.Colour(), places);
+    CopyInto(shape.patch, patch);
+    brush_.SetUnmatched(std::move(shape.unmatched));
 }
 
 bool TerrainSource::Flood(Map& map, EditHistory& history, CellPlace start) {
     const TerrainSet* set = brush_.Set();
     if (!set) return false;
-    StartScratch(map);
-    TerrainChange change = FloodTerrain(scratch_, *set, brush_.Colour(), start);
-    CellPatch patch(map.Cells().size());
-    TakeChange(change, patch);
-    scratchChanged_ = std::move(change.changed);
-    brush_.SetUnmatched(std::move(change.unmatched));
-    return history.Commit(map, patch);
+    TerrainSolution flood = SolveFlood(map, *set, brush_.Colour(), start);
+    brush_.SetUnmatched(std::move(flood.unmatched));
+    return history.Commit(map, flood.patch);
 }
 
 }  // namespace quelt

@@ -10,7 +10,7 @@
 #include "core/map_grid.h"
 #include "core/scatter_source.h"
 #include "core/stamp_variations.h"
-#include "core/terrain_painting.h"
+#include "core/terrain_solver.h"
 #include "views/terrain_brush.h"
 
 namespace quelt {
@@ -131,40 +131,27 @@ private:
     ScatterSource scatter_;
 };
 
-// The brush's terrain: the places' corners take it, and the cells around
-// them the tiles that their corners need (TerrainPainter). A stroke's painted
-// corners stay painted from step to step; a shape is painted afresh on the
-// map as it is at each move. The cells it could not match go to the brush.
+// The brush's terrain, through the one terrain solver (core/terrain_solver):
+// the places take it, and the cells around them the tiles it needs. A
+// stroke's fixed places accumulate from step to step (TerrainStroke); a
+// shape is solved afresh on the unchanged map at each move; the flood is
+// SolveFlood. The cells no tile matches go to the brush.
 class TerrainSource : public CellSource {
 public:
     explicit TerrainSource(TerrainBrush& brush) : brush_(brush) {}
 
     bool Ready() const override { return brush_.Set() != nullptr; }
     // The outlines of the last terrain gesture go.
-    void Begin() override {
-        brush_.SetUnmatched({});
-        scratchFresh_ = false;
-    }
+    void Begin() override { brush_.SetUnmatched({}); }
     void StrokeStep(const Map& map, const std::vector<CellPlace>& places, CellPatch& patch) override;
-    void EndStroke() override { painter_.reset(); }
+    void EndStroke() override { stroke_.reset(); }
     void Shape(const Map& map, const std::vector<CellPlace>& places, CellPatch& patch) override;
     void DropShape() override { brush_.SetUnmatched({}); }
-    // The terrain flood (FloodTerrain) from `start`.
     bool Flood(Map& map, EditHistory& history, CellPlace start) override;
 
 private:
-    // The painter writes a map: `scratch_` is the map as the gesture sees
-    // it, and what the painter changed there becomes the patch.
-    void StartScratch(const Map& map);
-    void TakeChange(const TerrainChange& change, CellPatch& patch);
-    // Writes the cells the last shape changed in `scratch_` back from `map`.
-    void RestoreScratch(const Map& map);
-
     TerrainBrush& brush_;
-    std::optional<TerrainPainter> painter_;  // the open stroke's
-    Map scratch_;
-    std::vector<CellPlace> scratchChanged_;  // where scratch_ differs from the map
-    bool scratchFresh_ = false;              // scratch_ was the map at this gesture's start
+    std::optional<TerrainStroke> stroke_;  // the open stroke's
 };
 
 }  // namespace quelt

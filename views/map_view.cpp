@@ -50,10 +50,6 @@ void MapView::DrawMap(int firstColumn, int firstRow) {
     state_.MiniMapDirty = TrueFlag;
 }
 
-bool MapView::Draws(int viewColumn, int viewRow) const {
-    return viewColumn >= 0 && viewRow >= 0 && viewColumn < scale_.DrawnColumns() && viewRow < scale_.DrawnRows();
-}
-
 std::optional<MapView::CellOnCanvas> MapView::CellAt(float x, float y, int firstColumn, int firstRow) const {
     // Written so that NaN fails the test as well.
     const bool inside = x >= 0 && x <= drawable_.width() && y >= 0 && y <= drawable_.height();

@@ -46,7 +46,7 @@ public:
 
     // The cell size the view draws at, and the arithmetic that goes with it.
     // Setting it redraws nothing.
-    ViewScale Scale() const { return scale_; }
+    const ViewScale& Scale() const { return scale_; }
     void SetScale(ViewScale scale) { scale_ = scale; }
 
     // Redraws the whole canvas from (firstColumn, firstRow): the cells of
@@ -81,6 +81,12 @@ public:
         return QPointF(scale_.PixelOf(column, firstColumn), scale_.PixelOf(row, firstRow));
     }
 
+    // Whether map cell (column, row) is one that DrawMap draws with the view
+    // at (firstColumn, firstRow), so that ShowCell draws it.
+    bool Shows(int column, int row, int firstColumn, int firstRow) const {
+        return Draws(column - firstColumn, row - firstRow);
+    }
+
     // Draws `shown` where map cell (column, row) lies on the canvas with the
     // view at (firstColumn, firstRow), as a redraw draws a cell; the map
     // stays as it is. Returns the canvas area drawn, empty for a cell outside
@@ -93,7 +99,9 @@ public:
 
 private:
     // Whether view cell (viewColumn, viewRow) is one that DrawMap draws.
-    bool Draws(int viewColumn, int viewRow) const;
+    bool Draws(int viewColumn, int viewRow) const {
+        return viewColumn >= 0 && viewRow >= 0 && viewColumn < scale_.DrawnColumns() && viewRow < scale_.DrawnRows();
+    }
 
     const Map& map_;
     EditorState& state_;

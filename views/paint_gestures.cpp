@@ -41,15 +41,23 @@ bool PaintGesture::Paintable(CellPlace cell, const CanvasPoint& at) const {
     return found && found->column == cell.column && found->row == cell.row;
 }
 
-void PaintGesture::ShowCell(std::size_t index, const MapCell& cell, int firstColumn, int firstRow) {
-    const std::size_t columns = static_cast<std::size_t>(context_.map.Columns());
-    const int column = static_cast<int>(index % columns);
-    const int row = static_cast<int>(index / columns);
-    context_.canvas.Show(context_.view.ShowCell(column, row, cell, firstColumn, firstRow));
+PaintGesture::DrawnCells::DrawnCells(const Map& map, const MapView& view, int firstColumn, int firstRow)
+    : mapColumns_(static_cast<std::size_t>(std::max(map.Columns(), 1))),
+      firstColumn_(static_cast<std::size_t>(firstColumn)),
+      firstRow_(static_cast<std::size_t>(firstRow)),
+      columns_(static_cast<std::size_t>(view.Scale().DrawnColumns())),
+      rows_(static_cast<std::size_t>(view.Scale().DrawnRows())) {}
+
+void PaintGesture::ShowCell(const DrawnCells& drawn, std::size_t index, const MapCell& cell, int firstColumn,
+                            int firstRow) {
+    CellPlace place;
+    if (drawn.Find(index, place))
+        context_.canvas.Show(context_.view.ShowCell(place.column, place.row, cell, firstColumn, firstRow));
 }
 
 void PaintGesture::ShowPatch(const CellPatch& patch, int firstColumn, int firstRow) {
-    for (const PatchCell& cell : patch.Cells()) ShowCell(cell.index, cell.cell, firstColumn, firstRow);
+    const DrawnCells drawn(context_.map, context_.view, firstColumn, firstRow);
+    for (const PatchCell& cell : patch.Cells()) ShowCell(drawn, cell.index, cell.cell, firstColumn, firstRow);
 }
 
 void PaintPath::SetBrushSize(int size) { brushSize_ = BrushSizeWithin(size); }
@@ -134,6 +142,10 @@ void ShapePath::Press(const CanvasPoint& at) {
     firstColumn_ = at.firstColumn;
     firstRow_ = at.firstRow;
     shown_.Clear();
+    // Room for every cell of the map, so that no move grows the patches.
+    const std::size_t cells = context_.map.Cells().size();
+    for (CellPatch* patch : {&shown_, &next_})
+        if (patch->Room() != cells) *patch = CellPatch(cells);
     ShowPreview();
 }
 
@@ -146,8 +158,8 @@ void ShapePath::Move(const CanvasPoint& at) {
 }
 
 // The patch is made afresh from the map at each move, as the release will
-// write it. Cells that left it show the map again; cells whose value is
-// new show it; the rest stay as they are.
+// write it. Cells whose value is new show it; cells that left it show the
+// map again; the rest stay as they are.
 void ShapePath::ShowPreview() {
     const Map& map = context_.map;
     next_.Clear();
@@ -161,12 +173,24 @@ void ShapePath::ShowPreview() {
         cells = std::move(square);
     }
     source_->Shape(map, cells, next_);
-    for (const PatchCell& cell : shown_.Cells())
-        if (!next_.Find(cell.index)) ShowCell(cell.index, map.Cells()[cell.index], firstColumn_, firstRow_);
+    const std::vector<PatchCell>& shown = shown_.Cells();
+    const DrawnCells drawn(map, context_.view, firstColumn_, firstRow_);
+    stays_.assign(shown.size(), 0);
+    // A shape's patch mostly holds the cells of the one before in the same
+    // order: the cell after the last one found is tried before a lookup.
+    std::size_t after = 0;
     for (const PatchCell& cell : next_.Cells()) {
-        const MapCell* was = shown_.Find(cell.index);
-        if (!was || *was != cell.cell) ShowCell(cell.index, cell.cell, firstColumn_, firstRow_);
+        const bool inOrder = after < shown.size() && shown[after].index == cell.index;
+        const std::size_t was = inOrder ? after : shown_.PlaceOf(cell.index);
+        if (was != CellPatch::None) {
+            stays_[was] = 1;
+            after = was + 1;
+        }
+        if (was == CellPatch::None || shown[was].cell != cell.cell)
+            ShowCell(drawn, cell.index, cell.cell, firstColumn_, firstRow_);
     }
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        if (!stays_[i]) ShowCell(drawn, shown[i].index, map.Cells()[shown[i].index], firstColumn_, firstRow_);
     std::swap(shown_, next_);
 }
 
@@ -185,7 +209,8 @@ void ShapePath::Cancel() {
     if (!active_) return;
     active_ = false;
     const std::vector<MapCell>& map = context_.map.Cells();
-    for (const PatchCell& cell : shown_.Cells()) ShowCell(cell.index, map[cell.index], firstColumn_, firstRow_);
+    const DrawnCells drawn(context_.map, context_.view, firstColumn_, firstRow_);
+    for (const PatchCell& cell : shown_.Cells()) ShowCell(drawn, cell.index, map[cell.index], firstColumn_, firstRow_);
     shown_.Clear();
     source_->DropShape();
 }

@@ -79,10 +79,31 @@ protected:
     // Whether a press could paint map cell `cell` with the view as at `at`:
     // the view's own cell lookup decides, for a position inside the cell.
     bool Paintable(CellPlace cell, const CanvasPoint& at) const;
+    // The map cells that the view draws with its first column and row at
+    // (firstColumn, firstRow), found from a cell's index: most cells of a long
+    // shape lie outside the view, and are passed over at the cost of one
+    // division.
+    class DrawnCells {
+    public:
+        DrawnCells(const Map& map, const MapView& view, int firstColumn, int firstRow);
+        // Whether map cell `index` is drawn, and where on the map it is.
+        bool Find(std::size_t index, CellPlace& place) const {
+            const std::size_t row = index / mapColumns_;
+            const std::size_t column = index - row * mapColumns_;
+            if (column - firstColumn_ >= columns_ || row - firstRow_ >= rows_) return false;
+            place = {static_cast<int>(column), static_cast<int>(row)};
+            return true;
+        }
+
+    private:
+        std::size_t mapColumns_;
+        std::size_t firstColumn_, firstRow_;  // wrapping below zero: unsigned differences test both ends
+        std::size_t columns_, rows_;
+    };
     // Draws the cells of `patch` as it holds them, where the view shows them.
     void ShowPatch(const CellPatch& patch, int firstColumn, int firstRow);
-    // Draws map cell `index` as `cell`.
-    void ShowCell(std::size_t index, const MapCell& cell, int firstColumn, int firstRow);
+    // Draws map cell `index` as `cell`, where `drawn` has it.
+    void ShowCell(const DrawnCells& drawn, std::size_t index, const MapCell& cell, int firstColumn, int firstRow);
 
     GestureContext& context_;
 };
@@ -170,8 +191,9 @@ private:
     CellPlace to_;
     int firstColumn_ = 0;
     int firstRow_ = 0;
-    CellPatch shown_;  // the patch the canvas shows
+    CellPatch shown_;          // the patch the canvas shows
     CellPatch next_;
+    std::vector<char> stays_;  // per cell of shown_: whether next_ holds it too
 };
 
 // A click: the flood of the source from the clicked cell, over the whole map.

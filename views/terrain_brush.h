@@ -5,8 +5,8 @@
 
 #include "core/map_edits.h"
 #include "core/map_grid.h"
-#include "core/terrain_painting.h"
 #include "core/terrain_set.h"
+#include "core/tileset.h"
 
 namespace quelt {
 
@@ -19,11 +19,14 @@ public:
     // user asks for terrain painting). The terrain becomes the first colour
     // of the first set.
     void SetSets(std::vector<TerrainSet> sets, std::string problem);
-    bool Usable() const { return !sets_.empty(); }
+    // The same from the program's tileset, read in place: it must outlive
+    // the brush, or be replaced first.
+    void SetTileset(const Tileset& tileset);
+    bool Usable() const { return !Sets().empty(); }
     const std::string& Problem() const { return problem_; }
 
     // The set and colour painted; null / NoTerrain without sets.
-    const TerrainSet* Set() const { return Usable() ? &sets_[static_cast<std::size_t>(set_)] : nullptr; }
+    const TerrainSet* Set() const { return Usable() ? &Sets()[static_cast<std::size_t>(set_)] : nullptr; }
     TerrainColour Colour() const { return colour_; }
     // Chooses the terrain of a pick of `cell` at (x, y) in a tile of
     // `tileSize` pixels (TerrainOfPick), looking in the current set first.
@@ -32,12 +35,16 @@ public:
 
     const std::vector<CellPlace>& Unmatched() const { return unmatched_; }
     void SetUnmatched(std::vector<CellPlace> cells) { unmatched_ = std::move(cells); }
-    // Adds the cells a stroke's step could not match and forgets those that
-    // a later step did match.
-    void AddStep(const TerrainChange& change);
+    // Adds the cells a stroke's step could not match (`unmatched`) and
+    // forgets those that a later step did match (`changed`).
+    void AddStep(const std::vector<CellPlace>& changed, const std::vector<CellPlace>& unmatched);
 
 private:
-    std::vector<TerrainSet> sets_;
+    const std::vector<TerrainSet>& Sets() const { return tileset_ ? tileset_->Sets() : ownSets_; }
+    void Reset(std::string problem);
+
+    const Tileset* tileset_ = nullptr;  // the program's, when given
+    std::vector<TerrainSet> ownSets_;   // else the sets given
     std::string problem_ = "no Tiles.tsx beside Tiles.bmp";
     int set_ = 0;
     TerrainColour colour_ = NoTerrain;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <filesystem>
 #include <fstream>
 
@@ -234,6 +236,67 @@ TEST(TsxTerrainReader, LoadsTheFileBesideTheTileset) {
     status = LoadTerrainBeside(dir.path().string(), 128, 128, terrain, present);
     EXPECT_TRUE(status) << status.message();
     EXPECT_EQ(terrain.sets.size(), 1u);
+}
+
+// A link that leads nowhere is there, and says so, where a missing file is
+// simply no terrain.
+TEST(TsxTerrainReader, ALinkThatLeadsNowhereIsReportedAsSuch) {
+    testing::TempDir dir;
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"dangling", [&] { std::filesystem::create_symlink(dir / "gone.tsx", dir / "Tiles.tsx"); }},
+        {"looping", [&] { std::filesystem::create_symlink(dir / "Tiles.tsx", dir / "Tiles.tsx"); }},
+        {"in a pair",
+         [&] {
+             std::filesystem::create_symlink(dir / "other.tsx", dir / "Tiles.tsx");
+             std::filesystem::create_symlink(dir / "Tiles.tsx", dir / "other.tsx");
+         }},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir / "Tiles.tsx");
+        std::filesystem::remove(dir / "other.tsx");
+        c.make();
+        TilesetTerrain terrain;
+        bool present = false;
+        const Status status = LoadTerrainBeside(dir.path().string(), 128, 128, terrain, present);
+        EXPECT_TRUE(present) << c.what;
+        EXPECT_EQ(status.message(), "Tiles.tsx is a link that leads nowhere") << c.what;
+    }
+}
+
+// A program folder whose name is no UTF-8 still finds its Tiles.tsx: the
+// name's bytes are used as they are.
+TEST(TsxTerrainReader, AFolderNamedInLatin1FindsItsTerrain) {
+    testing::TempDir dir;
+    const std::string folder = dir.path().string() + "/Karten-\xe4";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    const QByteArray tsx = Small();
+    std::ofstream(folder + "/Tiles.tsx", std::ios::binary).write(tsx.constData(), tsx.size());
+    TilesetTerrain terrain;
+    bool present = false;
+    const Status status = LoadTerrainBeside(folder, 128, 128, terrain, present);
+    EXPECT_TRUE(status) << status.message();
+    EXPECT_EQ(terrain.sets.size(), 1u);
+}
+
+// A byte that is not UTF-8, in a file that declares no encoding, is told at
+// its own line.
+TEST(TsxTerrainReader, TextThatIsNotUtf8IsReportedAtItsLine) {
+    QByteArray tsx = Small();
+    tsx.replace(R"(<?xml version="1.0" encoding="UTF-8"?>)", R"(<?xml version="1.0"?>)");
+    int newlines = 0;
+    qsizetype at = 0;
+    while (newlines < 8 && (at = tsx.indexOf('\n', at)) >= 0) ++newlines, ++at;
+    ASSERT_EQ(newlines, 8) << "the sample has nine lines or more";
+    tsx.insert(at, "<!-- caf\xe9 -->");
+    TilesetTerrain terrain;
+    const Status status = ReadTerrainTsx(tsx, 128, 128, terrain);
+    EXPECT_EQ(status.message(), "the XML is refused at line 9: a byte is not UTF-8 (Tiled writes UTF-8)");
+    tsx.replace(R"(<?xml version="1.0"?>)", R"(<?xml version="1.0" encoding="ISO-8859-1"?>)");
+    EXPECT_TRUE(ReadTerrainTsx(tsx, 128, 128, terrain)) << "Latin-1 declared is read as Latin-1";
 }
 
 }  // namespace
