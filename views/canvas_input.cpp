@@ -391,6 +391,11 @@ void CanvasInput::SetTool(Tool tool) {
 
 void CanvasInput::SetTerrain(const Tileset& tileset) {
     gestures_.brush.SetTileset(tileset);
+    // Random painting draws each tile as often as its probability says.
+    gestures_.random.SetTileWeight([&tileset](const MapCell& tile) {
+        const std::optional<long long> id = tileset.IdOf(tile);
+        return id ? tileset.Probability(*id) : 1.0;
+    });
     UpdateOutline();
 }
 

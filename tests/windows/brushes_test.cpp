@@ -102,6 +102,36 @@ TEST_F(BrushesTest, DTurnsRandomPaintingOnAndOffAndCtrlNEndsIt) {
     EXPECT_EQ(program->History().UndoSteps(), 1u);
 }
 
+// Tiles.tsx gives tile 1 the probability 0: Random painting never draws it.
+class RandomWeightsTest : public BrushesTest {
+protected:
+    void SetUp() override {
+        WriteTileset(320, 96);
+        std::ofstream(dir / "Tiles.tsx") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                            "<tileset version=\"1.8\" name=\"Tiles\" tilewidth=\"32\" "
+                                            "tileheight=\"32\" tilecount=\"30\" columns=\"10\">\n"
+                                            " <image source=\"Tiles.bmp\" width=\"320\" height=\"96\"/>\n"
+                                            " <tile id=\"1\" probability=\"0\"/>\n"
+                                            "</tileset>\n";
+        ASSERT_TRUE(StartProgram());
+    }
+};
+
+TEST_F(RandomWeightsTest, ATileOfProbabilityZeroIsNeverDrawn) {
+    TakeFromPalette(2);  // tiles 0 and 1
+    Key(Qt::Key_D);
+    QMouseEvent press(QEvent::MouseButtonPress, At(0, 0), Canvas()->mapToGlobal(At(0, 0)), Qt::LeftButton,
+                      Qt::LeftButton, CtrlShift);
+    QApplication::sendEvent(Canvas(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, At(9, 9), Canvas()->mapToGlobal(At(9, 9)), Qt::LeftButton,
+                        Qt::NoButton, CtrlShift);
+    QApplication::sendEvent(Canvas(), &release);
+    int first = 0;
+    for (const MapCell& cell : GetMap().Cells()) first += cell == MapCell{0, 0, 1};
+    EXPECT_EQ(first, 100);
+    EXPECT_EQ(UsedCells(), 100);
+}
+
 TEST_F(BrushesTest, TheDigitsKeepAndTakeStampSlotsAsFilesReadAtEveryPress) {
     TakeFromPalette(3);
     const Stamp three = *Main().HeldStamp();
