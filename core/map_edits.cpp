@@ -1,11 +1,14 @@
 #include "map_edits.h"
 
+#include "geometry.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 namespace quelt {
 
@@ -252,6 +255,23 @@ Stamp Stamp::OfCells(int columns, int rows, std::vector<MapCell> cells) {
     stamp.columns_ = columns;
     stamp.rows_ = rows;
     stamp.cells_ = std::move(cells);
+    return stamp;
+}
+
+Stamp Stamp::OfTiles(CellPlace a, CellPlace b) {
+    constexpr int Highest = std::numeric_limits<int16_t>::max() / TileSize;  // the last tile starts at 32736
+    const int left = std::max(std::min(a.column, b.column), 0);
+    const int right = std::min(std::max(a.column, b.column), Highest);
+    const int top = std::max(std::min(a.row, b.row), 0);
+    const int bottom = std::min(std::max(a.row, b.row), Highest);
+    Stamp stamp;
+    if (left > right || top > bottom) return stamp;
+    stamp.columns_ = right - left + 1;
+    stamp.rows_ = bottom - top + 1;
+    for (int row = top; row <= bottom; ++row)
+        for (int column = left; column <= right; ++column)
+            stamp.cells_.push_back(
+                MapCell{static_cast<int16_t>(column * TileSize), static_cast<int16_t>(row * TileSize), CellUsed});
     return stamp;
 }
 

@@ -77,6 +77,10 @@ public:
     // A stamp of `columns` x `rows` cells given row by row. Counts that do
     // not match the cells, or that are not positive, give an empty stamp.
     static Stamp OfCells(int columns, int rows, std::vector<MapCell> cells);
+    // The tileset's tiles in the rectangle between tile column and row `a`
+    // and `b` (either order), each as a used cell. Tiles whose pixel position
+    // does not fit a cell's 16 bits are left out, as are negative places.
+    static Stamp OfTiles(CellPlace a, CellPlace b);
 
     int Columns() const { return columns_; }
     int Rows() const { return rows_; }

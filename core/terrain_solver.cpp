@@ -115,6 +115,7 @@ private:
     std::vector<Corners> wants_;                      // per touched cell: Want() before any joining colour
     std::vector<uint8_t> hasWant_;                    // per touched cell: whether Want() gave corners
     std::unordered_map<int, TerrainColour> bridged_;  // corners given a joining colour in this call
+    int failing_ = 0;                                 // cells found failing before any joining colour
     mutable Corners lastCorners_{};
     mutable const std::vector<int>* lastList_ = nullptr;
 };
@@ -302,6 +303,7 @@ void CornerSolver::Evaluate(int cell, int topLeft) {
     wants_[at] = *want;
     if ((inSet_[at] && SameCorners(views_[at], *want)) || HasTileWith(*want)) return;
     state_[at] = Failing;
+    ++failing_;
 }
 
 // A cell whose four corners are all fixed takes its tile straight from them:
@@ -315,13 +317,14 @@ bool CornerSolver::Settled(int cell, int topLeft) {
     const auto c = static_cast<std::size_t>(cell);
     const int tile = set_->TileIndexOf(CellAt(c));
     if (tile < 0 && !forced_[c]) return true;  // in no set and not painted: it stays
-    state_[c] = HasTileWith(want) || tile >= 0 ? Touched : Failing;
     touched_.push_back(cell);
     inSet_[c] = tile >= 0;
     if (tile >= 0) views_[c] = set_->Tiles()[static_cast<std::size_t>(tile)].corners;
     wants_[c] = want;
     hasWant_[c] = 1;
-    if (tile >= 0 && !SameCorners(views_[c], want) && !HasTileWith(want)) state_[c] = Failing;
+    const bool fits = (tile >= 0 && SameCorners(views_[c], want)) || HasTileWith(want);
+    state_[c] = fits ? Touched : Failing;
+    if (!fits) ++failing_;
     return true;
 }
 
@@ -334,6 +337,7 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
     overlay_ = overlay;
     touched_.clear();
     bridged_.clear();
+    failing_ = 0;
     const int stride = columns_ + 1;
     Box painted{stride, rows_ + 1, -1, -1};
     for (const auto& [k, colour] : corners) {
@@ -384,7 +388,7 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
     }
     // A mended cell may let a neighbour that failed be mended too, so the
     // failing cells are tried again while that helps, a few times at most.
-    for (int pass = 0; pass < 3; ++pass) {
+    for (int pass = 0; pass < 3 && failing_ > 0; ++pass) {
         std::vector<int> failing;
         for (int cell : touched_)
             if (state_[static_cast<std::size_t>(cell)] == Failing) failing.push_back(cell);
@@ -426,13 +430,16 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
         for (int row = rowFrom; row <= rowTo; ++row)
             for (int column = columnFrom; column <= columnTo; ++column) {
                 const int cell = column + row * columns_;
-                if (state_[static_cast<std::size_t>(cell)] != Untouched) write(cell, {column, row});
+                uint8_t& state = state_[static_cast<std::size_t>(cell)];
+                if (state == Untouched) continue;
+                write(cell, {column, row});
+                state = Untouched;
             }
     } else {
         std::sort(touched_.begin(), touched_.end());
         for (int cell : touched_) write(cell, {cell % columns_, cell / columns_});
+        for (int cell : touched_) state_[static_cast<std::size_t>(cell)] = Untouched;
     }
-    for (int cell : touched_) state_[static_cast<std::size_t>(cell)] = Untouched;
     for (int cell : cells) forced_[static_cast<std::size_t>(cell)] = 0;
     for (const auto& fixed : corners) now_[static_cast<std::size_t>(fixed.first)] = 0;
     if (!keepFixed_)

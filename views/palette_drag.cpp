@@ -54,11 +54,7 @@ std::optional<Stamp> PaletteDrag::Release(int button, float x, float y, tile_pal
     const int right = std::min(std::max(from_.column, to_.column), tilesetWidth / TileSize - 1);
     const int bottom = std::min(std::max(from_.row, to_.row), tilesetHeight / TileSize - 1);
     if (right < left || bottom < top) return std::nullopt;
-    std::vector<MapCell> cells;
-    for (int row = top; row <= bottom; ++row)
-        for (int column = left; column <= right; ++column)
-            cells.push_back({static_cast<int16_t>(column * TileSize), static_cast<int16_t>(row * TileSize), CellUsed});
-    return Stamp::OfCells(right - left + 1, bottom - top + 1, std::move(cells));
+    return Stamp::OfTiles({left, top}, {right, bottom});
 }
 
 QRect PaletteDrag::Outline(tile_palette::Position at) const {

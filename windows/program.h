@@ -47,6 +47,7 @@ public:
     void PickTile(const MapCell& cell) override;
     void TerrainUnavailable(const std::string& reason) override;
     void StampSlot(int slot, StampSlotAction action) override;
+    void SelectTile(CellPlace tile, QPoint inTile) override;
 
     Map& GetMap() { return map_; }
     EditorState& State() { return state_; }
@@ -66,7 +67,12 @@ public:
 private:
     bool InitMap();
     void ReportTerrain(const tiled::TerrainLoadReport& terrain);
-    bool ShowTools();
+    // Creates and loads the tool window the first time.
+    bool CreateTools();
+    // What follows every pick of a tile from the tileset (the palette or the
+    // tile picker), picked at (inTileX, inTileY) inside it: painting uses
+    // the tile, not a stamp, and the place chooses among its terrains.
+    void TilePicked(int inTileX, int inTileY);
     void Fail(const std::string& path, const Status& status);
 
     Dialogs& dialogs_;

@@ -11,11 +11,13 @@
 #include "platform/surface.h"
 #include "platform/tick_timer.h"
 #include "core/map_edits.h"
+#include "views/map_view.h"
 #include "views/minimap.h"
 #include "views/palette_drag.h"
 #include "views/tile_palette.h"
 
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QScrollBar;
 
@@ -58,10 +60,14 @@ public:
     // A tile picked from the map: selected and shown in the preview as a
     // palette pick would be, and the palette scrolls to show it.
     void SelectFromMap(const MapCell& cell);
-    // Where the main view's cell size comes from, for the minimap's
-    // rectangle, the minimap press and the cell under the mouse; 32 px
-    // until it is set.
-    void FollowViewScale(std::function<ViewScale()> scale) { viewScale_ = std::move(scale); }
+    // The main view, whose cell size and sight the minimap's rectangle, the
+    // minimap press and the cell under the mouse follow; 32 px at the
+    // designed size until it is set.
+    void FollowView(const MapView* view) { view_ = view; }
+    // The keys that reach the tool window and that nothing in it used go
+    // to `handler`, which says whether it used them: the canvas's keys work
+    // from here as from the main window.
+    void ForwardKeys(std::function<bool(QKeyEvent*)> handler) { forwardKeys_ = std::move(handler); }
 
     // Called after each pick from the palette, with the pick's position.
     void OnPalettePick(std::function<void(float x, float y)> handler) { palettePicked_ = std::move(handler); }
@@ -90,6 +96,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     void BuildControls();
@@ -99,7 +107,10 @@ private:
     tile_palette::Position PalettePosition() const;
     void UpdatePaletteOutline();
     QRect Shape1Bounds() const;
-    ViewScale Scale() const { return viewScale_ ? viewScale_() : ViewScale(); }
+    ViewScale Scale() const { return view_ ? view_->Scale() : ViewScale(); }
+    ViewSight Sight() const { return view_ ? view_->Sight() : ViewSight(); }
+    // Writes the cell under the mouse into the coordinate labels.
+    void ShowCellUnderMouse();
 
     Map& map_;
     EditorState& state_;
@@ -129,7 +140,8 @@ private:
     std::function<void(Stamp)> paletteStamp_;
     PaletteDrag paletteDrag_;
     QRect paletteOutline_;  // where the drag's outline was last drawn
-    std::function<ViewScale()> viewScale_;
+    const MapView* view_ = nullptr;
+    std::function<bool(QKeyEvent*)> forwardKeys_;
 };
 
 }  // namespace quelt

@@ -113,22 +113,25 @@ TEST(TerrainSet, ColourDistancesCountStepsThroughTiles) {
     EXPECT_FALSE(set.Joins(1, 3));
 }
 
-// Edge and mixed sets hold their tiles by every slot they colour; the corner
-// solver paints none of them, and says so by leaving the cells unmatched.
-TEST(TerrainSet, EdgeSetsKeepTilesThatColourEveryEdge) {
+// Edge and mixed sets hold their tiles by their whole WangId, slots without
+// a colour included (a fence's end piece); a colour at a slot the type does
+// not colour leaves the tile out. The corner solver paints none of them,
+// and says so by leaving the cells unmatched.
+TEST(TerrainSet, EdgeSetsKeepTheirTilesByTheirWholeId) {
     TerrainSet fence("Fence", {{"Fence", 1}}, WangSetType::Edge);
     WangId straight;
     straight[SlotLeft] = straight[SlotRight] = 1;
-    straight[SlotTop] = straight[SlotBottom] = 1;
     fence.AddTile({0, 0, {}, 1, straight});
-    WangId partial;
-    partial[SlotLeft] = 1;
-    fence.AddTile({32, 0, {}, 1, partial});
+    WangId end;
+    end[SlotLeft] = 1;
+    fence.AddTile({32, 0, {}, 1, end});
     WangId withCorner = straight;
     withCorner[SlotTopLeft] = 1;
     fence.AddTile({64, 0, {}, 1, withCorner});
-    ASSERT_EQ(fence.Tiles().size(), 1u);
-    EXPECT_EQ(fence.TilesWithId(straight).size(), 1u);
+    ASSERT_EQ(fence.Tiles().size(), 2u);
+    EXPECT_EQ(fence.TilesWithId(straight), (std::vector<int>{0}));
+    EXPECT_EQ(fence.TilesWithId(end), (std::vector<int>{1}));
+    EXPECT_TRUE(fence.TilesWithId(withCorner).empty());
     const Map map = UniformMap(SyntheticSet(), 1);
     const TerrainSolution solution = SolveShape(map, fence, 1, {{3, 3}});
     EXPECT_TRUE(solution.patch.Empty());
