@@ -58,8 +58,16 @@ void StampSource::StrokeStep(const Map& map, const std::vector<CellPlace>& place
 
 void RandomSource::Begin() {
     const StampVariations& held = stamp_.Variations();
+    const MapCell tile{state_.SelTileX, state_.SelTileY, CellUsed};
+    const bool same = held.empty() ? !builtFromStamp_ && builtTile_ == tile
+                                   : builtFromStamp_ && builtHolds_ == stamp_.Holds();
+    if (built_ && same) return;
+    built_ = true;
+    builtHolds_ = stamp_.Holds();
+    builtFromStamp_ = !held.empty();
+    builtTile_ = tile;
     if (held.empty()) {
-        scatter_ = ScatterSource::FromTile({state_.SelTileX, state_.SelTileY, CellUsed});
+        scatter_ = ScatterSource::FromTile(tile);
         return;
     }
     std::vector<ScatterTicket> tickets;

@@ -117,9 +117,13 @@ class RandomSource : public CellSource {
 public:
     RandomSource(const EditorState& state, const StampSource& stamp) : state_(state), stamp_(stamp) {}
     // How often each tile is drawn: its probability in the tileset.
-    void SetTileWeight(TileWeight weight) { weight_ = std::move(weight); }
+    void SetTileWeight(TileWeight weight) {
+        weight_ = std::move(weight);
+        built_ = false;
+    }
 
-    // The tickets are taken from what is held at the press.
+    // The tickets are taken from what is held at the press (made again only
+    // when that changed).
     void Begin() override;
     void StrokeStep(const Map& map, const std::vector<CellPlace>& places, CellPatch& patch) override;
     const ScatterSource& Scatter() const { return scatter_; }
@@ -129,6 +133,12 @@ private:
     const StampSource& stamp_;
     TileWeight weight_;
     ScatterSource scatter_;
+    // What scatter_ was made from: the stamp held (by its count of holds) or
+    // the selected tile.
+    bool built_ = false;
+    unsigned builtHolds_ = 0;
+    bool builtFromStamp_ = false;
+    MapCell builtTile_;
 };
 
 // The brush's terrain, through the one terrain solver (core/terrain_solver):
