@@ -35,6 +35,15 @@ protected:
         Press(Canvas(), at);
         Release(Canvas(), at);
     }
+    // A Ctrl+Shift + left drag on the canvas from `from` to `to`.
+    void Rectangle(QPointF from, QPointF to) {
+        QMouseEvent press(QEvent::MouseButtonPress, from, Canvas()->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                          CtrlShift);
+        QApplication::sendEvent(Canvas(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, Canvas()->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                            CtrlShift);
+        QApplication::sendEvent(Canvas(), &release);
+    }
     // A drag across the palette from tile (0, 0) to tile (columns - 1, 0).
     void TakeFromPalette(int columns) {
         Press(Tools().picDisplay(), QPointF(5, 5));
@@ -92,12 +101,7 @@ TEST_F(BrushesTest, DTurnsRandomPaintingOnAndOffAndCtrlNEndsIt) {
     Key(Qt::Key_D);
     Key(Qt::Key_D);  // off and on again: the stamp is kept
     ASSERT_NE(Main().HeldStamp(), nullptr);
-    QMouseEvent press(QEvent::MouseButtonPress, At(0, 0), Canvas()->mapToGlobal(At(0, 0)), Qt::LeftButton,
-                      Qt::LeftButton, CtrlShift);
-    QApplication::sendEvent(Canvas(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, At(15, 15), Canvas()->mapToGlobal(At(15, 15)), Qt::LeftButton,
-                        Qt::NoButton, CtrlShift);
-    QApplication::sendEvent(Canvas(), &release);
+    Rectangle(At(0, 0), At(15, 15));
     EXPECT_NEAR(UsedCells(), 256 / 4, 10);
     EXPECT_EQ(program->History().UndoSteps(), 1u);
 }
@@ -120,12 +124,7 @@ protected:
 TEST_F(RandomWeightsTest, ATileOfProbabilityZeroIsNeverDrawn) {
     TakeFromPalette(2);  // tiles 0 and 1
     Key(Qt::Key_D);
-    QMouseEvent press(QEvent::MouseButtonPress, At(0, 0), Canvas()->mapToGlobal(At(0, 0)), Qt::LeftButton,
-                      Qt::LeftButton, CtrlShift);
-    QApplication::sendEvent(Canvas(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, At(9, 9), Canvas()->mapToGlobal(At(9, 9)), Qt::LeftButton,
-                        Qt::NoButton, CtrlShift);
-    QApplication::sendEvent(Canvas(), &release);
+    Rectangle(At(0, 0), At(9, 9));
     int first = 0;
     for (const MapCell& cell : GetMap().Cells()) first += cell == MapCell{0, 0, 1};
     EXPECT_EQ(first, 100);
