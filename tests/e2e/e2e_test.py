@@ -1688,6 +1688,12 @@ def check_brushes(display, a11y, report, program_dir, bin_dir, tiles, log, fores
         report.check("brushes: tmxrasterizer draws the slot file as the stamp's tiles", ok,
                      drawn.stdout.decode(errors="replace") if hasattr(drawn.stdout, "decode") else "")
 
+        # Ctrl+Shift+1 adds the held stamp to slot 1 as a second variation.
+        ed.focus_main()
+        display.xdotool("key", "ctrl+shift+1")
+        report.check("brushes: Ctrl+Shift+1 adds the stamp to slot 1 as a second variation (layer)",
+                     wait_until(lambda: "Variation 2" in open(slot).read()))
+
         # ] ] : a brush of three cells; a click paints the square around it.
         display.xdotool("key", "Escape")
         ed.pick(3, 0)

@@ -490,6 +490,16 @@ TEST_F(CanvasInputTest, EachPressPaintsTheVariationItsCellChooses) {
     }
     EXPECT_GT(both[0], 0);
     EXPECT_GT(both[1], 0);
+
+    // Under the pointer, the outline is that of the variation a press there
+    // paints.
+    const StampVariations sized{{Stamp::OfCells(1, 1, {a}), 1.0}, {Stamp::OfCells(3, 1, {b, b, b}), 1.0}};
+    input.HoldVariations(sized);
+    for (int c = 0; c < 12; ++c) {
+        MoveTo(mouse_button::None, None, At(c, 12));
+        const int columns = sized[ChooseVariation(sized, {c, 12})].stamp.Columns();
+        EXPECT_EQ(input.Outline(), QRect(c * 32, 12 * 32, columns * 32, 32)) << c;
+    }
 }
 
 // The wheel, Space and the zoom keys are the view's (tests/views/zoom_test.cpp);
