@@ -447,7 +447,9 @@ TEST_F(CanvasInputTest, RandomPaintingDrawsEachCellOfEveryGestureFromTheSource) 
     for (int r = 0; r < map.Rows(); ++r)
         for (int c = 0; c < map.Columns(); ++c) {
             const bool inRectangle = c >= 1 && c <= 15 && r >= 1 && r <= 14;
-            if (!inRectangle) EXPECT_EQ(map.Cell(c, r).Used > 0, scatter.DrawAt(c, r).has_value()) << c << "," << r;
+            if (!inRectangle) {
+                EXPECT_EQ(map.Cell(c, r).Used > 0, scatter.DrawAt(c, r).has_value()) << c << "," << r;
+            }
             flooded += !inRectangle && map.Cell(c, r).Used > 0;
         }
     EXPECT_GT(flooded, 1000);
