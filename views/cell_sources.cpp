@@ -117,9 +117,9 @@ void TerrainSource::Shape(const Map& map, const std::vector<CellPlace>& places, 
 bool TerrainSource::Flood(Map& map, EditHistory& history, CellPlace start) {
     const TerrainSet* set = brush_.Set();
     if (!set) return false;
-    TerrainSolution flood = SolveFlood(map, *set, brush_.Colour(), start);
-    brush_.SetUnmatched(std::move(flood.unmatched));
-    return history.Commit(map, flood.patch);
+    SolveFlood(map, *set, brush_.Colour(), start, flood_);
+    brush_.SetUnmatched(std::move(flood_.unmatched));
+    return history.Commit(map, flood_.patch);
 }
 
 }  // namespace quelt

@@ -162,6 +162,7 @@ public:
 private:
     TerrainBrush& brush_;
     std::optional<TerrainStroke> stroke_;  // the open stroke's
+    TerrainSolution flood_;                // the last flood's, kept for its room
 };
 
 }  // namespace quelt
