@@ -21,7 +21,8 @@ void EditHistory::EndStroke(const Map& map) {
     if (!inStroke_) return;
     inStroke_ = false;
     const std::vector<MapCell>& after = map.Cells();
-    std::vector<CellChange> changes;
+    std::vector<CellChange>& changes = stepChanges_;
+    changes.clear();
     for (const PatchCell& before : strokeBefore_.Cells())
         if (before.index < after.size() && before.cell != after[before.index]) {
             CellChange& change = changes.emplace_back();
@@ -30,13 +31,14 @@ void EditHistory::EndStroke(const Map& map) {
             change.after = after[before.index];
         }
     strokeBefore_.Clear();
-    KeepChanges(after, std::move(changes));
+    KeepChanges(after, changes);
 }
 
 bool EditHistory::Commit(Map& map, const CellPatch& patch) {
     EndStroke(map);
     std::vector<MapCell>& cells = map.Cells();
-    std::vector<CellChange> changes;
+    std::vector<CellChange>& changes = stepChanges_;
+    changes.clear();
     changes.reserve(patch.Size());
     for (const PatchCell& written : patch.Cells()) {
         if (written.index >= cells.size()) continue;
@@ -51,12 +53,12 @@ bool EditHistory::Commit(Map& map, const CellPatch& patch) {
         cell = written.cell;
     }
     if (changes.empty()) return false;
-    KeepChanges(cells, std::move(changes));
+    KeepChanges(cells, changes);
     return true;
 }
 
-void EditHistory::KeepChanges(const std::vector<MapCell>& after, std::vector<CellChange> changes) {
-    if (!changes.empty()) Keep(StepOfChanges(after, std::move(changes), scratch_));
+void EditHistory::KeepChanges(const std::vector<MapCell>& after, std::vector<CellChange>& changes) {
+    if (!changes.empty()) Keep(StepOfChanges(after, changes, scratch_));
 }
 
 bool EditHistory::RecordCommand(Map& map, const std::function<void()>& command) {

@@ -77,7 +77,7 @@ public:
 private:
     void Record(const std::vector<MapCell>& before, const std::vector<MapCell>& after);
     // Keeps `changes` (not in any order) over the map as `after` holds it.
-    void KeepChanges(const std::vector<MapCell>& after, std::vector<CellChange> changes);
+    void KeepChanges(const std::vector<MapCell>& after, std::vector<CellChange>& changes);
     void Keep(EditStep step);
     bool Move(std::deque<EditStep>& from, std::deque<EditStep>& to, bool forward, Map& map);
     void Changed();
@@ -89,6 +89,7 @@ private:
     std::size_t bytes_ = 0;
     CellPatch strokeBefore_;       // the open stroke's cells, each with its value before the stroke
     std::vector<MapCell> scratch_;  // the map before a step of many cells, while it is packed
+    std::vector<CellChange> stepChanges_;  // the cells a step changes, while it is made
     bool inStroke_ = false;
     std::uint64_t changes_ = 0;
     std::function<void()> onChange_;

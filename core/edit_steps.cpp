@@ -38,8 +38,9 @@ std::optional<EditStep> StepBetween(const std::vector<MapCell>& before, const st
     return EditStep(CellsStep(ChangedCells(before, after, changed)));
 }
 
-EditStep StepOfChanges(const std::vector<MapCell>& after, std::vector<CellChange> changes,
+EditStep StepOfChanges(const std::vector<MapCell>& after, std::vector<CellChange>& changes,
                        std::vector<MapCell>& scratch) {
+    const auto kept = [&] { return EditStep(CellsStep(std::vector<CellChange>(changes.begin(), changes.end()))); };
     const auto byIndex = [](const CellChange& a, const CellChange& b) { return a.index < b.index; };
     // A patch mostly comes in storage order already.
     if (!std::is_sorted(changes.begin(), changes.end(), byIndex)) std::sort(changes.begin(), changes.end(), byIndex);
@@ -51,7 +52,7 @@ EditStep StepOfChanges(const std::vector<MapCell>& after, std::vector<CellChange
         for (const CellChange& change : changes) scratch[change.index] = change.before;
         std::optional<EditStep> packed = PackedStepWithin(scratch, after, budget);
         if (packed) return std::move(*packed);
-        return EditStep(CellsStep(std::move(changes)));
+        return kept();
     }
     std::optional<PackedCells> packedBefore = PackCellsBefore(after, changes, budget);
     if (packedBefore) {
@@ -60,7 +61,7 @@ EditStep StepOfChanges(const std::vector<MapCell>& after, std::vector<CellChange
             beforeBytes < budget ? PackCells(after, budget - beforeBytes) : std::nullopt;
         if (packedAfter) return EditStep(WholeMapStep(std::move(*packedBefore), std::move(*packedAfter)));
     }
-    return EditStep(CellsStep(std::move(changes)));
+    return kept();
 }
 
 std::optional<EditStep> PackedStepWithin(const std::vector<MapCell>& before, const std::vector<MapCell>& after,

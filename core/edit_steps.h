@@ -104,8 +104,9 @@ std::optional<EditStep> StepBetween(const std::vector<MapCell>& before, const st
 // order, each index within `after`): `after` is the map they were written
 // into. The map before them is laid out in `scratch` only where they are
 // many (then it is packed as fast as `after`); otherwise it is read from
-// `after` and the changes.
-EditStep StepOfChanges(const std::vector<MapCell>& after, std::vector<CellChange> changes,
+// `after` and the changes. `changes` may come back sorted; a step that keeps
+// the list keeps a copy of its own size, so the caller's room is reused.
+EditStep StepOfChanges(const std::vector<MapCell>& after, std::vector<CellChange>& changes,
                        std::vector<MapCell>& scratch);
 // Both maps packed, when that takes less than `budget` bytes; else nothing.
 std::optional<EditStep> PackedStepWithin(const std::vector<MapCell>& before, const std::vector<MapCell>& after,

@@ -84,6 +84,11 @@ public:
                const std::vector<int>& cells, TerrainSolution& solution,
                const std::vector<std::pair<int, TerrainColour>>& preferred = {});
 
+    // A region of places all fixed to `colour` (a flood's), as spans of
+    // place indices, row by row; `box` holds the places' (x, y).
+    void SolveRegion(const Map& map, const std::vector<CellSpan>& spans, std::size_t places, TerrainColour colour,
+                     int left, int top, int right, int bottom, TerrainSolution& solution);
+
     int Columns() const { return columns_; }
     void Prepare(const Map& map);
 
@@ -125,7 +130,27 @@ private:
     }
     std::optional<Corners> Want(int cell) const;
     void Evaluate(int cell);
-    bool Settled(int cell);
+    // The solve once its places are fixed: `fixedCount` places, in the box
+    // `painted`; `eachFixed` calls its argument with each fixed place.
+    template <class EachFixed>
+    void SolveFixed(const Box& painted, std::size_t fixedCount, const std::vector<int>& cells,
+                    TerrainSolution& solution, EachFixed eachFixed);
+    // The places of cell (column, row), as PlacesOf, without a division.
+    std::array<int, 4> PlacesAt(int column, int row) const {
+        const int cell = column + row * columns_;
+        if (!edges_) {
+            const int topLeft = cell + row;
+            return {topLeft, topLeft + 1, topLeft + columns_ + 2, topLeft + columns_ + 1};
+        }
+        const int vertical = columns_ * (rows_ + 1) + column + row * (columns_ + 1);
+        return {cell, vertical + 1, cell + columns_, vertical};
+    }
+    // Whether all four places of the cell are fixed: its tile comes straight
+    // from them, and no joining colour can change it.
+    bool AllFixed(const std::array<int, 4>& places) const {
+        return fixed_[static_cast<std::size_t>(places[0])] && fixed_[static_cast<std::size_t>(places[1])] &&
+               fixed_[static_cast<std::size_t>(places[2])] && fixed_[static_cast<std::size_t>(places[3])];
+    }
     bool Bridge(int cell, const Box& free);
     // Calls `visit` with each cell on the map that shares place `k`.
     template <class Visit>
@@ -179,7 +204,10 @@ private:
     const CellPatch* overlay_ = nullptr;
     int columns_ = -1;
     int rows_ = -1;
-    enum : uint8_t { Untouched = 0, Touched = 1, Failing = 2 };
+    // Inside: a cell whose places are all fixed, left to the write, which
+    // takes its tile from them; no other step reads it (a joining colour
+    // only goes to a place that is not fixed).
+    enum : uint8_t { Untouched = 0, Touched = 1, Failing = 2, Inside = 3 };
     std::vector<TerrainColour> fixed_;                // per corner: its colour once fixed (NoTerrain if not)
     std::vector<uint8_t> now_;                        // per corner: fixed in this call
     std::vector<uint8_t> preferred_;                  // per corner: given a preferred colour in this call
@@ -279,7 +307,7 @@ void CornerSolver::Touch(int cell) {
 // no set; read once per call for the cells it touches.
 std::optional<Corners> CornerSolver::View(int cell) const {
     const std::size_t at = static_cast<std::size_t>(cell);
-    if (state_[at] == Untouched) return ColoursOf(CellAt(at));
+    if (state_[at] == Untouched || state_[at] == Inside) return ColoursOf(CellAt(at));
     if (!inSet_[at]) return std::nullopt;
     return views_[at];
 }
@@ -445,29 +473,6 @@ void CornerSolver::Evaluate(int cell) {
     ++failing_;
 }
 
-// A cell whose four places are all fixed takes its tile straight from them:
-// no joining colour can change it. Kept as Evaluate keeps it, without the
-// search for what each place wants; false for any other cell.
-bool CornerSolver::Settled(int cell) {
-    const std::array<int, 4> places = PlacesOf(cell);
-    Corners want{};
-    for (std::size_t i = 0; i < 4; ++i) want[i] = fixed_[static_cast<std::size_t>(places[i])];
-    if (!want[0] || !want[1] || !want[2] || !want[3]) return false;
-    const auto c = static_cast<std::size_t>(cell);
-    const std::optional<Corners> view = ColoursOf(CellAt(c));
-    const int tile = view ? 0 : -1;
-    if (tile < 0 && !forced_[c]) return true;  // in no set and not painted: it stays
-    touched_.push_back(cell);
-    inSet_[c] = tile >= 0;
-    if (view) views_[c] = *view;
-    wants_[c] = want;
-    hasWant_[c] = 1;
-    const bool fits = (tile >= 0 && SameCorners(views_[c], want)) || HasTileWith(want);
-    state_[c] = fits ? Touched : Failing;
-    if (!fits) ++failing_;
-    return true;
-}
-
 void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
                          const std::vector<std::pair<int, TerrainColour>>& corners, const std::vector<int>& cells,
                          TerrainSolution& solution, const std::vector<std::pair<int, TerrainColour>>& preferred) {
@@ -475,9 +480,7 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
     Prepare(map);
     map_ = &map;
     overlay_ = overlay;
-    touched_.clear();
     bridged_.Clear();
-    failing_ = 0;
     Box painted{columns_ + 1, rows_ + 1, -1, -1};
     const auto widen = [&](int k) {
         int x = 0;
@@ -500,14 +503,59 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
         preferred_[static_cast<std::size_t>(k)] = 1;
         widen(k);
     }
+    SolveFixed(painted, corners.size() + preferred.size(), cells, solution, [&](auto visit) {
+        for (const auto* list : {&corners, &preferred})
+            for (const auto& fixed : *list) visit(fixed.first);
+    });
+    for (const auto& fixed : corners) now_[static_cast<std::size_t>(fixed.first)] = 0;
+    for (const auto& place : preferred) {
+        now_[static_cast<std::size_t>(place.first)] = 0;
+        preferred_[static_cast<std::size_t>(place.first)] = 0;
+    }
+    if (!keepFixed_)
+        for (const auto& fixed : corners) fixed_[static_cast<std::size_t>(fixed.first)] = NoTerrain;
+    map_ = nullptr;
+    overlay_ = nullptr;
+}
+
+void CornerSolver::SolveRegion(const Map& map, const std::vector<CellSpan>& spans, std::size_t places,
+                               TerrainColour colour, int left, int top, int right, int bottom,
+                               TerrainSolution& solution) {
+    if (spans.empty()) return;
+    Prepare(map);
+    map_ = &map;
+    overlay_ = nullptr;
+    bridged_.Clear();
+    for (const CellSpan& span : spans) {
+        std::fill_n(fixed_.begin() + span.first, span.count, colour);
+        std::fill_n(now_.begin() + span.first, span.count, uint8_t{1});
+    }
+    SolveFixed(Box{left, top, right, bottom}, places, {}, solution, [&](auto visit) {
+        for (const CellSpan& span : spans)
+            for (uint32_t i = 0; i < span.count; ++i) visit(static_cast<int>(span.first + i));
+    });
+    for (const CellSpan& span : spans) {
+        std::fill_n(now_.begin() + span.first, span.count, uint8_t{0});
+        if (!keepFixed_) std::fill_n(fixed_.begin() + span.first, span.count, NoTerrain);
+    }
+    map_ = nullptr;
+}
+
+template <class EachFixed>
+void CornerSolver::SolveFixed(const Box& painted, std::size_t fixedCount, const std::vector<int>& cells,
+                              TerrainSolution& solution, EachFixed eachFixed) {
+    const Map& map = *map_;
+    touched_.clear();
+    failing_ = 0;
     for (int cell : cells) forced_[static_cast<std::size_t>(cell)] = 1;
     const Box free{std::max(0, painted.left - 1), std::max(0, painted.top - 1), std::min(columns_, painted.right + 1),
                    std::min(rows_, painted.bottom + 1)};
     const std::size_t cellCount = map.Cells().size();
     // The cells around the fixed corners: found from the corners, or for a
     // large part of the map by one pass over the cells of their box, which
-    // also finds them row by row.
-    const bool large = (corners.size() + preferred.size()) * 4 > cellCount;
+    // also finds them row by row. There a cell whose places are all fixed
+    // is only marked: the write takes its tile from them.
+    const bool large = fixedCount * 4 > cellCount;
     const int firstRow = std::max(0, painted.top - 1);
     const int lastRow = std::min(rows_ - 1, painted.bottom);
     const int firstColumn = std::max(0, painted.left - 1);
@@ -515,23 +563,24 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
     if (large) {
         for (int row = firstRow; row <= lastRow; ++row)
             for (int column = firstColumn; column <= lastColumn; ++column) {
-                const int cell = column + row * columns_;
-                const std::array<int, 4> places = PlacesOf(cell);
+                const std::array<int, 4> places = PlacesAt(column, row);
                 if (!now_[static_cast<std::size_t>(places[0])] && !now_[static_cast<std::size_t>(places[1])] &&
                     !now_[static_cast<std::size_t>(places[2])] && !now_[static_cast<std::size_t>(places[3])])
                     continue;
-                if (!Settled(cell)) {
-                    Touch(cell);
-                    Evaluate(cell);
+                const int cell = column + row * columns_;
+                if (AllFixed(places)) {
+                    state_[static_cast<std::size_t>(cell)] = Inside;
+                    continue;
                 }
+                Touch(cell);
+                Evaluate(cell);
             }
     } else {
-        for (const auto* list : {&corners, &preferred})
-            for (const auto& fixed : *list) {
-                std::array<Around, 4> around{};
-                const int count = AroundOf(fixed.first, around);
-                for (int i = 0; i < count; ++i) Touch(around[static_cast<std::size_t>(i)].cell);
-            }
+        eachFixed([&](int k) {
+            std::array<Around, 4> around{};
+            const int count = AroundOf(k, around);
+            for (int i = 0; i < count; ++i) Touch(around[static_cast<std::size_t>(i)].cell);
+        });
         for (int cell : touched_) Evaluate(cell);
     }
     // A mended cell may let a neighbour that failed be mended too, so the
@@ -548,18 +597,10 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
         if (!mended) break;
     }
 
-    if (solution.patch.Empty()) solution.patch = CellPatch(cellCount);
-    solution.patch.Reserve(solution.patch.Size() + touched_.size());
+    if (solution.patch.Empty() && solution.patch.Room() < cellCount) solution.patch = CellPatch(cellCount);
     const bool bridged = !bridged_.Empty();
-    const auto write = [&](int cell, CellPlace place) {
-        const std::size_t at = static_cast<std::size_t>(cell);
-        // The corners found above, unless joining colours changed some.
-        std::optional<Corners> want;
-        if (bridged) want = Want(cell);
-        else if (hasWant_[at]) want = wants_[at];
-        if (!want) return;
-        if (inSet_[at] && SameCorners(views_[at], *want)) return;
-        const std::vector<int>& candidates = TilesWith(*want);
+    const auto choose = [&](std::size_t at, CellPlace place, const Corners& want) {
+        const std::vector<int>& candidates = TilesWith(want);
         if (candidates.empty()) {
             solution.unmatched.push_back(place);
             return;
@@ -568,6 +609,27 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
         if (CellAt(at) == tile) return;
         solution.patch.Set(at, tile);
     };
+    const auto write = [&](int cell, CellPlace place) {
+        const std::size_t at = static_cast<std::size_t>(cell);
+        // The corners found above, unless joining colours changed some.
+        std::optional<Corners> want;
+        if (bridged) want = Want(cell);
+        else if (hasWant_[at]) want = wants_[at];
+        if (!want) return;
+        if (inSet_[at] && SameCorners(views_[at], *want)) return;
+        choose(at, place, *want);
+    };
+    // A cell whose places are all fixed: in no set and not painted it stays.
+    const auto writeInside = [&](int cell, CellPlace place) {
+        const std::size_t at = static_cast<std::size_t>(cell);
+        const std::array<int, 4> places = PlacesAt(place.column, place.row);
+        Corners want{};
+        for (std::size_t i = 0; i < 4; ++i) want[i] = fixed_[static_cast<std::size_t>(places[i])];
+        const std::optional<Corners> view = ColoursOf(CellAt(at));
+        if (!view && !forced_[at]) return;
+        if (view && SameCorners(*view, want)) return;
+        choose(at, place, want);
+    };
     if (large) {
         // Row by row over the box of the touched cells: joining colours reach
         // one corner beyond the fixed ones, so one cell beyond the box above.
@@ -575,31 +637,26 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
         const int rowTo = std::min(rows_ - 1, lastRow + 1);
         const int columnFrom = std::max(0, firstColumn - 1);
         const int columnTo = std::min(columns_ - 1, lastColumn + 1);
+        solution.patch.Reserve(solution.patch.Size() + static_cast<std::size_t>(rowTo - rowFrom + 1) *
+                                                           static_cast<std::size_t>(columnTo - columnFrom + 1));
         for (int row = rowFrom; row <= rowTo; ++row)
             for (int column = columnFrom; column <= columnTo; ++column) {
                 const int cell = column + row * columns_;
                 uint8_t& state = state_[static_cast<std::size_t>(cell)];
                 if (state == Untouched) continue;
-                write(cell, {column, row});
+                if (state == Inside) writeInside(cell, {column, row});
+                else write(cell, {column, row});
                 state = Untouched;
             }
     } else {
+        solution.patch.Reserve(solution.patch.Size() + touched_.size());
         std::sort(touched_.begin(), touched_.end());
         for (int cell : touched_) write(cell, {cell % columns_, cell / columns_});
         for (int cell : touched_) state_[static_cast<std::size_t>(cell)] = Untouched;
     }
     for (int cell : cells) forced_[static_cast<std::size_t>(cell)] = 0;
-    for (const auto& fixed : corners) now_[static_cast<std::size_t>(fixed.first)] = 0;
-    for (const auto& place : preferred) {
-        now_[static_cast<std::size_t>(place.first)] = 0;
-        preferred_[static_cast<std::size_t>(place.first)] = 0;
-    }
-    if (!keepFixed_)
-        for (const auto& fixed : corners) fixed_[static_cast<std::size_t>(fixed.first)] = NoTerrain;
     touched_.clear();
     bridged_.Clear();
-    map_ = nullptr;
-    overlay_ = nullptr;
 }
 
 namespace {
@@ -698,16 +755,17 @@ TerrainSolution SolveShape(const Map& map, const TerrainSet& set, TerrainColour 
 
 namespace {
 
-// Per corner of the map, 1 where the cells of the set around it agree on
-// `colour` (at least one of them in the set), else 0.
-std::vector<uint8_t> CornersOfColour(const Map& map, const TerrainSet& set, TerrainColour colour) {
+// Per corner of the map in `seen`, 1 where the cells of the set around it
+// agree on `colour` (at least one of them in the set), else 0.
+void CornersOfColour(const Map& map, const TerrainSet& set, TerrainColour colour, std::vector<uint8_t>& seen,
+                     std::vector<std::array<uint8_t, 4>>& bits) {
     const int columns = map.Columns();
     const std::size_t stride = static_cast<std::size_t>(columns) + 1;
     // Bit 1: a cell gives the corner `colour`; bit 2: a cell gives it another.
-    std::vector<uint8_t> seen(stride * static_cast<std::size_t>(map.Rows() + 1), 0);
+    seen.assign(stride * static_cast<std::size_t>(map.Rows() + 1), 0);
     // Those bits of each tile's four corners, worked out once per tile of the
     // set rather than once per cell.
-    std::vector<std::array<uint8_t, 4>> bits(set.Tiles().size());
+    bits.resize(set.Tiles().size());
     for (std::size_t i = 0; i < bits.size(); ++i)
         for (std::size_t which = 0; which < 4; ++which)
             bits[i][which] = static_cast<uint8_t>(set.Tiles()[i].corners[which] == colour ? 1 : 2);
@@ -725,53 +783,84 @@ std::vector<uint8_t> CornersOfColour(const Map& map, const TerrainSet& set, Terr
             seen[topLeft + stride] |= of[BottomLeft];
         }
     for (uint8_t& corner : seen) corner = corner == 1 ? 1 : 0;
-    return seen;
 }
+
+// What a flood keeps from one call to the next, so that a flood allocates
+// nothing once the first has run.
+struct FloodRoom {
+    std::vector<uint8_t> state;
+    std::vector<std::array<uint8_t, 4>> bits;
+    std::vector<std::pair<int, int>> seeds;  // (x, y) of corners to grow a span from
+    std::vector<CellSpan> spans;
+};
 
 }  // namespace
 
-// The region is found on the corner grid and handed to the solver as fixed
-// corners, as a paint of those corners would be.
-TerrainSolution SolveFlood(const Map& map, const TerrainSet& set, TerrainColour colour, CellPlace start) {
-    TerrainSolution solution;
-    if (set.Type() != WangSetType::Corner || !map.Contains(start.column, start.row)) return solution;
+// The region is found on the corner grid, as spans of corners along rows,
+// and handed to the solver as fixed corners, as a paint of those corners
+// would be.
+void SolveFlood(const Map& map, const TerrainSet& set, TerrainColour colour, CellPlace start,
+                TerrainSolution& solution) {
+    solution.patch.Clear();
+    solution.unmatched.clear();
+    if (set.Type() != WangSetType::Corner || !map.Contains(start.column, start.row)) return;
     const std::optional<Corners> own = set.CornersOf(map.Cell(start.column, start.row));
-    if (!own) return solution;
+    if (!own) return;
     const TerrainColour from = (*own)[0];
     for (TerrainColour c : *own)
-        if (c != from) return solution;
-    if (from == colour) return solution;
+        if (c != from) return;
+    if (from == colour) return;
+    thread_local FloodRoom room;
     const int stride = map.Columns() + 1;
     const int rows = map.Rows() + 1;
     // 0: not of the colour; 1: of the colour, not reached; 2: in the region.
-    std::vector<uint8_t> state = CornersOfColour(map, set, from);
+    std::vector<uint8_t>& state = room.state;
+    CornersOfColour(map, set, from, state, room.bits);
     // The clicked cell's own corners are in the region whatever its
-    // neighbours say; from there it grows over corners all agree on.
-    // Each corner enters the stack once, so it never holds more than all.
-    std::vector<int> next(state.size());
-    std::size_t top = 0;
-    std::vector<std::pair<int, TerrainColour>> region;
-    region.reserve(state.size());
-    const auto reach = [&](int k) {
-        uint8_t& corner = state[static_cast<std::size_t>(k)];
-        if (corner == 2) return;
-        corner = 2;
-        next[top++] = k;
-        region.emplace_back(k, colour);
+    // neighbours say; from there it grows over corners all agree on, a span
+    // of a row at a time.
+    std::vector<std::pair<int, int>>& seeds = room.seeds;
+    std::vector<CellSpan>& spans = room.spans;
+    seeds.clear();
+    spans.clear();
+    seeds.push_back({start.column, start.row});
+    seeds.push_back({start.column + 1, start.row});
+    seeds.push_back({start.column, start.row + 1});
+    seeds.push_back({start.column + 1, start.row + 1});
+    std::size_t places = 0;
+    int left = stride;
+    int top = rows;
+    int right = -1;
+    int bottom = -1;
+    const auto at = [&](int x, int y) -> uint8_t& { return state[static_cast<std::size_t>(x + y * stride)]; };
+    const auto seedRow = [&](int from, int to, int y) {
+        for (int x = from; x <= to; ++x)
+            if (at(x, y) == 1 && (x == from || at(x - 1, y) != 1)) seeds.push_back({x, y});
     };
-    const int seed = start.column + start.row * stride;
-    for (int k : {seed, seed + 1, seed + stride, seed + stride + 1}) reach(k);
-    const auto ofColour = [&](int k) { return state[static_cast<std::size_t>(k)] == 1; };
-    while (top > 0) {
-        const int k = next[--top];
-        const int y = k / stride;
-        const int x = k - y * stride;
-        if (x > 0 && ofColour(k - 1)) reach(k - 1);
-        if (x + 1 < stride && ofColour(k + 1)) reach(k + 1);
-        if (y > 0 && ofColour(k - stride)) reach(k - stride);
-        if (y + 1 < rows && ofColour(k + stride)) reach(k + stride);
+    while (!seeds.empty()) {
+        const auto [x, y] = seeds.back();
+        seeds.pop_back();
+        if (at(x, y) == 2) continue;
+        int first = x;
+        int last = x;
+        while (first > 0 && at(first - 1, y) == 1) --first;
+        while (last + 1 < stride && at(last + 1, y) == 1) ++last;
+        std::fill(&at(first, y), &at(last, y) + 1, uint8_t{2});
+        spans.push_back({static_cast<uint32_t>(first + y * stride), static_cast<uint32_t>(last - first + 1)});
+        places += static_cast<std::size_t>(last - first + 1);
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        if (y > 0) seedRow(first, last, y - 1);
+        if (y + 1 < rows) seedRow(first, last, y + 1);
     }
-    CornerSolver::ForOneCall(set).Solve(map, nullptr, region, {}, solution);
+    CornerSolver::ForOneCall(set).SolveRegion(map, spans, places, colour, left, top, right, bottom, solution);
+}
+
+TerrainSolution SolveFlood(const Map& map, const TerrainSet& set, TerrainColour colour, CellPlace start) {
+    TerrainSolution solution;
+    SolveFlood(map, set, colour, start, solution);
     return solution;
 }
 

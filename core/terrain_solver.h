@@ -86,6 +86,10 @@ TerrainSolution SolveShape(const Map& map, const TerrainSet& set, TerrainColour 
 // is the one the cells of the set around it agree on) takes `colour`.
 // Nothing on any other cell, on a cell in no set, or with its own colour.
 TerrainSolution SolveFlood(const Map& map, const TerrainSet& set, TerrainColour colour, CellPlace start);
+// The same into `solution`, whose patch and list are emptied first and keep
+// their room: a flood over most of the map then allocates nothing.
+void SolveFlood(const Map& map, const TerrainSet& set, TerrainColour colour, CellPlace start,
+                TerrainSolution& solution);
 
 // A stroke: the places it fixed accumulate from move to move, and a place
 // fixed earlier in the stroke never takes a joining colour later. Each step
