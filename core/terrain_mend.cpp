@@ -294,11 +294,25 @@ bool PartBorders(const TerrainSet& set, PlaceVote& vote, const std::vector<CellP
     // The places of colour `b` that share a cell with one of colour `a`,
     // connected to those of `cell`.
     std::vector<uint8_t> in(grid.Count(), 0);
+    // Per place, for one border: whether it touches `a` (1), does not (2),
+    // or is not looked at yet (0). The colours decided do not change while
+    // borders are found, and a place of the border is asked about from each
+    // of its neighbours.
+    std::vector<uint8_t> touchesA(grid.Count(), 0);
+    std::vector<std::size_t> asked;
     const auto border = [&](CellPlace cell, TerrainColour a, TerrainColour b) {
+        const auto touchesOnce = [&](std::size_t place) {
+            uint8_t& known = touchesA[place];
+            if (known == 0) {
+                known = touches(place, a) ? 1 : 2;
+                asked.push_back(place);
+            }
+            return known == 1;
+        };
         std::vector<std::size_t> found;
         std::vector<std::size_t> next;
         for (std::size_t place : grid.PlacesOf(cell.column, cell.row))
-            if (vote.Decided(place) == b && !in[place] && touches(place, a)) {
+            if (vote.Decided(place) == b && !in[place] && touchesOnce(place)) {
                 in[place] = 1;
                 next.push_back(place);
             }
@@ -307,12 +321,14 @@ bool PartBorders(const TerrainSet& set, PlaceVote& vote, const std::vector<CellP
             next.pop_back();
             found.push_back(place);
             forNeighbours(place, [&](std::size_t q) {
-                if (in[q] || vote.Decided(q) != b || !touches(q, a)) return;
+                if (in[q] || vote.Decided(q) != b || !touchesOnce(q)) return;
                 in[q] = 1;
                 next.push_back(q);
             });
         }
         for (std::size_t place : found) in[place] = 0;
+        for (std::size_t place : asked) touchesA[place] = 0;
+        asked.clear();
         return found;
     };
     bool parted = false;
