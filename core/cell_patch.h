@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -64,7 +65,12 @@ public:
     std::size_t Size() const { return cells_.size(); }
 
     void Clear() {
-        for (const PatchCell& c : cells_) slotOf_[c.index] = NoSlot;
+        // A patch of much of the map is cleared in one sweep of its slots.
+        if (cells_.size() * 4 > slotOf_.size()) {
+            std::fill(slotOf_.begin(), slotOf_.end(), NoSlot);
+        } else {
+            for (const PatchCell& c : cells_) slotOf_[c.index] = NoSlot;
+        }
         cells_.clear();
     }
 

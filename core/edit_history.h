@@ -87,8 +87,8 @@ private:
     std::deque<EditStep> undo_;
     std::deque<EditStep> redo_;
     std::size_t bytes_ = 0;
-    CellPatch strokeBefore_;       // the open stroke's cells, each with its value before the stroke
-    std::vector<MapCell> scratch_;  // the map before a step of many cells, while it is packed
+    CellPatch strokeBefore_;               // the open stroke's cells, each with its value before the stroke
+    std::vector<MapCell> scratch_;         // the map before a step of many cells, while it is packed
     std::vector<CellChange> stepChanges_;  // the cells a step changes, while it is made
     bool inStroke_ = false;
     std::uint64_t changes_ = 0;

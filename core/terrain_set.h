@@ -90,7 +90,8 @@ public:
     int TileIndexOf(const MapCell& cell) const {
         if (cell.Used <= 0) return -1;
         if (denseOff_) return TileIndexOfHashed(cell);
-        if (cell.TileX < 0 || cell.TileY < 0 || cell.TileX % 32 != 0 || cell.TileY % 32 != 0) return -1;
+        // Both are known not to be negative before the low bits are read.
+        if (cell.TileX < 0 || cell.TileY < 0 || ((cell.TileX | cell.TileY) & 31) != 0) return -1;
         const int column = cell.TileX / 32;
         const int row = cell.TileY / 32;
         if (column >= denseColumns_ || row >= denseRows_) return -1;

@@ -86,6 +86,25 @@ TEST(TerrainSolver, AFloodOfTheWholeMapIsTheSameAsPaintingEveryCell) {
     EXPECT_TRUE(SolveFlood(map, set, 1, {40, 30}).patch.Empty()) << "a colour onto itself";
 }
 
+// A flood into a solution kept from an earlier one (as the editor keeps it
+// for its room) answers as a fresh one: nothing of the earlier flood stays.
+TEST(TerrainSolver, AFloodIntoAKeptSolutionAnswersAsAFreshOne) {
+    const TerrainSet set = SyntheticSet();
+    Map map = UniformMap(set, 1);
+    SolveShape(map, set, 2, RectangleCells({10, 10}, {14, 12})).patch.ApplyTo(map);
+    TerrainSolution kept;
+    SolveFlood(map, set, 2, {40, 30}, kept);
+    ASSERT_GT(kept.patch.Size(), 5000u);
+    for (const auto& [colour, start] : {std::pair<TerrainColour, CellPlace>{1, {12, 11}}, {2, {12, 11}}, {2, {0, 0}}}) {
+        SolveFlood(map, set, colour, start, kept);
+        const TerrainSolution fresh = SolveFlood(map, set, colour, start);
+        SCOPED_TRACE(std::to_string(colour) + " at " + std::to_string(start.column) + ", " + std::to_string(start.row));
+        EXPECT_EQ(kept.Changed(map), fresh.Changed(map));
+        for (std::size_t i = 0; i < kept.patch.Size() && i < fresh.patch.Size(); ++i)
+            EXPECT_EQ(kept.patch.Cells()[i].cell, fresh.patch.Cells()[i].cell);
+    }
+}
+
 // Equal probabilities give equal chances however large they are: a running
 // sum of 1e308s overflows.
 TEST(TerrainSet, EqualProbabilitiesShareTheChoiceAtAnySize) {
