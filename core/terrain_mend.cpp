@@ -91,15 +91,35 @@ private:
 
     void Count(const Map& map) {
         std::fill(ballots_.begin(), ballots_.end(), Ballots{});
-        const std::array<int, 4>& at = grid_.BallotOfSlot();
-        const MapCell* cells = map.Cells().data();
-        for (int row = 0; row < map.Rows(); ++row)
-            for (int column = 0; column < map.Columns(); ++column) {
-                const int tile = set_.TileIndexOf(cells[column + row * map.Columns()]);
+        // Everything the loop reads is held in locals: a ballot is a byte,
+        // and a store through a byte may change anything the compiler cannot
+        // see is private, which would make it read all of it again.
+        const std::array<int, 4> at = grid_.BallotOfSlot();
+        const std::size_t at0 = static_cast<std::size_t>(at[0]);
+        const std::size_t at1 = static_cast<std::size_t>(at[1]);
+        const std::size_t at2 = static_cast<std::size_t>(at[2]);
+        const std::size_t at3 = static_cast<std::size_t>(at[3]);
+        const MapCell* const cells = map.Cells().data();
+        const std::array<TerrainColour, 4>* const tileColours = tileColours_.data();
+        Ballots* const ballots = ballots_.data();
+        const int columns = map.Columns();
+        const int rows = map.Rows();
+        const WangPlaceGrid grid = grid_;
+        // The tiles first, so that the stores of the ballots below do not
+        // make the set's tables be read again for every cell.
+        tileOf_.resize(map.Cells().size());
+        int* const tileOf = tileOf_.data();
+        for (std::size_t i = 0; i < map.Cells().size(); ++i) tileOf[i] = set_.TileIndexOf(cells[i]);
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < columns; ++column) {
+                const int tile = tileOf[column + row * columns];
                 if (tile < 0) continue;
-                const std::array<TerrainColour, 4>& colours = tileColours_[static_cast<std::size_t>(tile)];
-                const std::array<std::size_t, 4> places = grid_.PlacesOf(column, row);
-                for (std::size_t i = 0; i < 4; ++i) ballots_[places[i]][static_cast<std::size_t>(at[i])] = colours[i];
+                const std::array<TerrainColour, 4> colours = tileColours[static_cast<std::size_t>(tile)];
+                const std::array<std::size_t, 4> places = grid.PlacesOf(column, row);
+                ballots[places[0]][at0] = colours[0];
+                ballots[places[1]][at1] = colours[1];
+                ballots[places[2]][at2] = colours[2];
+                ballots[places[3]][at3] = colours[3];
             }
     }
 
@@ -172,7 +192,24 @@ private:
         heldBy_.assign(ballots_.size(), NoTerrain);
         disputed_.clear();
         std::vector<std::size_t> ties;
-        for (std::size_t place = 0; place < ballots_.size(); ++place) DecideOne(place, ties);
+        // Most places lie inside a terrain, where all four cells give the
+        // same colour: those are decided here, each count kept in a local
+        // (the stores of colours, being bytes, would make it read again).
+        const Ballots* const ballots = ballots_.data();
+        TerrainColour* const decided = decided_.data();
+        TerrainColour* const heldBy = heldBy_.data();
+        std::vector<std::size_t> held(held_.size(), 0);
+        for (std::size_t place = 0; place < ballots_.size(); ++place) {
+            const Ballots& b = ballots[place];
+            if (b[0] != NoTerrain && b[0] == b[1] && b[0] == b[2] && b[0] == b[3]) {
+                decided[place] = b[0];
+                ++held[b[0]];
+                heldBy[place] = b[0];
+            } else {
+                DecideOne(place, ties);
+            }
+        }
+        for (std::size_t c = 0; c < held.size(); ++c) held_[c] += held[c];
         DecideTies(ties);
     }
 
@@ -227,6 +264,7 @@ private:
     std::vector<std::size_t> partedPlaces_;  // the places with a colour in parted_
     std::vector<std::size_t> disputed_;      // the places of the last Count whose tiles disagree
     std::vector<uint8_t> marked_;            // per place, for Unique
+    std::vector<int> tileOf_;                // per cell, for Count: its tile's index in the set, or -1
     std::vector<std::array<TerrainColour, 4>> tileColours_;  // per tile of the set: its colours, as Slots()
 };
 
@@ -256,11 +294,25 @@ bool PartBorders(const TerrainSet& set, PlaceVote& vote, const std::vector<CellP
     // The places of colour `b` that share a cell with one of colour `a`,
     // connected to those of `cell`.
     std::vector<uint8_t> in(grid.Count(), 0);
+    // Per place, for one border: whether it touches `a` (1), does not (2),
+    // or is not looked at yet (0). The colours decided do not change while
+    // borders are found, and a place of the border is asked about from each
+    // of its neighbours.
+    std::vector<uint8_t> touchesA(grid.Count(), 0);
+    std::vector<std::size_t> asked;
     const auto border = [&](CellPlace cell, TerrainColour a, TerrainColour b) {
+        const auto touchesOnce = [&](std::size_t place) {
+            uint8_t& known = touchesA[place];
+            if (known == 0) {
+                known = touches(place, a) ? 1 : 2;
+                asked.push_back(place);
+            }
+            return known == 1;
+        };
         std::vector<std::size_t> found;
         std::vector<std::size_t> next;
         for (std::size_t place : grid.PlacesOf(cell.column, cell.row))
-            if (vote.Decided(place) == b && !in[place] && touches(place, a)) {
+            if (vote.Decided(place) == b && !in[place] && touchesOnce(place)) {
                 in[place] = 1;
                 next.push_back(place);
             }
@@ -269,12 +321,14 @@ bool PartBorders(const TerrainSet& set, PlaceVote& vote, const std::vector<CellP
             next.pop_back();
             found.push_back(place);
             forNeighbours(place, [&](std::size_t q) {
-                if (in[q] || vote.Decided(q) != b || !touches(q, a)) return;
+                if (in[q] || vote.Decided(q) != b || !touchesOnce(q)) return;
                 in[q] = 1;
                 next.push_back(q);
             });
         }
         for (std::size_t place : found) in[place] = 0;
+        for (std::size_t place : asked) touchesA[place] = 0;
+        asked.clear();
         return found;
     };
     bool parted = false;

@@ -413,12 +413,15 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
             }
             int broken = 0;
             int mended = 0;
-            std::vector<int> seen;
+            // At most four cells round each of four corners.
+            std::array<int, 16> seen{};
+            std::size_t seenCount = 0;
             for (std::size_t which = 0; which < 4; ++which) {
                 if (tried[which] == want[which]) continue;
                 ForCellsAround(corner[which], [&](int other) {
-                    if (other == cell || std::find(seen.begin(), seen.end(), other) != seen.end()) return;
-                    seen.push_back(other);
+                    const auto seenEnd = seen.begin() + static_cast<std::ptrdiff_t>(seenCount);
+                    if (other == cell || std::find(seen.begin(), seenEnd, other) != seenEnd) return;
+                    seen[seenCount++] = other;
                     const std::optional<Corners> otherWant = Want(other);
                     if (!otherWant) return;
                     const bool fits = Fits(other, *otherWant);
