@@ -109,7 +109,9 @@ TEST_F(EnlargedViewTest, DrawMapFillsTheWholeCanvas) {
             EXPECT_EQ(canvas.Image().copy(onCanvas), drawn.copy(onMap)) << size << " px from " << first.x();
             // Past the map's last column and row the canvas is background.
             const QRect past(onCanvas.right() + 1, 0, Maximized.width() - onCanvas.right() - 1, 10);
-            if (!past.isEmpty()) EXPECT_EQ(canvas.Image().pixel(past.topLeft()), Face.rgb()) << size;
+            if (!past.isEmpty()) {
+                EXPECT_EQ(canvas.Image().pixel(past.topLeft()), Face.rgb()) << size;
+            }
         }
     }
 }

@@ -209,7 +209,9 @@ TEST_F(BrushesTest, AnEmptyOrUnusableSlotSaysWhatToDoAndChangesNothing) {
         EXPECT_EQ(dialogs.messages[0].icon, c.icon) << c.name;
         ASSERT_NE(Main().HeldStamp(), nullptr) << c.name;
         EXPECT_EQ(*Main().HeldStamp(), held) << c.name;
-        if (!c.file.empty()) EXPECT_EQ(Text(Slot(slot)), c.file) << c.name;
+        if (!c.file.empty()) {
+            EXPECT_EQ(Text(Slot(slot)), c.file) << c.name;
+        }
     }
 }
 

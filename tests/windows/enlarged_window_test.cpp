@@ -65,8 +65,9 @@ protected:
         const QImage& image = Main().Canvas().Image();
         EXPECT_EQ(image.copy(onMap.translated(-First() * size)), whole.copy(onMap)) << size;
         const QPoint past = onMap.translated(-First() * size).bottomRight() + QPoint(1, 1);
-        if (past.x() < canvas.width() && past.y() < canvas.height())
+        if (past.x() < canvas.width() && past.y() < canvas.height()) {
             EXPECT_EQ(image.pixel(past), Main().Canvas().Background().rgb()) << size;
+        }
     }
     void FillPatterned() {
         for (int r = 0; r < GetMap().Rows(); ++r)

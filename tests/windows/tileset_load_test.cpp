@@ -78,7 +78,9 @@ TEST_F(TilesetLoadTest, TilesetsCutShortOrTooLargeEndTheStartWithTheReason) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteAll(tiles, c.bytes);
-        if (c.length) ASSERT_EQ(truncate(tiles.c_str(), static_cast<off_t>(c.length)), 0);
+        if (c.length) {
+            ASSERT_EQ(truncate(tiles.c_str(), static_cast<off_t>(c.length)), 0);
+        }
         dialogs.messages.clear();
         endStatus.reset();
         EXPECT_FALSE(StartIn(dir.path().string()));
