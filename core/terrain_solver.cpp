@@ -258,7 +258,7 @@ std::array<int, 4> CornerSolver::PlacesOf(int cell) const {
     return {cell, vertical + 1, cell + columns_, vertical};
 }
 
-void CornerSolver::PositionOf(int place, int& x, int& y) const {
+inline void CornerSolver::PositionOf(int place, int& x, int& y) const {
     const int horizontal = columns_ * (rows_ + 1);
     if (!edges_) {
         x = place % (columns_ + 1);
@@ -272,7 +272,7 @@ void CornerSolver::PositionOf(int place, int& x, int& y) const {
     }
 }
 
-int CornerSolver::AroundOf(int place, std::array<Around, 4>& around) const {
+inline int CornerSolver::AroundOf(int place, std::array<Around, 4>& around) const {
     int x = 0;
     int y = 0;
     PositionOf(place, x, y);
@@ -305,7 +305,7 @@ void CornerSolver::Touch(int cell) {
 
 // The corners of the cell's tile as the map holds it, nothing for a tile in
 // no set; read once per call for the cells it touches.
-std::optional<Corners> CornerSolver::View(int cell) const {
+inline std::optional<Corners> CornerSolver::View(int cell) const {
     const std::size_t at = static_cast<std::size_t>(cell);
     if (state_[at] == Untouched || state_[at] == Inside) return ColoursOf(CellAt(at));
     if (!inSet_[at]) return std::nullopt;
@@ -313,7 +313,7 @@ std::optional<Corners> CornerSolver::View(int cell) const {
 }
 
 // The corners the cell should have now, or nothing for a cell that stays.
-std::optional<Corners> CornerSolver::Want(int cell) const {
+inline std::optional<Corners> CornerSolver::Want(int cell) const {
     const std::optional<Corners> view = View(cell);
     if (!view && !forced_[static_cast<std::size_t>(cell)]) return std::nullopt;
     const std::array<int, 4> corners = PlacesOf(cell);
