@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QWheelEvent>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -206,6 +207,36 @@ TEST_F(TerrainPaintTest, TheGesturesPaintTheCellsUnderThePointerAt8Px) {
         Key(Qt::Key_Z, Ctrl);
         EXPECT_EQ(CellsChangedFrom(grass), 0) << c.what;
     }
+}
+
+// The default tileset as the build draws it, with its Tiles.tsx: the ground
+// corner set paints, whatever the file's other sets are.
+class DefaultTilesetTerrainTest : public TerrainPaintTest {
+protected:
+    void SetUp() override {
+        const std::filesystem::path built = QCoreApplication::applicationDirPath().toStdString();
+        for (const char* name : {"Tiles.bmp", "Tiles.tsx"})
+            std::filesystem::copy_file(built / name, dir / name, std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(StartProgram());
+        Settle();
+    }
+};
+
+TEST_F(DefaultTilesetTerrainTest, ItsGroundTerrainPaints) {
+    Key(Qt::Key_F, Ctrl);  // the selected tile 0, Grass, everywhere
+    Key(Qt::Key_T);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(ToolLabel().rfind("Terrain Paint", 0), 0u) << ToolLabel();
+    Press(Tools().picDisplay(), QPointF(2 * 32 + 5, 5));  // tile 2, Water
+    Settle();
+    const Map grass = GetMap();
+    Drag(NoKeys, {At(5, 5)});
+    EXPECT_EQ(CellsChangedFrom(grass), 9);  // the cell and its shore
+    const MapCell water = GetMap().Cell(5, 5);
+    EXPECT_TRUE(water == TileOf(2) || water == TileOf(87)) << "water or its variant: " << water.TileX << ", "
+                                                           << water.TileY;
+    Key(Qt::Key_Z, Ctrl);
+    EXPECT_EQ(CellsChangedFrom(grass), 0);
 }
 
 class NoTerrainTest : public TerrainPaintTest {

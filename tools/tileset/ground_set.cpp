@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "edge_sets.h"
 #include "tile_families.h"
 
 namespace tileset {
@@ -213,6 +214,11 @@ std::string GroundTsx(const std::string& imageName, int rows) {
         xml.writeAttribute("tileid", QString::number(firstId + int(i)));
         xml.writeAttribute("wangid", WangId(tiles[i]));
     }
+    xml.writeEndElement();
+    std::vector<int> grassTiles = {kGroundKinds[kGrass].tileId};
+    for (size_t i = 0; i < tiles.size(); ++i)
+        if (tiles[i].variantOf == kGrass) grassTiles.push_back(firstId + int(i));
+    WriteEdgeSets(xml, (kBaseRows + GroundRows()) * kColumns, grassTiles);
     xml.writeEndDocument();
     return text.toStdString();
 }
