@@ -1,7 +1,7 @@
 // The default tileset that the build draws. Its bytes are pinned, so that any
 // change to the generator that moves a single pixel or header byte shows here;
-// the first three rows, which maps made before the edge tiles rely on, are
-// pinned on their own.
+// the rows that maps made before later rows came rely on are pinned on their
+// own.
 // Besides, the minimap colours a map cell from the pixels (2, 2) and (3, 2) of
 // its tile: those two must hold one colour, and that colour must be typical of
 // the tile, not a stray detail such as a mortar line, a petal or a glint.
