@@ -90,6 +90,10 @@ bool Program::ShowTools() {
         });
         // The minimap's rectangle and the cell coordinates follow the zoom.
         tools_->FollowViewScale([this] { return main_->Scale(); });
+        tools_->FollowTerrain([this]() -> std::optional<ShownTerrain> {
+            if (state_.CurrentTool != TerrainPaintTool) return std::nullopt;
+            return ShowTerrain(main_->Terrain().Set(), main_->Terrain().Colour());
+        });
         tools_->Load(tileset_);
         tileset_ = QImage();  // the two surfaces hold it now
     }

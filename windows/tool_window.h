@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QFont>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/editor_state.h"
@@ -11,6 +13,7 @@
 #include "platform/surface.h"
 #include "platform/tick_timer.h"
 #include "views/minimap.h"
+#include "views/shown_terrain.h"
 #include "views/tile_palette.h"
 
 class QGroupBox;
@@ -57,6 +60,10 @@ public:
     // until it is set.
     void FollowViewScale(std::function<ViewScale()> scale) { viewScale_ = std::move(scale); }
 
+    // The terrain being painted, nothing while terrain painting is off: the
+    // tool label then names it and the Selected Tile box shows its tile.
+    void FollowTerrain(std::function<std::optional<ShownTerrain>()> terrain) { terrain_ = std::move(terrain); }
+
     // Called after each pick from the palette, with the pick's position.
     void OnPalettePick(std::function<void(float x, float y)> handler) { palettePicked_ = std::move(handler); }
 
@@ -90,6 +97,11 @@ private:
     void ShowPaletteAt(tile_palette::Position position);
     QRect Shape1Bounds() const;
     ViewScale Scale() const { return viewScale_ ? viewScale_() : ViewScale(); }
+    std::optional<ShownTerrain> Terrain() const { return terrain_ ? terrain_() : std::nullopt; }
+    // The Selected Tile box: the terrain's tile while one is shown, else the
+    // selected tile.
+    void ShowTerrainTile(const std::optional<ShownTerrain>& shown);
+    void ShowToolName(const QString& text);
 
     Map& map_;
     EditorState& state_;
@@ -112,11 +124,14 @@ private:
     QLabel* label1_ = nullptr;
     QLabel* label2_ = nullptr;
     QLabel* labelSelectedTool_ = nullptr;
+    QFont toolNameFont_;  // the label's own font
     TickTimer getInfo_;
     bool closeAllowed_ = false;
     int miniMapRedraws_ = 0;
     std::function<void(float x, float y)> palettePicked_;
     std::function<ViewScale()> viewScale_;
+    std::function<std::optional<ShownTerrain>()> terrain_;
+    std::optional<MapCell> boxTerrain_;  // the terrain tile in the box; none while it shows the selected tile
 };
 
 }  // namespace quelt

@@ -1451,13 +1451,17 @@ def check_terrain(display, a11y, report, program_dir, bin_dir, tiles, log):
         model()
         ed.wait_view("terrain: Ctrl+F fills the map with Grass")
         display.xdotool("key", "t")
-        report.check("terrain: T turns terrain painting on and the tool label says \"Terrain Paint\"",
-                     tool_label("Terrain Paint"))
+        report.check("terrain: T turns terrain painting on and the tool label says \"Terrain Paint: Grass\"",
+                     tool_label("Terrain Paint: Grass"))
         # Tile 11 (palette cell 1, 1) has Water at its top-left corner: a pick
-        # there chooses Water.
+        # there chooses Water, and the Selected Tile box shows Water's own
+        # tile, 15 (Water at all four corners).
         display.xdotool("mousemove", *ed.tool_point(PALETTE_X + TILE + 6, PALETTE_Y + TILE + 6), "click", 1)
         ed.selected = (TILE, TILE)
-        report.check("terrain: the palette pick selects the tile", wait_until(lambda: ed.preview_shows((TILE, TILE))))
+        report.check("terrain: the palette pick chooses Water: the tool label says so",
+                     tool_label("Terrain Paint: Water"))
+        report.check("terrain: ... and the Selected Tile box shows Water's own tile",
+                     wait_until(lambda: ed.preview_shows((5 * TILE, TILE))))
         ed.x.xdotool("mousemove", *ed.cell_point(5, 5), "click", 1)
         paint([(5, 5)])
         ed.wait_view("terrain: a click paints Water into the cell and the shore around it")
@@ -1475,6 +1479,8 @@ def check_terrain(display, a11y, report, program_dir, bin_dir, tiles, log):
         ed.wait_view("terrain: Ctrl+Z takes the pond back in one step")
         display.xdotool("key", "t")
         report.check("terrain: T again turns it off", tool_label("Normal Paint"))
+        report.check("terrain: ... and the Selected Tile box shows the picked tile again",
+                     wait_until(lambda: ed.preview_shows((TILE, TILE))))
         # A t typed into the Save prompt is text, not the terrain key.
         ed.prompt("ctrl+s", "tt.map")
         saved = os.path.join(program_dir, "tt.map")

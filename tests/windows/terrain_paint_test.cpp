@@ -111,7 +111,7 @@ TEST_F(TerrainPaintTest, TAndCtrlNTurnTerrainPaintingOnAndOff) {
     EXPECT_EQ(ToolLabel(), "Normal Paint");
     Key(Qt::Key_T);
     EXPECT_EQ(State().CurrentTool, "Terrain Paint");
-    EXPECT_EQ(ToolLabel(), "Terrain Paint");
+    EXPECT_EQ(ToolLabel(), "Terrain Paint: Grass");
     Key(Qt::Key_T);
     EXPECT_EQ(ToolLabel(), "Normal Paint");
     Key(Qt::Key_T);
@@ -122,8 +122,30 @@ TEST_F(TerrainPaintTest, TAndCtrlNTurnTerrainPaintingOnAndOff) {
     QApplication::setActiveWindow(&Tools());
     QTest::keyClick(&Tools(), Qt::Key_T);
     Settle();
-    EXPECT_EQ(ToolLabel(), "Terrain Paint");
+    EXPECT_EQ(ToolLabel(), "Terrain Paint: Grass");
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// While terrain painting is on, the tool label names the terrain and the
+// Selected Tile box shows the terrain's own tile (a tile of that one colour)
+// rather than the tile picked; back in Normal Paint both are as before.
+TEST_F(TerrainPaintTest, TheToolWindowShowsTheTerrainBeingPainted) {
+    const auto boxShows = [this](int id) {
+        return Tools().Selected().Image() == Tools().Storage().Image().copy(id % 10 * 32, id / 10 * 32, 32, 32);
+    };
+    Press(Tools().picDisplay(), QPointF(32 + 5, 32 + 5));  // tile 11: Water at its top-left corner
+    Settle();
+    EXPECT_TRUE(boxShows(11));
+    Key(Qt::Key_T);
+    EXPECT_EQ(ToolLabel(), "Terrain Paint: Water") << "the pick before T chose Water";
+    EXPECT_TRUE(boxShows(15)) << "all four corners Water";
+    Press(Tools().picDisplay(), QPointF(5, 32 + 5));  // tile 10's top-left quarter: Grass
+    Settle();
+    EXPECT_EQ(ToolLabel(), "Terrain Paint: Grass");
+    EXPECT_TRUE(boxShows(0)) << "all four corners Grass";
+    Key(Qt::Key_T);
+    EXPECT_EQ(ToolLabel(), "Normal Paint");
+    EXPECT_TRUE(boxShows(10));
 }
 
 TEST_F(TerrainPaintTest, TheGesturesPaintThePickedTerrainOneStepEach) {
@@ -237,6 +259,23 @@ TEST_F(DefaultTilesetTerrainTest, ItsGroundTerrainPaints) {
                                                            << water.TileY;
     Key(Qt::Key_Z, Ctrl);
     EXPECT_EQ(CellsChangedFrom(grass), 0);
+}
+
+// A terrain name too long for the tool label at its own font ("Dirt path")
+// is set smaller so that the whole name shows; Normal Paint keeps the font.
+TEST_F(DefaultTilesetTerrainTest, TheToolLabelShowsALongTerrainNameWhole) {
+    QLabel* label = Tools().LabelSelectedTool();
+    const QFont own = label->font();
+    Key(Qt::Key_T);
+    GetMap().Cell(3, 3) = TileOf(5);  // dirt path
+    Mouse(QEvent::MouseButtonPress, At(3, 3), Qt::MiddleButton, Qt::MiddleButton, NoKeys);
+    Mouse(QEvent::MouseButtonRelease, At(3, 3), Qt::MiddleButton, Qt::NoButton, NoKeys);
+    Settle();
+    ASSERT_EQ(ToolLabel(), "Terrain Paint: Dirt path");
+    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->contentsRect().width());
+    Key(Qt::Key_T);
+    EXPECT_EQ(ToolLabel(), "Normal Paint");
+    EXPECT_EQ(label->font(), own);
 }
 
 class NoTerrainTest : public TerrainPaintTest {

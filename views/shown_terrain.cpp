@@ -1,0 +1,16 @@
+#include "shown_terrain.h"
+
+namespace quelt {
+
+std::optional<ShownTerrain> ShowTerrain(const TerrainSet* set, TerrainColour colour) {
+    if (!set || colour == NoTerrain || colour > set->ColourCount()) return std::nullopt;
+    ShownTerrain shown{set->Colour(colour).name, std::nullopt};
+    const std::vector<int>& plain = set->TilesWith({colour, colour, colour, colour});
+    if (!plain.empty()) {
+        const TerrainTile& tile = set->Tiles()[static_cast<std::size_t>(plain.front())];
+        shown.tile = MapCell{tile.tileX, tile.tileY, CellUsed};
+    }
+    return shown;
+}
+
+}  // namespace quelt
