@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/geometry.h"
+#include "core/unmatched_reason.h"
 #include "views/cell_drawing.h"
 
 namespace quelt {
@@ -321,6 +322,16 @@ void CanvasInput::ChooseTerrainAt(const MapCell& cell, const CanvasPoint& at) {
     if (!place) return;
     terrain_.ChooseFrom(cell, static_cast<int>(at.x) - place->x, static_cast<int>(at.y) - place->y,
                         view.Scale().CellSize());
+}
+
+std::string CanvasInput::UnmatchedReasonAt(float x, float y) const {
+    if (!TerrainOn() || !terrain_.Set()) return {};
+    const QPoint first = host_.FirstCell();
+    for (const CellPlace& cell : terrain_.Unmatched())
+        if (gestures_.context.view.CellRect(cell.column, cell.row, first.x(), first.y())
+                .contains(static_cast<int>(x), static_cast<int>(y)))
+            return WhyUnmatched(gestures_.context.map, *terrain_.Set(), cell);
+    return {};
 }
 
 QRect CanvasInput::UnmatchedArea() const {

@@ -140,6 +140,9 @@ public:
     void ChooseTerrain(const MapCell& cell, int x, int y) { terrain_.ChooseFrom(cell, x, y, TileSize); }
     const TerrainBrush& Terrain() const { return terrain_; }
     void ToggleTerrain();
+    // Why the red-outlined cell at canvas position (x, y) has no matching
+    // tile; empty over any other cell and while terrain painting is off.
+    std::string UnmatchedReasonAt(float x, float y) const;
     const Stamp* HeldStamp() const { return gestures_.stamp.Held(); }
 
     // The view has just drawn the canvas anew at (firstColumn, firstRow): a

@@ -69,6 +69,8 @@ void MainWindow::BuildCanvas() {
     canvasWidget_->OnMouseMove([this](int b, float x, float y) { Canvas_MouseMove(b, x, y, canvasWidget_->Keys()); });
     canvasWidget_->OnMouseUp([this](int b, float x, float y) { Canvas_MouseUp(b, x, y, canvasWidget_->Keys()); });
     canvasWidget_->OnResize([this](QSize size) { view_.FitCanvasTo(size); });
+    canvasWidget_->OnToolTip(
+        [this](QPoint at) { return QString::fromStdString(input_.UnmatchedReasonAt(float(at.x()), float(at.y()))); });
 
     vScroll_ = new ScrollBar(Qt::Vertical, canvasWidget_);
     vScroll_->setObjectName("VScroll1");

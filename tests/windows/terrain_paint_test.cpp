@@ -2,7 +2,9 @@
 // Tiles.tsx read beside Tiles.bmp at start, T and Ctrl+N, the tool label,
 // the message when there is no terrain, a palette pick choosing the terrain
 // and the left gestures painting it, each one undo step.
+#include <QHelpEvent>
 #include <QLabel>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <filesystem>
@@ -276,6 +278,46 @@ TEST_F(DefaultTilesetTerrainTest, TheToolLabelShowsALongTerrainNameWhole) {
     Key(Qt::Key_T);
     EXPECT_EQ(ToolLabel(), "Normal Paint");
     EXPECT_EQ(label->font(), own);
+}
+
+// The pointer resting on a red-outlined cell shows why no tile matches it.
+// A dirt path led down to a beach one cell wide leaves no room for the Grass
+// that joins Dirt path to Sand: the cells beside its end stay unmatched.
+TEST_F(DefaultTilesetTerrainTest, ARedOutlinedCellTellsWhyInATooltip) {
+    Key(Qt::Key_F, Ctrl);  // Grass everywhere
+    Key(Qt::Key_T);
+    // A middle pick on a cell holding the terrain's plain tile chooses it;
+    // the pick reads the map, whose cell is then put back.
+    const auto choose = [this](int tile) {
+        GetMap().Cell(18, 13) = TileOf(tile);
+        Mouse(QEvent::MouseButtonPress, At(18, 13), Qt::MiddleButton, Qt::MiddleButton, NoKeys);
+        Mouse(QEvent::MouseButtonRelease, At(18, 13), Qt::MiddleButton, Qt::NoButton, NoKeys);
+        GetMap().Cell(18, 13) = TileOf(0);
+        Settle();
+    };
+    choose(2);
+    Drag(CtrlShift, {At(0, 6), At(15, 9)});
+    choose(4);
+    Drag(Shift, {At(0, 5), At(15, 5)});
+    choose(5);
+    Drag(Shift, {At(5, 1), At(5, 5)});
+    ASSERT_EQ(ToolLabel(), "Terrain Paint: Dirt path");
+    const auto rest = [this](QPointF at) {
+        QHelpEvent help(QEvent::ToolTip, at.toPoint(), Canvas()->mapToGlobal(at.toPoint()));
+        QApplication::sendEvent(Canvas(), &help);
+    };
+    // A tooltip that is not wanted goes away (Qt hides it on a timer of its own).
+    const auto tipGoes = [] { return testing::RunUntilQuiet([] { return QToolTip::isVisible(); }); };
+    rest(At(4, 5));
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text().toStdString(), "no tile joins Dirt path and Sand");
+    rest(At(10, 2));
+    EXPECT_TRUE(tipGoes()) << "a cell without an outline";
+    rest(At(4, 5));
+    ASSERT_TRUE(QToolTip::isVisible());
+    Key(Qt::Key_T);
+    rest(At(4, 5));
+    EXPECT_TRUE(tipGoes()) << "terrain painting is off: no outlines";
 }
 
 class NoTerrainTest : public TerrainPaintTest {
