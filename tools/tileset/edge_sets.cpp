@@ -203,10 +203,6 @@ void drawWall(Tile& t, unsigned mask) {
     });
 }
 
-QString Hex(Col c) {
-    return QString::asprintf("#%02x%02x%02x", int(std::lround(c.r)), int(std::lround(c.g)), int(std::lround(c.b)));
-}
-
 // Tiled lists an edge set's colours from the top edge clockwise, corners
 // between edges; in an edge set the corners stay 0. Colour 1 is Grass,
 // colour 2 the structure.
@@ -251,12 +247,12 @@ void WriteEdgeSets(QXmlStreamWriter& xml, int firstId, const std::vector<int>& g
         xml.writeAttribute("tile", QString::number(straight));
         xml.writeEmptyElement("wangcolor");
         xml.writeAttribute("name", "Grass");
-        xml.writeAttribute("color", Hex(grass.base));
+        xml.writeAttribute("color", QString::fromStdString(Hex(grass.base)));
         xml.writeAttribute("tile", QString::number(grassTiles.front()));
         xml.writeAttribute("probability", "1");
         xml.writeEmptyElement("wangcolor");
         xml.writeAttribute("name", kind.colourName);
-        xml.writeAttribute("color", Hex(kind.colour));
+        xml.writeAttribute("color", QString::fromStdString(Hex(kind.colour)));
         xml.writeAttribute("tile", QString::number(straight));
         xml.writeAttribute("probability", "1");
         for (int id : grassTiles) {

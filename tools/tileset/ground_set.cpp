@@ -141,10 +141,6 @@ QString WangId(const GroundTile& tile) {
     return QString("0,%1,0,%2,0,%3,0,%4").arg(topRight).arg(bottomRight).arg(bottomLeft).arg(topLeft);
 }
 
-QString Hex(Col c) {
-    return QString::asprintf("#%02x%02x%02x", int(std::lround(c.r)), int(std::lround(c.g)), int(std::lround(c.b)));
-}
-
 }  // namespace
 
 std::vector<GroundTile> GroundTiles() {
@@ -199,7 +195,7 @@ std::string GroundTsx(const std::string& imageName, int rows) {
         kind.draw(plain);
         xml.writeEmptyElement("wangcolor");
         xml.writeAttribute("name", kind.name);
-        xml.writeAttribute("color", Hex(plain.base));
+        xml.writeAttribute("color", QString::fromStdString(Hex(plain.base)));
         xml.writeAttribute("tile", QString::number(kind.tileId));
         xml.writeAttribute("probability", "1");
     }
