@@ -394,6 +394,18 @@ std::vector<uint8_t> CornersOfColour(const Map& map, const TerrainSet& set, Terr
     return seen;
 }
 
+// A cell in no set: the cells that hold its tile, 4-connected, are painted
+// with the terrain, so that deep water or an empty map takes it at once.
+TerrainChange PaintTileRegion(Map& map, const TerrainSet& set, TerrainColour terrain, CellPlace start) {
+    std::vector<CellPlace> cells;
+    const std::size_t columns = static_cast<std::size_t>(map.Columns());
+    for (const CellSpan& span : FloodSpans(map, start))
+        for (std::size_t at = span.first; at < std::size_t(span.first) + span.count; ++at)
+            cells.push_back({static_cast<int>(at % columns), static_cast<int>(at / columns)});
+    if (cells.empty()) return {};
+    return TerrainPainter(set, terrain).PaintCells(map, cells);
+}
+
 }  // namespace
 
 // The region is found on the corner grid. Cells of the set whose four
@@ -403,7 +415,7 @@ std::vector<uint8_t> CornersOfColour(const Map& map, const TerrainSet& set, Terr
 // exactly as if the whole region had been given to it.
 TerrainChange FloodTerrain(Map& map, const TerrainSet& set, TerrainColour terrain, CellPlace start) {
     const std::optional<Corners> own = CellCorners(map, set, start);
-    if (!own) return {};
+    if (!own) return PaintTileRegion(map, set, terrain, start);
     const TerrainColour colour = (*own)[0];
     for (TerrainColour c : *own)
         if (c != colour) return {};

@@ -91,8 +91,10 @@ private:
 // The terrain flood: on a cell whose four corners are one colour, gives the
 // 4-connected region of corners of that colour around it the terrain, as
 // TerrainPainter::PaintCorners does. A corner's colour is the one the cells
-// of the set around it agree on. On any other cell, or with the cell's own
-// terrain, nothing changes.
+// of the set around it agree on. On a cell in no set (an empty cell too),
+// the 4-connected region of cells holding its tile is painted with the
+// terrain, as TerrainPainter::PaintCells paints it. On any other cell, or
+// with the cell's own terrain, nothing changes.
 TerrainChange FloodTerrain(Map& map, const TerrainSet& set, TerrainColour terrain, CellPlace start);
 
 }  // namespace quelt
