@@ -183,6 +183,25 @@ TEST_F(TerrainPaintTest, TheGesturesPaintThePickedTerrainOneStepEach) {
     }
 }
 
+// A Ctrl+click on a tile in no set paints the terrain into the cells that
+// hold that tile, and the cells around them join it: one step.
+TEST_F(TerrainPaintTest, ACtrlClickOnATileInNoSetPaintsItsRegion) {
+    Key(Qt::Key_F, Ctrl);  // Grass everywhere
+    Key(Qt::Key_T);
+    Press(Tools().picDisplay(), QPointF(32 + 5, 32 + 5));  // Water
+    Settle();
+    for (int row = 4; row < 7; ++row)
+        for (int column = 4; column < 7; ++column) GetMap().Cell(column, row) = TileOf(25);  // in no set
+    const Map before = GetMap();
+    const std::size_t steps = program->History().UndoSteps();
+    Drag(Ctrl, {At(5, 5)});
+    EXPECT_EQ(CellsChangedFrom(before), 5 * 5) << "the 3 x 3 cells and the ring around them";
+    EXPECT_EQ(GetMap().Cell(5, 5), TileOf(15));
+    EXPECT_EQ(program->History().UndoSteps(), steps + 1);
+    Key(Qt::Key_Z, Ctrl);
+    EXPECT_EQ(CellsChangedFrom(before), 0);
+}
+
 // At 8 px, reached with two notches of Ctrl+wheel toward the user, the
 // gestures paint the terrain at the cells under the pointer, and a middle
 // pick chooses the terrain by the quarter of the 8 px cell it lands in.
