@@ -325,12 +325,13 @@ void CanvasInput::ChooseTerrainAt(const MapCell& cell, const CanvasPoint& at) {
 }
 
 std::string CanvasInput::UnmatchedReasonAt(float x, float y) const {
-    if (!TerrainOn() || !terrain_.Set()) return {};
+    const TerrainBrush& brush = Terrain();
+    if (!TerrainOn() || !brush.Set()) return {};
     const QPoint first = host_.FirstCell();
-    for (const CellPlace& cell : terrain_.Unmatched())
+    for (const CellPlace& cell : brush.Unmatched())
         if (gestures_.context.view.CellRect(cell.column, cell.row, first.x(), first.y())
                 .contains(static_cast<int>(x), static_cast<int>(y)))
-            return WhyUnmatched(gestures_.context.map, *terrain_.Set(), cell);
+            return WhyUnmatched(gestures_.context.map, *brush.Set(), cell);
     return {};
 }
 
