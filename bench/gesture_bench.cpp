@@ -7,6 +7,7 @@
 
 #include <malloc.h>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +49,8 @@ struct Editor {
 
     Editor(Map m, Tiles kind, int column = 35, int row = 24)
         : map(std::move(m)), tiles(MakeTiles(kind)), firstColumn(column), firstRow(row) {
+        for (PaintPath* path : std::initializer_list<PaintPath*>{&gestures.flood, &gestures.line, &gestures.rectangle})
+            path->Use(gestures.tile);
         view.DrawMap(firstColumn, firstRow);
     }
     void Select(const MapCell& cell) {

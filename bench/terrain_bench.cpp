@@ -30,7 +30,7 @@
 #include "platform/surface.h"
 #include "views/map_view.h"
 #include "views/minimap.h"
-#include "views/terrain_gestures.h"
+#include "views/paint_gestures.h"
 
 namespace quelt {
 namespace {
@@ -119,8 +119,8 @@ Map MakeMap(const SetUnderTest& s, Cells kind) {
     return map;
 }
 
-// The view, the minimap and the terrain gestures over one map, as the
-// editor has them.
+// The view, the minimap and the gestures painting terrain over one map, as
+// the editor has them.
 struct Editor {
     Map map;
     EditorState state;
@@ -129,14 +129,15 @@ struct Editor {
     Surface tiles;
     Surface miniMap{minimap::Width, minimap::Height, Qt::black};
     MapView view{map, state, canvas, tiles};
-    GestureContext context{map, state, history, view, canvas, [this] { view.DrawMap(firstColumn, firstRow); }};
-    TerrainBrush brush;
-    TerrainGestures gestures{context, brush};
+    PaintGestures gestures{{map, state, history, view, canvas, [this] { view.DrawMap(firstColumn, firstRow); }}};
+    TerrainBrush& brush = gestures.brush;
     int firstColumn = 35;
     int firstRow = 24;
 
     Editor(const SetUnderTest& s, Map m, Pixels kind) : map(std::move(m)), tiles(MakeTiles(kind, s.width, s.height)) {
         brush.SetSets({s.set}, "");
+        gestures.stroke.Use(gestures.terrain);
+        gestures.flood.Use(gestures.terrain);
         view.DrawMap(firstColumn, firstRow);
     }
     void Choose(TerrainColour colour) {

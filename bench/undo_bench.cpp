@@ -104,8 +104,11 @@ void History_1000SingleCellStrokes(benchmark::State& loop) {
         {
             EditHistory history;
             for (std::size_t n = 0; n < 1000; ++n) {
-                history.BeginStroke(map);
-                map.Cells()[n].TileX = static_cast<int16_t>(map.Cells()[n].TileX ^ 32);
+                CellPatch cell;
+                MapCell painted = map.Cells()[n];
+                painted.TileX = static_cast<int16_t>(painted.TileX ^ 32);
+                cell.Set(n, painted);
+                history.PaintStroke(map, cell);
                 history.EndStroke(map);
             }
             heap = liveHeapBytes - before;

@@ -31,7 +31,11 @@ public:
         std::uint32_t& slot = slotOf_[index];
         if (slot == NoSlot) {
             slot = static_cast<std::uint32_t>(cells_.size());
-            cells_.push_back({index, cell});
+            // Each field is written in place: a cell built aside and copied in
+            // is read back whole before its parts have landed, which stalls.
+            PatchCell& added = cells_.emplace_back();
+            added.index = index;
+            added.cell = cell;
         } else {
             cells_[slot].cell = cell;
         }
@@ -39,11 +43,19 @@ public:
 
     // The new value of cell `index`, or null when the patch leaves it.
     const MapCell* Find(std::size_t index) const {
-        if (index >= slotOf_.size() || slotOf_[index] == NoSlot) return nullptr;
-        return &cells_[slotOf_[index]].cell;
+        const std::size_t at = PlaceOf(index);
+        return at == None ? nullptr : &cells_[at].cell;
+    }
+    // Where cell `index` stands in Cells(), or None when the patch leaves it.
+    static constexpr std::size_t None = static_cast<std::size_t>(-1);
+    std::size_t PlaceOf(std::size_t index) const {
+        if (index >= slotOf_.size() || slotOf_[index] == NoSlot) return None;
+        return slotOf_[index];
     }
 
     const std::vector<PatchCell>& Cells() const { return cells_; }
+    // How many map cells the patch has room for without growing.
+    std::size_t Room() const { return slotOf_.size(); }
     bool Empty() const { return cells_.empty(); }
     std::size_t Size() const { return cells_.size(); }
 

@@ -2,16 +2,52 @@
 
 namespace quelt {
 
-void EditHistory::BeginStroke(const Map& map) {
-    if (inStroke_) return;
-    strokeStart_ = map.Cells();  // reuses the buffer of the last stroke
-    inStroke_ = true;
+void EditHistory::PaintStroke(Map& map, const CellPatch& patch) {
+    std::vector<MapCell>& cells = map.Cells();
+    if (!inStroke_) {
+        // Reuses the room of the last stroke.
+        strokeBefore_.Clear();
+        inStroke_ = true;
+    }
+    for (const PatchCell& written : patch.Cells()) {
+        if (written.index >= cells.size()) continue;
+        MapCell& cell = cells[written.index];
+        if (!strokeBefore_.Find(written.index)) strokeBefore_.Set(written.index, cell);
+        cell = written.cell;
+    }
 }
 
 void EditHistory::EndStroke(const Map& map) {
     if (!inStroke_) return;
     inStroke_ = false;
-    Record(strokeStart_, map.Cells());
+    const std::vector<MapCell>& after = map.Cells();
+    std::vector<CellChange> changes;
+    for (const PatchCell& before : strokeBefore_.Cells())
+        if (before.index < after.size() && before.cell != after[before.index])
+            changes.push_back({static_cast<uint32_t>(before.index), before.cell, after[before.index]});
+    strokeBefore_.Clear();
+    KeepChanges(after, std::move(changes));
+}
+
+bool EditHistory::Commit(Map& map, const CellPatch& patch) {
+    EndStroke(map);
+    std::vector<MapCell>& cells = map.Cells();
+    std::vector<CellChange> changes;
+    changes.reserve(patch.Size());
+    for (const PatchCell& written : patch.Cells()) {
+        if (written.index >= cells.size()) continue;
+        MapCell& cell = cells[written.index];
+        if (cell == written.cell) continue;
+        changes.push_back({static_cast<uint32_t>(written.index), cell, written.cell});
+        cell = written.cell;
+    }
+    if (changes.empty()) return false;
+    KeepChanges(cells, std::move(changes));
+    return true;
+}
+
+void EditHistory::KeepChanges(const std::vector<MapCell>& after, std::vector<CellChange> changes) {
+    if (!changes.empty()) Keep(StepOfChanges(after, std::move(changes)));
 }
 
 bool EditHistory::RecordCommand(Map& map, const std::function<void()>& command) {
@@ -28,25 +64,6 @@ bool EditHistory::RecordFill(Map& map, const std::function<std::optional<FillSte
     std::optional<FillStep> step = fill();
     if (!step) return false;
     Keep(std::move(*step));
-    return true;
-}
-
-bool EditHistory::RecordCells(Map& map, const std::function<std::vector<std::size_t>()>& edit) {
-    EndStroke(map);
-    commandStart_ = map.Cells();  // reuses the buffer of the last edit
-    const std::vector<std::size_t> written = edit();
-    const std::vector<MapCell>& after = map.Cells();
-    if (after.size() != commandStart_.size()) {  // a new map: nothing to compare with, but a change
-        Changed();
-        return true;
-    }
-    std::vector<CellChange> changes;
-    changes.reserve(written.size());
-    for (const std::size_t index : written)
-        if (index < after.size() && commandStart_[index] != after[index])
-            changes.push_back({static_cast<uint32_t>(index), commandStart_[index], after[index]});
-    if (changes.empty()) return false;
-    Keep(StepOfChanges(commandStart_, after, std::move(changes)));
     return true;
 }
 

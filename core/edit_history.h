@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/cell_patch.h"
 #include "core/edit_steps.h"
 #include "core/map.h"
 #include "core/map_cell.h"
@@ -14,11 +15,12 @@
 namespace quelt {
 
 // Undo and redo for the map. A step (edit_steps.h) is one paint stroke
-// (press to release), one command that changed the map (Clear, Fill, Load)
-// or one flood. Each step keeps only what changed: the changed cells with
-// their old and new values, or, where most of the map changed, the old and
-// the new map packed, whichever is smaller; a flood its spans with their old
-// cells. Steps that change nothing are not kept. The oldest steps go once
+// (press to release), one patch a gesture wrote (a line, a rectangle, a
+// terrain flood), one command that changed the map (Clear, Fill, Load) or one
+// flood. Each step keeps only what changed: the changed cells with their old
+// and new values, or, where most of the map changed, the old and the new map
+// packed, whichever is smaller; a flood its spans with their old cells.
+// Steps that change nothing are not kept. The oldest steps go once
 // more than `maxSteps` are kept or they hold more than `maxBytes`. The
 // history writes the map only to undo and redo its steps.
 class EditHistory {
@@ -30,13 +32,20 @@ public:
         : maxSteps_(maxSteps),
           maxBytes_(maxBytes) {}
 
-    // A paint stroke: the map as it was at the first paint is kept until the
-    // stroke ends, and the step holds the cells that differ from it then,
-    // however often the stroke crossed them. Beginning an open stroke does
-    // nothing, so every paint may begin one.
-    void BeginStroke(const Map& map);
+    // A paint stroke, whose patch grows move by move: each call writes
+    // `patch` into the map, and the open step keeps the value each cell had
+    // before the stroke first wrote it. EndStroke keeps the cells that then
+    // differ from those values as one step, however often the stroke crossed
+    // them. The first paint opens the stroke, so every paint may be one.
+    void PaintStroke(Map& map, const CellPatch& patch);
     void EndStroke(const Map& map);
     bool InStroke() const { return inStroke_; }
+
+    // Writes `patch` into the map and keeps the cells whose value it changed
+    // as one step: a gesture's whole patch (a line, a rectangle, a terrain
+    // flood), so that the map is never copied or compared whole. An open
+    // stroke ends first. Returns whether the map changed.
+    bool Commit(Map& map, const CellPatch& patch);
 
     // Runs a command that may change the map and keeps what it changed as one
     // step. An open stroke ends first. Returns whether the map changed.
@@ -48,13 +57,6 @@ public:
     // so that the rest of the map is never copied or compared. An open
     // stroke ends first. Returns whether the map changed.
     bool RecordFill(Map& map, const std::function<std::optional<FillStep>()>& fill);
-
-    // Runs `edit`, an edit that writes the map itself and returns the
-    // indices of the cells it wrote (each once, in any order), and keeps
-    // those among them whose value changed as one step: an edit that knows
-    // where it wrote, so that the map is copied but never compared or packed
-    // whole. An open stroke ends first. Returns whether the map changed.
-    bool RecordCells(Map& map, const std::function<std::vector<std::size_t>()>& edit);
 
     // Each ends an open stroke first, then takes back (puts back) the newest
     // step, cell values exactly as they were. False when there is none.
@@ -74,6 +76,8 @@ public:
 
 private:
     void Record(const std::vector<MapCell>& before, const std::vector<MapCell>& after);
+    // Keeps `changes` (not in any order) over the map as `after` holds it.
+    void KeepChanges(const std::vector<MapCell>& after, std::vector<CellChange> changes);
     void Keep(EditStep step);
     bool Move(std::deque<EditStep>& from, std::deque<EditStep>& to, bool forward, Map& map);
     void Changed();
@@ -83,8 +87,7 @@ private:
     std::deque<EditStep> undo_;
     std::deque<EditStep> redo_;
     std::size_t bytes_ = 0;
-    std::vector<MapCell> strokeStart_;   // the map when the open stroke began
-    std::vector<MapCell> commandStart_;  // the map before RecordCells' edit
+    CellPatch strokeBefore_;  // the open stroke's cells, each with its value before the stroke
     bool inStroke_ = false;
     std::uint64_t changes_ = 0;
     std::function<void()> onChange_;

@@ -38,10 +38,17 @@ std::optional<EditStep> StepBetween(const std::vector<MapCell>& before, const st
     return EditStep(CellsStep(ChangedCells(before, after, changed)));
 }
 
-EditStep StepOfChanges(const std::vector<MapCell>& before, const std::vector<MapCell>& after,
-                       std::vector<CellChange> changes) {
-    std::optional<EditStep> packed = PackedStepWithin(before, after, changes.size() * sizeof(CellChange));
-    if (packed) return std::move(*packed);
+EditStep StepOfChanges(const std::vector<MapCell>& after, std::vector<CellChange> changes) {
+    std::sort(changes.begin(), changes.end(),
+              [](const CellChange& a, const CellChange& b) { return a.index < b.index; });
+    const std::size_t budget = changes.size() * sizeof(CellChange);
+    std::optional<PackedCells> packedBefore = PackCellsBefore(after, changes, budget);
+    if (packedBefore) {
+        const std::size_t beforeBytes = PackedBytes(*packedBefore);
+        std::optional<PackedCells> packedAfter =
+            beforeBytes < budget ? PackCells(after, budget - beforeBytes) : std::nullopt;
+        if (packedAfter) return EditStep(WholeMapStep(std::move(*packedBefore), std::move(*packedAfter)));
+    }
     return EditStep(CellsStep(std::move(changes)));
 }
 

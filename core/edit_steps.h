@@ -100,9 +100,10 @@ private:
 // cells (once most of the map changed, or the maps are long runs), else
 // that list. Nothing where no cell changed.
 std::optional<EditStep> StepBetween(const std::vector<MapCell>& before, const std::vector<MapCell>& after);
-// The same where the changed cells are known (`changes`, not empty).
-EditStep StepOfChanges(const std::vector<MapCell>& before, const std::vector<MapCell>& after,
-                       std::vector<CellChange> changes);
+// The same where the changed cells are known (`changes`, not empty, in any
+// order, each index within `after`): `after` is the map they were written
+// into, and the map before them is never made.
+EditStep StepOfChanges(const std::vector<MapCell>& after, std::vector<CellChange> changes);
 // Both maps packed, when that takes less than `budget` bytes; else nothing.
 std::optional<EditStep> PackedStepWithin(const std::vector<MapCell>& before, const std::vector<MapCell>& after,
                                          std::size_t budget);

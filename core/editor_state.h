@@ -15,6 +15,11 @@ constexpr const char* NormalPaintTool = "Normal Paint";
 // The tool while terrain painting is on (the T key).
 constexpr const char* TerrainPaintTool = "Terrain Paint";
 
+// The canvas's tools. The tool in use is set in one place (CanvasInput's
+// SetTool), which writes its label into CurrentTool.
+enum class Tool { NormalPaint, TerrainPaint };
+constexpr const char* LabelOf(Tool tool) { return tool == Tool::TerrainPaint ? TerrainPaintTool : NormalPaintTool; }
+
 // The values the two windows share. One instance lives for the whole run;
 // both windows read and write it directly (everything runs on one thread).
 struct EditorState {
@@ -24,7 +29,7 @@ struct EditorState {
     int16_t SelTileY = 0;
     float MouseX = 0.0f;    // last mouse position over the main canvas, in pixels
     float MouseY = 0.0f;
-    std::string CurrentTool;
+    std::string CurrentTool;  // the label of the tool in use (LabelOf)
     int16_t MiniMapDirty = FalseFlag;
     int16_t MapScreensX = DefaultMapScreens;
     int16_t MapScreensY = DefaultMapScreens;

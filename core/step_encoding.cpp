@@ -125,6 +125,11 @@ CellRuns RunEncoder::Finish() {
 }
 
 std::optional<PackedCells> PackCells(const std::vector<MapCell>& cells, std::size_t budget) {
+    return PackCellsBefore(cells, {}, budget);
+}
+
+std::optional<PackedCells> PackCellsBefore(const std::vector<MapCell>& cells, const std::vector<CellChange>& changes,
+                                           std::size_t budget) {
     const std::size_t asCells = sizeof(PackedCells) + cells.size() * sizeof(MapCell);
     const std::size_t room = std::min(budget, asCells);
     if (room < sizeof(PackedCells)) return std::nullopt;
@@ -132,9 +137,21 @@ std::optional<PackedCells> PackCells(const std::vector<MapCell>& cells, std::siz
     // cells: the scan stops there, which it soon does on a map of random tiles.
     const std::size_t mostRuns = (room - sizeof(PackedCells)) / (sizeof(MapCell) + sizeof(uint32_t));
     RunEncoder encoder(mostRuns);
-    if (encoder.Add(cells.data(), cells.data() + cells.size())) return PackedCells{encoder.Finish()};
-    if (asCells <= budget) return PackedCells{cells};
-    return std::nullopt;
+    // The cells between two changed ones as they are, each changed one as it
+    // was before.
+    bool fits = true;
+    std::size_t from = 0;
+    for (const CellChange& change : changes) {
+        fits = fits && encoder.Add(cells.data() + from, cells.data() + change.index) &&
+               encoder.Add(&change.before, &change.before + 1);
+        from = change.index + std::size_t{1};
+    }
+    fits = fits && encoder.Add(cells.data() + from, cells.data() + cells.size());
+    if (fits) return PackedCells{encoder.Finish()};
+    if (asCells > budget) return std::nullopt;
+    std::vector<MapCell> plain = cells;
+    for (const CellChange& change : changes) plain[change.index] = change.before;
+    return PackedCells{std::move(plain)};
 }
 
 std::size_t PackedBytes(const PackedCells& packed) {

@@ -83,6 +83,12 @@ struct CellChange {
     MapCell after;
 };
 
+// PackCells of the map as it was before `changes` (in storage order, each
+// index within `cells`) were written into `cells`; the old map is read from
+// the two, never made.
+std::optional<PackedCells> PackCellsBefore(const std::vector<MapCell>& cells, const std::vector<CellChange>& changes,
+                                           std::size_t budget);
+
 // How many cells differ between two states of one map (same size).
 std::size_t CountChangedCells(const std::vector<MapCell>& before, const std::vector<MapCell>& after);
 // The cells that differ, in storage order; `count` is how many there are.

@@ -9,14 +9,9 @@
 #include <vector>
 
 #include "core/map_cell.h"
+#include "core/wang_id.h"
 
 namespace quelt {
-
-// A terrain colour's number in its set: 1 for the first colour, as Tiled
-// numbers them; 0 means "no colour".
-using TerrainColour = uint8_t;
-constexpr TerrainColour NoTerrain = 0;
-constexpr int MaxTerrainColours = 254;
 
 // The four corners of a tile, clockwise from the top-left.
 enum CornerIndex { TopLeft = 0, TopRight = 1, BottomRight = 2, BottomLeft = 3 };

@@ -30,12 +30,13 @@ CanvasInput::CanvasInput(Map& map, EditorState& state, EditHistory& history, Map
       tiles_(tiles),
       state_(state),
       host_(host),
-      gestures_({map, state, history, view, canvas, [&host] { host.Redraw(); }}) {
+      gestures_({map, state, history, view, canvas, [&host] { host.Redraw(); }}),
+      cursor_(view.Scale()) {
     gestures_.capture.OnPick([this, &host](const MapCell& cell) {
         host.PickTile(cell);
         ChooseTerrainAt(cell, middlePress_);
     });
-    terrainGestures_.pick.OnPick([this, &host](const MapCell& cell, const CanvasPoint& at) {
+    gestures_.pick.OnPick([this, &host](const MapCell& cell, const CanvasPoint& at) {
         host.PickTile(cell);
         ChooseTerrainAt(cell, at);
     });
@@ -43,26 +44,43 @@ CanvasInput::CanvasInput(Map& map, EditorState& state, EditHistory& history, Map
 
 void CanvasInput::SetDragDistance(int pixels) {
     gestures_.capture.SetDragDistance(pixels);
-    gestures_.stamp.SetDragDistance(pixels);
+    gestures_.stroke.SetDragDistance(pixels);
 }
 
 PaintGesture* CanvasInput::GestureFor(int button, Qt::KeyboardModifiers keys) {
-    const bool ctrl = keys & Qt::ControlModifier;
-    const bool shift = keys & Qt::ShiftModifier;
-    if (button == mouse_button::Left && TerrainOn()) {
-        TerrainGestures& terrain = terrainGestures_;
-        if (ctrl) return shift ? static_cast<PaintGesture*>(&terrain.rectangle) : &terrain.flood;
-        return shift ? static_cast<PaintGesture*>(&terrain.line) : &terrain.stroke;
-    }
-    if (button == mouse_button::Middle && !ctrl && TerrainOn()) return &terrainGestures_.pick;
+    // The left button's paths, by the modifiers held at the press.
+    struct PathRow {
+        Qt::KeyboardModifiers keys;
+        PaintPath* path;
+    };
+    const PathRow paths[] = {
+        {Qt::NoModifier, &gestures_.stroke},
+        {Qt::ShiftModifier, &gestures_.line},
+        {Qt::ControlModifier, &gestures_.flood},
+        {Qt::ControlModifier | Qt::ShiftModifier, &gestures_.rectangle},
+    };
+    const Qt::KeyboardModifiers held = keys & (Qt::ControlModifier | Qt::ShiftModifier);
     if (button == mouse_button::Left) {
-        if (state_.CurrentTool != NormalPaintTool) return nullptr;
-        if (ctrl) return shift ? static_cast<PaintGesture*>(&gestures_.rectangle) : &gestures_.flood;
-        return shift ? &gestures_.line : &gestures_.Plain();
+        for (const PathRow& row : paths)
+            if (row.keys == held) {
+                row.path->Use(SourceFor(*row.path));
+                return row.path;
+            }
+        return nullptr;
     }
-    if (button == mouse_button::Middle)
-        return ctrl ? static_cast<PaintGesture*>(&gestures_.replace) : &gestures_.capture;
+    if (button == mouse_button::Middle) {
+        if (held & Qt::ControlModifier) return &gestures_.replace;
+        return TerrainOn() ? static_cast<PaintGesture*>(&gestures_.pick) : &gestures_.capture;
+    }
     return nullptr;
+}
+
+// Terrain Paint paints the terrain along every path; Normal Paint a held
+// stamp along the pointer, and else the selected tile.
+CellSource& CanvasInput::SourceFor(const PaintPath& path) {
+    if (TerrainOn()) return gestures_.terrain;
+    if (&path == &gestures_.stroke && gestures_.stamp.Held()) return gestures_.stamp;
+    return gestures_.tile;
 }
 
 CanvasPoint CanvasInput::At(float x, float y) const {
@@ -111,15 +129,16 @@ void CanvasInput::Move(int buttons, float x, float y, Qt::KeyboardModifiers) {
         UpdateOutline();
         return;
     }
-    const bool leftAlone = buttons == mouse_button::Left && (state_.CurrentTool == NormalPaintTool || TerrainOn());
+    const bool leftAlone = buttons == mouse_button::Left;
     if (!held_ && leftAlone) {
-        held_ = TerrainOn() ? static_cast<PaintGesture*>(&terrainGestures_.stroke) : &gestures_.Plain();
+        gestures_.stroke.Use(SourceFor(gestures_.stroke));
+        held_ = &gestures_.stroke;
         heldButton_ = mouse_button::Left;
         heldWithoutPress_ = true;
     }
     if (held_ && (!heldWithoutPress_ || leftAlone)) {
         held_->Move(At(x, y));
-        if (heldWithoutPress_) SetCursorColour(CursorSquare::PaintingColour);
+        if (heldWithoutPress_ && held_ != &ended_) SetCursorColour(CursorSquare::PaintingColour);
     }
     UpdateOutline();
 }
@@ -214,15 +233,18 @@ void CanvasInput::ScrollBy(int columns, int rows) {
 void CanvasInput::MoveView(const ViewPlace& place) {
     const ViewPlace now = Place();
     if (place.scale == now.scale && place.firstColumn == now.firstColumn && place.firstRow == now.firstRow) return;
+    const QRect before = cursor_.Bounds();
     host_.MoveView(place);
+    // A gesture held goes on from the cell now under the pointer.
+    if (held_) held_->ViewMoved(At(state_.MouseX, state_.MouseY));
     // A pan goes on from here in cells of the new size.
     if (panning_ && place.scale != now.scale) {
         panFrom_ = QPointF(state_.MouseX, state_.MouseY);
         panFirst_ = QPoint(place.firstColumn, place.firstRow);
     }
     // The cursor square takes the new size over the cell under the pointer.
-    const QRect before = cursor_.Bounds();
-    if (cursor_.SetScale(place.scale, state_.MouseX, state_.MouseY)) {
+    cursor_.Resnap(state_.MouseX, state_.MouseY);
+    if (cursor_.Bounds() != before) {
         host_.UpdateOverlay(before);
         host_.UpdateOverlay(cursor_.Bounds());
     }
@@ -263,7 +285,7 @@ void CanvasInput::Escape() {
 // gesture left it, which the command changes.
 void CanvasInput::CancelGesture() {
     if (held_) held_->Cancel();
-    terrain_.SetUnmatched({});
+    gestures_.brush.SetUnmatched({});
     UpdateOutline();
 }
 
@@ -291,27 +313,33 @@ void CanvasInput::Redraw(int firstColumn, int firstRow) {
 }
 
 void CanvasInput::SetTerrain(std::vector<TerrainSet> sets, std::string problem) {
-    terrain_.SetSets(std::move(sets), std::move(problem));
+    gestures_.brush.SetSets(std::move(sets), std::move(problem));
     UpdateOutline();
 }
 
-// With no usable terrain nothing changes but the message. Turning terrain
-// painting on or off ends a gesture in progress, and turning it on drops a
-// held stamp.
+void CanvasInput::SetTool(Tool tool) {
+    if (tool != tool_) {
+        // The drag in progress ends here; its release will come all the same.
+        if (held_) {
+            held_->Cancel();
+            held_ = &ended_;
+            SetCursorColour(CursorSquare::RestColour);
+        }
+        gestures_.brush.SetUnmatched({});
+        if (tool == Tool::TerrainPaint) gestures_.stamp.Drop();
+        tool_ = tool;
+    }
+    state_.CurrentTool = LabelOf(tool);
+    UpdateOutline();
+}
+
 void CanvasInput::ToggleTerrain() {
-    if (!TerrainOn() && !terrain_.Usable()) {
+    if (!TerrainOn() && !gestures_.brush.Usable()) {
         Interrupt();
-        host_.TerrainUnavailable(terrain_.Problem());
+        host_.TerrainUnavailable(gestures_.brush.Problem());
         return;
     }
-    CancelGesture();
-    if (TerrainOn()) {
-        state_.CurrentTool = NormalPaintTool;
-    } else {
-        gestures_.stamp.Drop();
-        state_.CurrentTool = TerrainPaintTool;
-    }
-    UpdateOutline();
+    SetTool(TerrainOn() ? Tool::NormalPaint : Tool::TerrainPaint);
 }
 
 void CanvasInput::ChooseTerrainAt(const MapCell& cell, const CanvasPoint& at) {
@@ -320,7 +348,7 @@ void CanvasInput::ChooseTerrainAt(const MapCell& cell, const CanvasPoint& at) {
     const MapView& view = gestures_.context.view;
     const auto place = view.CellAt(at.x, at.y, at.firstColumn, at.firstRow);
     if (!place) return;
-    terrain_.ChooseFrom(cell, static_cast<int>(at.x) - place->x, static_cast<int>(at.y) - place->y,
+    gestures_.brush.ChooseFrom(cell, static_cast<int>(at.x) - place->x, static_cast<int>(at.y) - place->y,
                         view.Scale().CellSize());
 }
 
@@ -339,7 +367,7 @@ QRect CanvasInput::UnmatchedArea() const {
     QRect area;
     if (!TerrainOn()) return area;
     const QPoint first = host_.FirstCell();
-    for (const CellPlace& cell : terrain_.Unmatched())
+    for (const CellPlace& cell : gestures_.brush.Unmatched())
         area |= gestures_.context.view.CellRect(cell.column, cell.row, first.x(), first.y());
     return area;
 }
@@ -349,7 +377,7 @@ void CanvasInput::DrawOverlay(QPainter& painter) const {
         const QPoint first = host_.FirstCell();
         const MapView& view = gestures_.context.view;
         const int width = UnmatchedOutlineWidth(view.Scale());
-        for (const CellPlace& cell : terrain_.Unmatched())
+        for (const CellPlace& cell : gestures_.brush.Unmatched())
             DrawOutline(painter, view.CellRect(cell.column, cell.row, first.x(), first.y()), width,
                         UnmatchedOutlineColour);
     }
@@ -399,9 +427,9 @@ void CanvasInput::UpdateOutline() {
         const int size = gestures_.context.view.Scale().CellSize();
         outline = QRect(cursor_.Bounds().topLeft(), QSize(held->Columns() * size, held->Rows() * size));
     }
-    const bool shown = TerrainOn() && !terrain_.Unmatched().empty();
+    const bool shown = TerrainOn() && !gestures_.brush.Unmatched().empty();
     if (shown || !shownUnmatched_.empty()) {
-        const std::vector<CellPlace> now = shown ? terrain_.Unmatched() : std::vector<CellPlace>{};
+        const std::vector<CellPlace> now = shown ? gestures_.brush.Unmatched() : std::vector<CellPlace>{};
         const QRect area = UnmatchedArea();
         if (now != shownUnmatched_ || area != unmatchedArea_) {
             host_.UpdateOverlay(unmatchedArea_);

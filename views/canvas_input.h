@@ -17,7 +17,7 @@
 #include "views/map_view.h"
 #include "views/mouse_buttons.h"
 #include "views/paint_gestures.h"
-#include "views/terrain_gestures.h"
+#include "views/terrain_brush.h"
 #include "views/view_scale.h"
 
 class QPainter;
@@ -59,10 +59,14 @@ public:
 // and keeps what the overlay shows above the canvas image (the cursor
 // square, the outline of a held stamp or of a capture).
 //
-// A press begins one gesture (GestureFor is the one place that chooses it);
-// a press of another button while one is held interrupts the first. A move
-// with the left button alone and no gesture held paints, as a stroke that no
-// press began (the press went to another window, or to a pop-up).
+// A press begins one gesture (GestureFor is the one place that chooses it):
+// the left button a path (views/paint_gestures.h) by its modifiers, painted
+// with the source (views/cell_sources.h) that the tool and a held stamp
+// choose; the middle button a pick, a capture or replace-all. A press of
+// another button while one is held interrupts the first. A move with the
+// left button alone and no gesture held paints, as a stroke that no press
+// began (the press went to another window, or to a pop-up). A change of tool
+// ends the gesture in progress: the rest of that drag does nothing.
 //
 // The view moves with the wheel and the keys: Ctrl + wheel zooms one cell
 // size a notch (toward the user smaller, away larger) keeping the cell under
@@ -132,13 +136,19 @@ public:
     // Painting goes back to the selected tile (a pick from the palette).
     void DropStamp();
 
+    // The tool in use; setting it writes its label into CurrentTool. Another
+    // tool than the one in use ends the gesture in progress and the terrain's
+    // outlines, and Terrain Paint drops a held stamp.
+    void SetTool(Tool tool);
+    Tool CurrentTool() const { return tool_; }
+
     // Terrain painting: the tileset's corner sets (none, with the reason),
     // and the terrain that a pick of `cell` at (x, y) in its 32-pixel tile
-    // chooses. ToggleTerrain (the T key) turns it on (CurrentTool "Terrain
-    // Paint") and off.
+    // chooses. ToggleTerrain (the T key) turns Terrain Paint on and off; with
+    // no usable set it changes nothing but tells the host why.
     void SetTerrain(std::vector<TerrainSet> sets, std::string problem);
-    void ChooseTerrain(const MapCell& cell, int x, int y) { terrain_.ChooseFrom(cell, x, y, TileSize); }
-    const TerrainBrush& Terrain() const { return terrain_; }
+    void ChooseTerrain(const MapCell& cell, int x, int y) { gestures_.brush.ChooseFrom(cell, x, y, TileSize); }
+    const TerrainBrush& Terrain() const { return gestures_.brush; }
     void ToggleTerrain();
     // Why the red-outlined cell at canvas position (x, y) has no matching
     // tile; empty over any other cell and while terrain painting is off.
@@ -160,9 +170,19 @@ public:
     void DrawOverlay(QPainter& painter) const;
 
 private:
+    // What a drag that a change of tool ended holds until its button comes
+    // up: nothing happens.
+    class EndedGesture : public PaintGesture {
+    public:
+        using PaintGesture::PaintGesture;
+        void Press(const CanvasPoint&) override {}
+    };
+
     // The gesture that a press of `button` with `keys` begins; none when
     // the button begins none.
     PaintGesture* GestureFor(int button, Qt::KeyboardModifiers keys);
+    // The source that `path` paints with now.
+    CellSource& SourceFor(const PaintPath& path);
     CanvasPoint At(float x, float y) const;
     void SetCursorColour(QColor colour);
     void MoveCursor(float x, float y);
@@ -174,7 +194,7 @@ private:
     void PanTo(float x, float y);
     void EndPan();
     void ShowPointer();
-    bool TerrainOn() const { return state_.CurrentTool == TerrainPaintTool; }
+    bool TerrainOn() const { return tool_ == Tool::TerrainPaint; }
     // The terrain of a pick from the map at canvas point `at`.
     void ChooseTerrainAt(const MapCell& cell, const CanvasPoint& at);
     // The canvas area of the unmatched cells' outlines.
@@ -187,8 +207,8 @@ private:
     EditorState& state_;
     CanvasInputHost& host_;
     PaintGestures gestures_;
-    TerrainBrush terrain_;
-    TerrainGestures terrainGestures_{gestures_.context, terrain_};
+    EndedGesture ended_{gestures_.context};
+    Tool tool_ = Tool::NormalPaint;
     CanvasPoint middlePress_{0, 0, 0, 0};    // where the middle button went down
     std::vector<CellPlace> shownUnmatched_;  // the unmatched cells the overlay shows
     QRect unmatchedArea_;

@@ -15,13 +15,6 @@ bool CursorSquare::MoveTo(float x, float y) {
     return true;
 }
 
-bool CursorSquare::SetScale(ViewScale scale, float x, float y) {
-    const QRect before = Bounds();
-    scale_ = scale;
-    MoveTo(x, y);
-    return Bounds() != before;
-}
-
 bool CursorSquare::SetColour(QColor colour) {
     if (colour == colour_) return false;
     colour_ = colour;

@@ -11,9 +11,12 @@ class QPainter;
 namespace quelt {
 
 // The outline square that marks the cell under the mouse on the canvas. It is
-// drawn above the canvas image and never becomes part of it.
+// drawn above the canvas image and never becomes part of it. Its size is the
+// view's cell size, which it asks of the view's scale.
 class CursorSquare {
 public:
+    explicit CursorSquare(const ViewScale& scale) : scale_(scale) {}
+
     static constexpr int BorderWidth = 2;
     static inline const QColor RestColour{0, 0, 255};
     static inline const QColor PaintingColour{255, 255, 255};
@@ -26,15 +29,15 @@ public:
     // size. A position too far out to snap (possible only while a drag
     // leaves the window) keeps it where it is. Returns whether it moved.
     bool MoveTo(float x, float y);
-    // The view's cell size changed: the square takes that size at the grid
-    // position under (x, y). Returns whether its bounds changed.
-    bool SetScale(ViewScale scale, float x, float y);
+    // The view's cell size changed: the square moves to the grid position
+    // under (x, y) at the new size.
+    void Resnap(float x, float y) { MoveTo(x, y); }
     bool SetColour(QColor colour);
 
 private:
     int x_ = 136;
     int y_ = 8;
-    ViewScale scale_;
+    const ViewScale& scale_;
     QColor colour_ = RestColour;
 };
 

@@ -50,10 +50,6 @@ void MapView::DrawMap(int firstColumn, int firstRow) {
     state_.MiniMapDirty = TrueFlag;
 }
 
-bool MapView::Draws(int viewColumn, int viewRow) const {
-    return viewColumn >= 0 && viewRow >= 0 && viewColumn < scale_.DrawnColumns() && viewRow < scale_.DrawnRows();
-}
-
 std::optional<MapView::CellOnCanvas> MapView::CellAt(float x, float y, int firstColumn, int firstRow) const {
     // Written so that NaN fails the test as well.
     const bool inside = x >= 0 && x <= drawable_.width() && y >= 0 && y <= drawable_.height();
@@ -81,22 +77,6 @@ std::optional<CellPlace> MapView::CellToward(float x, float y, int firstColumn, 
 QRect MapView::CellRect(int column, int row, int firstColumn, int firstRow) const {
     const int size = scale_.CellSize();
     return QRect(scale_.PixelOf(column, firstColumn), scale_.PixelOf(row, firstRow), size, size);
-}
-
-QRect MapView::PaintTile(float x, float y, int firstColumn, int firstRow) {
-    // Positions whose cell is not on the map leave both the map and the
-    // canvas alone.
-    const auto cell = CellAt(x, y, firstColumn, firstRow);
-    if (!cell) return {};
-    // The cell is drawn as every redraw draws it: where the selected tile
-    // lies (partly) outside the tileset, which a pick at the palette's far
-    // edge gives, that part shows background, not the cell's old picture.
-    const MapCell painted{state_.SelTileX, state_.SelTileY, CellUsed};
-    const int size = scale_.CellSize();
-    DrawCell(canvas_.Image(), cell->x, cell->y, painted, TileSource::Of(tiles_, size), canvas_.Background().rgb());
-    map_.Cell(cell->column, cell->row) = painted;
-    state_.MiniMapDirty = TrueFlag;
-    return QRect(cell->x, cell->y, size, size);
 }
 
 void MapView::FitCanvasTo(QSize size) {

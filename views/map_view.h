@@ -21,10 +21,12 @@ std::optional<int> CellUnder(float position, int firstVisible);
 
 // The main canvas: the part of the map from the first visible column and row
 // on, drawn tile by tile from the main window's tileset copy `Tiles` at the
-// view's cell size (32 px at start).
+// view's cell size (32 px at start). The view only reads the map; the
+// gestures write it through the edit history and have the view show the
+// cells they wrote (ShowCell).
 class MapView {
 public:
-    MapView(Map& map, EditorState& state, Surface& canvas, const Surface& tiles)
+    MapView(const Map& map, EditorState& state, Surface& canvas, const Surface& tiles)
         : map_(map),
           state_(state),
           canvas_(canvas),
@@ -44,7 +46,7 @@ public:
 
     // The cell size the view draws at, and the arithmetic that goes with it.
     // Setting it redraws nothing.
-    ViewScale Scale() const { return scale_; }
+    const ViewScale& Scale() const { return scale_; }
     void SetScale(ViewScale scale) { scale_ = scale; }
 
     // Redraws the whole canvas from (firstColumn, firstRow): the cells of
@@ -74,15 +76,16 @@ public:
 
     // Where map cell (column, row)'s top-left corner lies on the canvas with
     // the view at (firstColumn, firstRow), whether on the canvas or not: a
-    // position inside that cell for CellAt and PaintTile.
+    // position inside that cell for CellAt.
     QPointF CellCorner(int column, int row, int firstColumn, int firstRow) const {
         return QPointF(scale_.PixelOf(column, firstColumn), scale_.PixelOf(row, firstRow));
     }
 
-    // Paints the selected tile into the cell under canvas position (x, y) and
-    // marks the minimap dirty. Positions that CellAt gives no cell for change
-    // nothing. Returns the canvas area drawn; the caller shows it.
-    QRect PaintTile(float x, float y, int firstColumn, int firstRow);
+    // Whether map cell (column, row) is one that DrawMap draws with the view
+    // at (firstColumn, firstRow), so that ShowCell draws it.
+    bool Shows(int column, int row, int firstColumn, int firstRow) const {
+        return Draws(column - firstColumn, row - firstRow);
+    }
 
     // Draws `shown` where map cell (column, row) lies on the canvas with the
     // view at (firstColumn, firstRow), as a redraw draws a cell; the map
@@ -96,9 +99,11 @@ public:
 
 private:
     // Whether view cell (viewColumn, viewRow) is one that DrawMap draws.
-    bool Draws(int viewColumn, int viewRow) const;
+    bool Draws(int viewColumn, int viewRow) const {
+        return viewColumn >= 0 && viewRow >= 0 && viewColumn < scale_.DrawnColumns() && viewRow < scale_.DrawnRows();
+    }
 
-    Map& map_;
+    const Map& map_;
     EditorState& state_;
     Surface& canvas_;
     const Surface& tiles_;

@@ -1,6 +1,7 @@
 #include "paint_gestures.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/geometry.h"
 
@@ -39,175 +40,175 @@ bool PaintGesture::Paintable(CellPlace cell, const CanvasPoint& at) const {
     return found && found->column == cell.column && found->row == cell.row;
 }
 
-void StrokeGesture::Press(const CanvasPoint& at) {
+PaintGesture::DrawnCells::DrawnCells(const Map& map, const MapView& view, int firstColumn, int firstRow)
+    : mapColumns_(static_cast<std::size_t>(std::max(map.Columns(), 1))),
+      firstColumn_(static_cast<std::size_t>(firstColumn)),
+      firstRow_(static_cast<std::size_t>(firstRow)),
+      columns_(static_cast<std::size_t>(view.Scale().DrawnColumns())),
+      rows_(static_cast<std::size_t>(view.Scale().DrawnRows())) {}
+
+void PaintGesture::ShowCell(const DrawnCells& drawn, std::size_t index, const MapCell& cell, int firstColumn,
+                            int firstRow) {
+    CellPlace place;
+    if (drawn.Find(index, place))
+        context_.canvas.Show(context_.view.ShowCell(place.column, place.row, cell, firstColumn, firstRow));
+}
+
+void PaintGesture::ShowPatch(const CellPatch& patch, int firstColumn, int firstRow) {
+    const DrawnCells drawn(context_.map, context_.view, firstColumn, firstRow);
+    for (const PatchCell& cell : patch.Cells()) ShowCell(drawn, cell.index, cell.cell, firstColumn, firstRow);
+}
+
+void StrokePath::Press(const CanvasPoint& at) {
     last_.reset();
-    Move(at);
-}
-
-void StrokeGesture::Move(const CanvasPoint& at) {
-    // A drag that goes on after an undo ended its stroke starts a new one.
-    context_.history.BeginStroke(context_.map);
-    const auto cell = CellUnderPointer(at);
-    // The cells between the last position's and this one's, where a press
-    // could paint them; the cell under the pointer is painted from the
-    // position itself, as a press paints it.
-    if (last_ && cell)
-        for (const CellPlace& between : LineCells(*last_, *cell)) {
-            if (between == *last_ || between == *cell || !Paintable(between, at)) continue;
-            const QPointF corner = context_.view.CellCorner(between.column, between.row, at.firstColumn, at.firstRow);
-            context_.canvas.Show(context_.view.PaintTile(static_cast<float>(corner.x()), static_cast<float>(corner.y()),
-                                                         at.firstColumn, at.firstRow));
-        }
-    context_.canvas.Show(context_.view.PaintTile(at.x, at.y, at.firstColumn, at.firstRow));
-    last_ = cell;
-}
-
-void StrokeGesture::EndStroke() {
-    last_.reset();
-    context_.history.EndStroke(context_.map);
-}
-
-void ShapeGesture::Press(const CanvasPoint& at) {
-    const auto cell = CellAt(at);
-    if (!cell) return;
-    active_ = true;
-    from_ = to_ = *cell;
-    tile_ = SelectedTile();
-    firstColumn_ = at.firstColumn;
-    firstRow_ = at.firstRow;
-    const std::size_t cells = context_.map.Cells().size();
-    inShown_.assign(cells, 0);
-    inNext_.assign(cells, 0);
-    shown_.clear();
-    ShowPreview(Cells(from_, to_));
-}
-
-void ShapeGesture::Move(const CanvasPoint& at) {
-    if (!active_) return;
-    const auto cell = CellToward(at);
-    if (!cell || *cell == to_) return;
-    to_ = *cell;
-    ShowPreview(Cells(from_, to_));
-}
-
-void ShapeGesture::Release(const CanvasPoint& at) {
-    if (!active_) return;
-    Move(at);
-    active_ = false;
-    // The canvas shows the preview's cells as the map will hold them, so
-    // nothing needs drawing; only the minimap has to follow.
-    const std::vector<CellPlace> cells = Cells(from_, to_);
-    context_.history.RecordCommand(context_.map, [&] { PaintCells(context_.map, cells, tile_); });
-    context_.state.MiniMapDirty = TrueFlag;
-    shown_.clear();
-}
-
-void ShapeGesture::Cancel() {
-    if (!active_) return;
-    active_ = false;
-    const std::vector<MapCell>& map = context_.map.Cells();
-    for (const int index : shown_) ShowCell(index, map[static_cast<std::size_t>(index)]);
-    shown_.clear();
-}
-
-void ShapeGesture::Redraw(int firstColumn, int firstRow) {
-    if (!active_) return;
-    firstColumn_ = firstColumn;
-    firstRow_ = firstRow;
-    for (const int index : shown_) ShowCell(index, tile_);
-}
-
-void ShapeGesture::ShowPreview(std::vector<CellPlace> cells) {
-    const Map& map = context_.map;
-    std::vector<int> next;
-    next.reserve(cells.size());
-    for (const CellPlace& cell : cells) {
-        if (!map.Contains(cell.column, cell.row)) continue;
-        const int index = cell.column + cell.row * map.Columns();
-        next.push_back(index);
-        inNext_[static_cast<std::size_t>(index)] = 1;
-    }
-    // Cells that left the shape show the map again; cells that joined it
-    // show the tile; cells in both stay as they are.
-    for (const int index : shown_)
-        if (!inNext_[static_cast<std::size_t>(index)]) ShowCell(index, map.Cells()[static_cast<std::size_t>(index)]);
-    for (const int index : next)
-        if (!inShown_[static_cast<std::size_t>(index)]) ShowCell(index, tile_);
-    for (const int index : shown_) inShown_[static_cast<std::size_t>(index)] = 0;
-    std::swap(inShown_, inNext_);
-    shown_ = std::move(next);
-}
-
-void ShapeGesture::ShowCell(int index, const MapCell& cell) {
-    const int columns = context_.map.Columns();
-    context_.canvas.Show(context_.view.ShowCell(index % columns, index / columns, cell, firstColumn_, firstRow_));
-}
-
-void FloodGesture::Press(const CanvasPoint& at) {
-    const auto cell = CellAt(at);
-    if (!cell) return;
-    const MapCell tile = SelectedTile();
-    // The region is found once, before it is written: the history keeps
-    // only its cells instead of comparing the whole map before and after.
-    // A region that already holds the tile changes nothing and is no step.
-    if (context_.history.RecordFill(context_.map, [&] { return Flood(context_.map, *cell, tile); })) context_.redraw();
-}
-
-void ReplaceGesture::Press(const CanvasPoint& at) {
-    const auto cell = CellAt(at);
-    if (!cell) return;
-    const CellRemap pair{context_.map.Cell(cell->column, cell->row), SelectedTile()};
-    if (context_.history.RecordCommand(context_.map, [&] { RemapCells(context_.map, {pair}); })) context_.redraw();
-}
-
-void StampGesture::Press(const CanvasPoint& at) {
-    last_.reset();
+    start_.reset();
     pressed_ = true;
     dragging_ = false;
     pressedAt_ = QPointF(at.x, at.y);
+    source_->Begin();
     PaintToward(at);
 }
 
-void StampGesture::Move(const CanvasPoint& at) {
-    if (pressed_ && !dragging_) {
+void StrokePath::Move(const CanvasPoint& at) {
+    if (pressed_ && !dragging_ && source_->WaitsForDrag()) {
         if (!MovedFar(pressedAt_, at, dragDistance_)) return;
         dragging_ = true;
     }
     PaintToward(at);
 }
 
-void StampGesture::PaintToward(const CanvasPoint& at) {
-    const auto cell = CellUnderPointer(at);
-    if (!stamp_ || !cell || cell == last_) return;
-    const std::vector<CellPlace> path = last_ ? LineCells(*last_, *cell) : std::vector<CellPlace>{*cell};
-    for (const CellPlace& place : path) {
-        // The cell under the pointer is painted where a press there would
-        // paint; the cells on the way to it where a press could.
-        const bool allowed = place == *cell ? CellAt(at).has_value() : Paintable(place, at);
-        if (place == last_ || !allowed) continue;
-        context_.history.BeginStroke(context_.map);
-        PaintAt(place, at.firstColumn, at.firstRow);
-    }
-    last_ = cell;
+void StrokePath::ViewMoved(const CanvasPoint& pointer) {
+    last_.reset();
+    start_ = CellUnderPointer(pointer);
 }
 
-void StampGesture::EndStroke() {
+void StrokePath::PaintToward(const CanvasPoint& at) {
+    const auto cell = CellUnderPointer(at);
+    if (!cell) {
+        last_.reset();
+        return;
+    }
+    if (cell == last_) return;
+    const std::optional<CellPlace> from = last_ ? last_ : std::exchange(start_, std::nullopt);
+    // The cell under the pointer is painted where a press there would paint;
+    // the cells on the way to it where a press could.
+    std::vector<CellPlace> places;
+    for (const CellPlace& place : from ? LineCells(*from, *cell) : std::vector<CellPlace>{*cell}) {
+        if (place == last_) continue;
+        if (place == *cell ? CellAt(at).has_value() : Paintable(place, at)) places.push_back(place);
+    }
+    last_ = cell;
+    if (places.empty()) return;
+    Map& map = context_.map;
+    step_.Clear();
+    source_->StrokeStep(map, places, step_);
+    if (step_.Empty()) return;
+    context_.history.PaintStroke(map, step_);
+    ShowPatch(step_, at.firstColumn, at.firstRow);
+    context_.state.MiniMapDirty = TrueFlag;
+}
+
+void StrokePath::EndStroke() {
     last_.reset();
+    start_.reset();
     pressed_ = false;
+    if (source_) source_->EndStroke();
     context_.history.EndStroke(context_.map);
 }
 
-void StampGesture::PaintAt(CellPlace place, int firstColumn, int firstRow) {
-    Map& map = context_.map;
-    PaintStamp(map, *stamp_, place);
-    for (int row = 0; row < stamp_->Rows(); ++row)
-        for (int column = 0; column < stamp_->Columns(); ++column) {
-            const int c = place.column + column;
-            const int r = place.row + row;
-            if (map.Contains(c, r))
-                context_.canvas.Show(context_.view.ShowCell(c, r, map.Cell(c, r), firstColumn, firstRow));
+void ShapePath::Press(const CanvasPoint& at) {
+    source_->Begin();
+    const auto cell = CellAt(at);
+    if (!cell || !source_->Ready()) return;
+    active_ = true;
+    from_ = to_ = *cell;
+    firstColumn_ = at.firstColumn;
+    firstRow_ = at.firstRow;
+    shown_.Clear();
+    // Room for every cell of the map, so that no move grows the patches.
+    const std::size_t cells = context_.map.Cells().size();
+    for (CellPatch* patch : {&shown_, &next_})
+        if (patch->Room() != cells) *patch = CellPatch(cells);
+    ShowPreview();
+}
+
+void ShapePath::Move(const CanvasPoint& at) {
+    if (!active_) return;
+    const auto cell = CellToward(at);
+    if (!cell || *cell == to_) return;
+    to_ = *cell;
+    ShowPreview();
+}
+
+// The patch is made afresh from the map at each move, as the release will
+// write it. Cells whose value is new show it; cells that left it show the
+// map again; the rest stay as they are.
+void ShapePath::ShowPreview() {
+    const Map& map = context_.map;
+    next_.Clear();
+    source_->Shape(map, cells_(from_, to_), next_);
+    const std::vector<PatchCell>& shown = shown_.Cells();
+    const DrawnCells drawn(map, context_.view, firstColumn_, firstRow_);
+    stays_.assign(shown.size(), 0);
+    // A shape's patch mostly holds the cells of the one before in the same
+    // order: the cell after the last one found is tried before a lookup.
+    std::size_t after = 0;
+    for (const PatchCell& cell : next_.Cells()) {
+        const bool inOrder = after < shown.size() && shown[after].index == cell.index;
+        const std::size_t was = inOrder ? after : shown_.PlaceOf(cell.index);
+        if (was != CellPatch::None) {
+            stays_[was] = 1;
+            after = was + 1;
         }
-    context_.state.MiniMapDirty = TrueFlag;
+        if (was == CellPatch::None || shown[was].cell != cell.cell)
+            ShowCell(drawn, cell.index, cell.cell, firstColumn_, firstRow_);
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        if (!stays_[i]) ShowCell(drawn, shown[i].index, map.Cells()[shown[i].index], firstColumn_, firstRow_);
+    std::swap(shown_, next_);
+}
+
+void ShapePath::Release(const CanvasPoint& at) {
+    if (!active_) return;
+    Move(at);
+    active_ = false;
+    // The canvas shows the patch as the map will hold it, so nothing needs
+    // drawing; only the minimap has to follow.
+    context_.history.Commit(context_.map, shown_);
+    if (!shown_.Empty()) context_.state.MiniMapDirty = TrueFlag;
+    shown_.Clear();
+}
+
+void ShapePath::Cancel() {
+    if (!active_) return;
+    active_ = false;
+    const std::vector<MapCell>& map = context_.map.Cells();
+    const DrawnCells drawn(context_.map, context_.view, firstColumn_, firstRow_);
+    for (const PatchCell& cell : shown_.Cells()) ShowCell(drawn, cell.index, map[cell.index], firstColumn_, firstRow_);
+    shown_.Clear();
+    source_->DropShape();
+}
+
+void ShapePath::Redraw(int firstColumn, int firstRow) {
+    if (!active_) return;
+    firstColumn_ = firstColumn;
+    firstRow_ = firstRow;
+    ShowPatch(shown_, firstColumn_, firstRow_);
+}
+
+void FloodPath::Press(const CanvasPoint& at) {
+    source_->Begin();
+    const auto cell = CellAt(at);
+    if (!cell || !source_->Ready()) return;
+    // A flood may change any part of the map: the view is drawn anew.
+    if (source_->Flood(context_.map, context_.history, *cell)) context_.redraw();
+}
+
+void ReplaceGesture::Press(const CanvasPoint& at) {
+    const auto cell = CellAt(at);
+    if (!cell) return;
+    const CellRemap pair{context_.map.Cell(cell->column, cell->row), tile_.Tile()};
+    if (context_.history.RecordCommand(context_.map, [&] { RemapCells(context_.map, {pair}); })) context_.redraw();
 }
 
 void CaptureGesture::Press(const CanvasPoint& at) {
@@ -243,6 +244,11 @@ QRect CaptureGesture::Outline(int firstColumn, int firstRow) const {
     const QRect last =
         context_.view.CellRect(std::max(from_.column, to_.column), std::max(from_.row, to_.row), firstColumn, firstRow);
     return first.united(last);
+}
+
+void TerrainPickGesture::Press(const CanvasPoint& at) {
+    const auto cell = CellAt(at);
+    if (cell && pick_) pick_(context_.map.Cell(cell->column, cell->row), at);
 }
 
 }  // namespace quelt

@@ -7,12 +7,15 @@
 #include <optional>
 #include <vector>
 
+#include "core/cell_patch.h"
 #include "core/edit_history.h"
 #include "core/editor_state.h"
 #include "core/map_edits.h"
 #include "core/map_grid.h"
 #include "platform/surface.h"
+#include "views/cell_sources.h"
 #include "views/map_view.h"
+#include "views/terrain_brush.h"
 
 namespace quelt {
 
@@ -36,10 +39,10 @@ struct GestureContext {
     std::function<void()> redraw;
 };
 
-// One tool's mouse gesture, from the press that begins it to the release
-// that ends it. Every change of the map a gesture makes is one step of the
-// edit history, and a gesture that changes nothing makes none. Which gesture
-// a press begins, and which events reach it, is decided by CanvasInput
+// One mouse gesture, from the press that begins it to the release that ends
+// it. Every change of the map a gesture makes is one step of the edit
+// history, and a gesture that changes nothing makes none. Which gesture a
+// press begins, and which events reach it, is decided by CanvasInput
 // (views/canvas_input.h).
 class PaintGesture {
 public:
@@ -59,10 +62,12 @@ public:
     virtual void Cancel() {}
     // The canvas was drawn anew from the map: a preview shows itself again.
     virtual void Redraw(int /*firstColumn*/, int /*firstRow*/) {}
+    // The view moved (a zoom, a scroll) while the gesture is held, with the
+    // pointer now at `pointer`.
+    virtual void ViewMoved(const CanvasPoint& /*pointer*/) {}
 
 protected:
-    MapCell SelectedTile() const { return {context_.state.SelTileX, context_.state.SelTileY, CellUsed}; }
-    // The map cell under a position that PaintTile would paint, if any.
+    // The map cell under a position that a press would paint, if any.
     std::optional<CellPlace> CellAt(const CanvasPoint& at) const;
     // The map cell under a position anywhere, even off the canvas, kept on
     // the map: where a drag that left the view points.
@@ -74,35 +79,92 @@ protected:
     // Whether a press could paint map cell `cell` with the view as at `at`:
     // the view's own cell lookup decides, for a position inside the cell.
     bool Paintable(CellPlace cell, const CanvasPoint& at) const;
+    // The map cells that the view draws with its first column and row at
+    // (firstColumn, firstRow), found from a cell's index: most cells of a long
+    // shape lie outside the view, and are passed over at the cost of one
+    // division.
+    class DrawnCells {
+    public:
+        DrawnCells(const Map& map, const MapView& view, int firstColumn, int firstRow);
+        // Whether map cell `index` is drawn, and where on the map it is.
+        bool Find(std::size_t index, CellPlace& place) const {
+            const std::size_t row = index / mapColumns_;
+            const std::size_t column = index - row * mapColumns_;
+            if (column - firstColumn_ >= columns_ || row - firstRow_ >= rows_) return false;
+            place = {static_cast<int>(column), static_cast<int>(row)};
+            return true;
+        }
+
+    private:
+        std::size_t mapColumns_;
+        std::size_t firstColumn_, firstRow_;  // wrapping below zero: unsigned differences test both ends
+        std::size_t columns_, rows_;
+    };
+    // Draws the cells of `patch` as it holds them, where the view shows them.
+    void ShowPatch(const CellPatch& patch, int firstColumn, int firstRow);
+    // Draws map cell `index` as `cell`, where `drawn` has it.
+    void ShowCell(const DrawnCells& drawn, std::size_t index, const MapCell& cell, int firstColumn, int firstRow);
 
     GestureContext& context_;
 };
 
-// Plain painting: the press and every move paint the selected tile into the
-// cell under the pointer, and a move every cell on the straight line
-// (LineCells) from the cell of the move before, so that a fast drag leaves
-// no gaps; the release ends the stroke.
-class StrokeGesture : public PaintGesture {
+// A painting gesture: a path over the map's cells, painted with whichever
+// cell source the press chose (views/cell_sources.h). The path decides which
+// places the pointer reaches and when the patch is written; the source what
+// the places get.
+class PaintPath : public PaintGesture {
 public:
     using PaintGesture::PaintGesture;
+    // The source the next press (or move, for a stroke no press began)
+    // paints with.
+    void Use(CellSource& source) { source_ = &source; }
+
+protected:
+    CellSource* source_ = nullptr;
+};
+
+// Along the pointer: the press and every move paint the cell under the
+// pointer, and a move every cell on the straight line (LineCells) from the
+// cell of the move before, where a press could paint them, so that a fast
+// drag leaves no gaps. Each move's patch is written at once, and the stroke
+// is one step from press to release. A source that waits for a drag paints
+// once at the press until the pointer has moved the drag distance.
+class StrokePath : public PaintPath {
+public:
+    using PaintPath::PaintPath;
+    // In canvas pixels, measured as the toolkit does (Manhattan length).
+    void SetDragDistance(int pixels) { dragDistance_ = pixels; }
     void Press(const CanvasPoint& at) override;
     void Move(const CanvasPoint& at) override;
     void Release(const CanvasPoint&) override { EndStroke(); }
     // The cells painted so far stay, as one step.
     void Cancel() override { EndStroke(); }
+    // The path starts anew from the cell now under the pointer: the cells
+    // between it and the cell before the view moved were never crossed.
+    void ViewMoved(const CanvasPoint& pointer) override;
 
 private:
     void EndStroke();
+    void PaintToward(const CanvasPoint& at);
 
-    std::optional<CellPlace> last_;  // the cell under the pointer at the last move
+    int dragDistance_ = 0;
+    std::optional<CellPlace> last_;   // the cell under the pointer when the stroke last painted
+    std::optional<CellPlace> start_;  // where the path starts anew, not yet painted
+    bool pressed_ = false;            // a press began the stroke, at pressedAt_
+    bool dragging_ = false;           // the pointer has moved the drag distance since
+    QPointF pressedAt_;
+    CellPatch step_;                  // the patch of one move
 };
 
-// A shape from the pressed cell to the cell under the pointer, shown on the
-// canvas while the button is held and written at the release. Each move
-// redraws only the cells that joined or left the shape.
-class ShapeGesture : public PaintGesture {
+// A shape from the pressed cell to the cell under the pointer: while the
+// button is held the canvas shows its patch over the map, and the release
+// writes exactly that patch as one step. Each move redraws only the cells
+// whose picture changed.
+class ShapePath : public PaintPath {
 public:
-    using PaintGesture::PaintGesture;
+    using Cells = std::vector<CellPlace> (*)(CellPlace from, CellPlace to);
+    // `cells`: the shape between two cells (LineCells, RectangleCells).
+    ShapePath(GestureContext& context, Cells cells) : PaintPath(context), cells_(cells) {}
     void Press(const CanvasPoint& at) override;
     void Move(const CanvasPoint& at) override;
     void Release(const CanvasPoint& at) override;
@@ -111,47 +173,24 @@ public:
 
     bool InProgress() const { return active_; }
 
-protected:
-    virtual std::vector<CellPlace> Cells(CellPlace from, CellPlace to) const = 0;
-
 private:
-    void ShowPreview(std::vector<CellPlace> cells);
-    void ShowCell(int index, const MapCell& cell);
+    void ShowPreview();
 
+    Cells cells_;
     bool active_ = false;
     CellPlace from_;
     CellPlace to_;
-    MapCell tile_;
     int firstColumn_ = 0;
     int firstRow_ = 0;
-    std::vector<int> shown_;     // the cells the preview shows, by index
-    std::vector<char> inShown_;  // per map cell: whether it is in shown_
-    std::vector<char> inNext_;
+    CellPatch shown_;          // the patch the canvas shows
+    CellPatch next_;
+    std::vector<char> stays_;  // per cell of shown_: whether next_ holds it too
 };
 
-// Shift + left drag: the straight line of cells.
-class LineGesture : public ShapeGesture {
+// A click: the flood of the source from the clicked cell, over the whole map.
+class FloodPath : public PaintPath {
 public:
-    using ShapeGesture::ShapeGesture;
-
-protected:
-    std::vector<CellPlace> Cells(CellPlace from, CellPlace to) const override { return LineCells(from, to); }
-};
-
-// Ctrl+Shift + left drag: the filled rectangle.
-class RectangleGesture : public ShapeGesture {
-public:
-    using ShapeGesture::ShapeGesture;
-
-protected:
-    std::vector<CellPlace> Cells(CellPlace from, CellPlace to) const override { return RectangleCells(from, to); }
-};
-
-// Ctrl + left click: fills the region of matching cells around the clicked
-// one, over the whole map.
-class FloodGesture : public PaintGesture {
-public:
-    using PaintGesture::PaintGesture;
+    using PaintPath::PaintPath;
     void Press(const CanvasPoint& at) override;
 };
 
@@ -159,49 +198,11 @@ public:
 // takes the selected tile.
 class ReplaceGesture : public PaintGesture {
 public:
-    using PaintGesture::PaintGesture;
+    ReplaceGesture(GestureContext& context, const SelectedTileSource& tile) : PaintGesture(context), tile_(tile) {}
     void Press(const CanvasPoint& at) override;
-};
-
-// Painting with a held stamp: the press paints it with its top-left cell
-// under the pointer, and a drag again at each new cell the pointer enters
-// and at every cell on the straight line from the one before. After the
-// press, a hand's jitter paints nothing: the drag begins once the pointer
-// has moved the drag distance from where it was pressed.
-class StampGesture : public PaintGesture {
-public:
-    using PaintGesture::PaintGesture;
-    // In canvas pixels, measured as the toolkit does (Manhattan length).
-    void SetDragDistance(int pixels) { dragDistance_ = pixels; }
-    void Press(const CanvasPoint& at) override;
-    void Move(const CanvasPoint& at) override;
-    void Release(const CanvasPoint&) override { EndStroke(); }
-    // What the stroke painted so far stays, as one step.
-    void Cancel() override { EndStroke(); }
-
-    void Hold(Stamp stamp) {
-        stamp_ = std::move(stamp);
-        ++holds_;
-    }
-    void Drop() { stamp_.reset(); }
-    const Stamp* Held() const { return stamp_ ? &*stamp_ : nullptr; }
-    // Counts the stamps held so far: a picture of the held stamp is stale
-    // when this has changed.
-    unsigned Holds() const { return holds_; }
 
 private:
-    void EndStroke();
-    // Paints the stamp at the cell under `at` and along the line to it.
-    void PaintToward(const CanvasPoint& at);
-    void PaintAt(CellPlace place, int firstColumn, int firstRow);
-
-    std::optional<Stamp> stamp_;
-    unsigned holds_ = 0;
-    int dragDistance_ = 0;
-    std::optional<CellPlace> last_;  // the cell under the pointer when the stroke last painted
-    bool pressed_ = false;           // a press began the stroke, at pressedAt_
-    bool dragging_ = false;          // the pointer has moved the drag distance since
-    QPointF pressedAt_;
+    const SelectedTileSource& tile_;
 };
 
 // Middle press: picks the tile of the pressed cell and goes back to painting
@@ -213,7 +214,7 @@ private:
 class CaptureGesture : public PaintGesture {
 public:
     using Pick = std::function<void(const MapCell&)>;
-    CaptureGesture(GestureContext& context, StampGesture& stamp) : PaintGesture(context), stamp_(stamp) {}
+    CaptureGesture(GestureContext& context, StampSource& stamp) : PaintGesture(context), stamp_(stamp) {}
     // What a pick does with the picked cell (selects its tile).
     void OnPick(Pick pick) { pick_ = std::move(pick); }
     // In canvas pixels, measured as the toolkit does (Manhattan length).
@@ -229,7 +230,7 @@ public:
     QRect Outline(int firstColumn, int firstRow) const;
 
 private:
-    StampGesture& stamp_;
+    StampSource& stamp_;
     Pick pick_;
     int dragDistance_ = 0;
     bool active_ = false;
@@ -239,23 +240,40 @@ private:
     CellPlace to_;
 };
 
-// The canvas's gestures, one object per tool, sharing one context.
+// The middle button while terrain painting is on: picks the tile under the
+// pointer and its terrain, and captures nothing.
+class TerrainPickGesture : public PaintGesture {
+public:
+    using Pick = std::function<void(const MapCell& cell, const CanvasPoint& at)>;
+    using PaintGesture::PaintGesture;
+    void OnPick(Pick pick) { pick_ = std::move(pick); }
+    void Press(const CanvasPoint& at) override;
+
+private:
+    Pick pick_;
+};
+
+// The canvas's gestures and the sources they paint with, sharing one
+// context: one object per path, per source and per pick.
 class PaintGestures {
 public:
     explicit PaintGestures(GestureContext c) : context(std::move(c)) {}
 
-    // The gesture of a left press with no modifier: the stamp once one is
-    // held, else plain painting.
-    PaintGesture& Plain() { return stamp.Held() ? static_cast<PaintGesture&>(stamp) : stroke; }
-
     GestureContext context;
-    StrokeGesture stroke{context};
-    LineGesture line{context};
-    RectangleGesture rectangle{context};
-    FloodGesture flood{context};
-    ReplaceGesture replace{context};
-    StampGesture stamp{context};
+    TerrainBrush brush;
+
+    SelectedTileSource tile{context.state};
+    StampSource stamp;
+    TerrainSource terrain{brush};
+
+    StrokePath stroke{context};
+    ShapePath line{context, LineCells};
+    ShapePath rectangle{context, RectangleCells};
+    FloodPath flood{context};
+
+    ReplaceGesture replace{context, tile};
     CaptureGesture capture{context, stamp};
+    TerrainPickGesture pick{context};
 };
 
 }  // namespace quelt

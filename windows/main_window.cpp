@@ -197,7 +197,7 @@ void MainWindow::redo_Activated() {
     if (history_.Redo(map_)) DrawMap();
 }
 
-void MainWindow::normal_Click() { state_.CurrentTool = NormalPaintTool; }
+void MainWindow::normal_Click() { input_.SetTool(Tool::NormalPaint); }
 
 void MainWindow::LoadTileset(const QImage& tileset) { tiles_.Take(tileset); }
 

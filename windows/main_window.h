@@ -99,6 +99,8 @@ public:
     }
     void ChooseTerrain(const MapCell& cell, int x, int y) { input_.ChooseTerrain(cell, x, y); }
     const TerrainBrush& Terrain() const { return input_.Terrain(); }
+    // The canvas's tool (CanvasInput::SetTool), whose label CurrentTool holds.
+    void SetTool(Tool tool) { input_.SetTool(tool); }
 
     Surface& Canvas() { return canvas_; }
     // The canvas image as far as it is in the window: what Export writes.

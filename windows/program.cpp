@@ -51,7 +51,7 @@ bool Program::Start() {
     }
     main_->LoadTileset(tileset_);
     LoadTerrain();
-    state_.CurrentTool = NormalPaintTool;
+    main_->SetTool(Tool::NormalPaint);
     state_.MapScreensX = DefaultMapScreens;
     state_.MapScreensY = DefaultMapScreens;
 

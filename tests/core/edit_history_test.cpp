@@ -26,19 +26,32 @@ Map RawMap() {
 
 // A history over a map of raw values, and the map as it was at the start.
 struct EditHistoryTest : ::testing::Test {
+    // One step of a stroke: the cell at (column, row) takes `cell`.
+    void Paint(int column, int row, const MapCell& cell) { history.PaintStroke(map, Patch({{column, row, cell}})); }
+
+    struct Write {
+        int column, row;
+        MapCell cell;
+    };
+    CellPatch Patch(const std::vector<Write>& writes) const {
+        CellPatch patch;
+        for (const Write& w : writes) patch.Set(static_cast<std::size_t>(w.column + w.row * map.Columns()), w.cell);
+        return patch;
+    }
+
     Map map = RawMap();
     const std::vector<MapCell> start = map.Cells();
     EditHistory history;
 };
 
 TEST_F(EditHistoryTest, AStrokeThatRecrossesCellsUndoesInOneStepToTheExactOldCells) {
-    history.BeginStroke(map);
-    map.Cell(0, 0) = MapCell{32, 0, 1};
-    history.BeginStroke(map);  // every paint of the stroke begins it: no new snapshot
-    map.Cell(1, 0) = MapCell{32, 0, 1};
-    map.Cell(0, 0) = MapCell{64, 32, 1};  // crossed again with another tile
-    map.Cell(0, 0) = MapCell{64, 32, 1};
-    map.Cell(92, 64) = MapCell{64, 32, 1};
+    Paint(0, 0, MapCell{32, 0, 1});
+    EXPECT_TRUE(history.InStroke());
+    EXPECT_EQ(map.Cell(0, 0), (MapCell{32, 0, 1})) << "each step is written at once";
+    // Every paint of the stroke is a step of the same stroke.
+    history.PaintStroke(map, Patch({{1, 0, {32, 0, 1}}, {0, 0, {64, 32, 1}}}));  // crossed again with another tile
+    Paint(0, 0, MapCell{64, 32, 1});
+    Paint(92, 64, MapCell{64, 32, 1});
     history.EndStroke(map);
     const std::vector<MapCell> after = map.Cells();
 
@@ -55,11 +68,12 @@ TEST_F(EditHistoryTest, AStrokeThatRecrossesCellsUndoesInOneStepToTheExactOldCel
 
 TEST_F(EditHistoryTest, WhatChangedNothingIsNoStep) {
     history.EndStroke(map);  // no stroke open
-    history.BeginStroke(map);
     const MapCell old = map.Cell(3, 3);
-    map.Cell(3, 3) = MapCell{0, 0, 1};
-    map.Cell(3, 3) = old;  // painted back to what it was
+    Paint(3, 3, MapCell{0, 0, 1});
+    Paint(3, 3, old);  // painted back to what it was
     history.EndStroke(map);
+    EXPECT_FALSE(history.Commit(map, CellPatch()));
+    EXPECT_FALSE(history.Commit(map, Patch({{5, 5, map.Cell(5, 5)}})));
     EXPECT_FALSE(history.RecordCommand(map, [] {}));
     EXPECT_FALSE(history.RecordCommand(map, [&] { map.Cell(5, 5) = map.Cell(5, 5); }));
     EXPECT_EQ(history.UndoSteps(), 0u);
@@ -67,24 +81,18 @@ TEST_F(EditHistoryTest, WhatChangedNothingIsNoStep) {
     EXPECT_FALSE(history.Undo(map));
 }
 
-// An edit that says where it wrote: the cells it wrote that changed are one
-// step, undone and redone exactly; cells written with their own value, or
-// an edit that changed nothing, make no step. An open stroke ends first.
-TEST_F(EditHistoryTest, AnEditThatSaysWhereItWroteKeepsTheCellsThatChanged) {
-    history.BeginStroke(map);
-    map.Cell(1, 1) = MapCell{96, 0, 1};
-    EXPECT_FALSE(history.RecordCells(map, [&]() -> std::vector<std::size_t> {
-        map.Cell(7, 7) = map.Cell(7, 7);
-        return {7 + 7 * 93};
-    }));
+// A committed patch: the cells it writes that change are one step, undone
+// and redone exactly; cells written with their own value, or a patch that
+// changes nothing, make no step. An open stroke ends first.
+TEST_F(EditHistoryTest, ACommittedPatchKeepsTheCellsThatChanged) {
+    Paint(1, 1, MapCell{96, 0, 1});
+    EXPECT_FALSE(history.Commit(map, Patch({{7, 7, map.Cell(7, 7)}})));
+    EXPECT_FALSE(history.InStroke());
     EXPECT_EQ(history.UndoSteps(), 1u) << "the stroke, ended";
     const std::vector<MapCell> before = map.Cells();
-    EXPECT_TRUE(history.RecordCells(map, [&]() -> std::vector<std::size_t> {
-        map.Cell(92, 64) = MapCell{0, 0, 1};
-        map.Cell(0, 0) = MapCell{64, 32, 1};
-        map.Cell(5, 5) = map.Cell(5, 5);
-        return {92 + 64 * 93, 0, 5 + 5 * 93};
-    }));
+    EXPECT_TRUE(history.Commit(map, Patch({{92, 64, {0, 0, 1}}, {0, 0, {64, 32, 1}}, {5, 5, map.Cell(5, 5)}})));
+    EXPECT_EQ(map.Cell(92, 64), (MapCell{0, 0, 1}));
+    EXPECT_EQ(map.Cell(0, 0), (MapCell{64, 32, 1}));
     const std::vector<MapCell> after = map.Cells();
     EXPECT_EQ(history.UndoSteps(), 2u);
     ASSERT_TRUE(history.Undo(map));
@@ -132,8 +140,7 @@ TEST(EditHistory, WholeMapCommandsUndoAndRedoToRawValues) {
 
 TEST_F(EditHistoryTest, ANewEditDropsTheRedoStepsAndCommandsEndAStroke) {
     history.RecordCommand(map, [&] { map.Fill(32, 0); });
-    history.BeginStroke(map);
-    map.Cell(4, 4) = MapCell{64, 0, 1};
+    Paint(4, 4, MapCell{64, 0, 1});
     history.RecordCommand(map, [&] { map.Cell(6, 6) = MapCell{0, 32, 1}; });  // ends the stroke first
     EXPECT_EQ(history.UndoSteps(), 3u);
     EXPECT_FALSE(history.InStroke());
@@ -142,8 +149,7 @@ TEST_F(EditHistoryTest, ANewEditDropsTheRedoStepsAndCommandsEndAStroke) {
     history.Undo(map);
     EXPECT_EQ(history.RedoSteps(), 2u);
     const std::size_t bytes = history.Bytes();
-    history.BeginStroke(map);
-    map.Cell(7, 7) = MapCell{96, 0, 1};
+    Paint(7, 7, MapCell{96, 0, 1});
     history.EndStroke(map);
     EXPECT_EQ(history.RedoSteps(), 0u);
     EXPECT_FALSE(history.Redo(map));
@@ -155,13 +161,11 @@ TEST_F(EditHistoryTest, ANewEditDropsTheRedoStepsAndCommandsEndAStroke) {
 }
 
 TEST_F(EditHistoryTest, UndoAndRedoDuringAStrokeEndItFirst) {
-    history.BeginStroke(map);
-    map.Cell(2, 2) = MapCell{0, 0, 1};
+    Paint(2, 2, MapCell{0, 0, 1});
     ASSERT_TRUE(history.Undo(map));  // takes back the stroke that was held
     EXPECT_FALSE(history.InStroke());
     EXPECT_EQ(map.Cells(), start);
-    history.BeginStroke(map);  // the drag goes on: a stroke of its own
-    map.Cell(3, 2) = MapCell{0, 0, 1};
+    Paint(3, 2, MapCell{0, 0, 1});  // the drag goes on: a stroke of its own
     EXPECT_FALSE(history.Redo(map));  // that stroke was a new edit
     EXPECT_EQ(history.UndoSteps(), 1u);
     EXPECT_EQ(map.Cell(2, 2), start[2 + 2 * 93]);
@@ -277,7 +281,12 @@ TEST(EditHistory, AFillOfSpansRoundTripsExactly) {
         if (c.changes)
             for (const CellSpan& span : c.spans) std::fill_n(after.begin() + span.first, span.count, wall);
         EditHistory history;
-        history.BeginStroke(map);  // a fill ends an open stroke first
+        // A fill ends an open stroke first (this one writes a cell's own value).
+        history.PaintStroke(map, [&] {
+            CellPatch patch;
+            patch.Set(0, map.Cells()[0]);
+            return patch;
+        }());
         EXPECT_EQ(history.RecordFill(map, [&] { return FillSpans(map, c.spans, wall); }), c.changes) << c.name;
         EXPECT_FALSE(history.InStroke()) << c.name;
         EXPECT_EQ(map.Cells(), after) << c.name;
@@ -294,8 +303,7 @@ TEST(EditHistory, AFillOfSpansRoundTripsExactly) {
 
 TEST_F(EditHistoryTest, ALongSeriesOfStrokesKeepsTheNewest1000) {
     for (int n = 0; n < 1500; ++n) {
-        history.BeginStroke(map);
-        map.Cells()[static_cast<std::size_t>(n)] = MapCell{32, 32, 1};
+        Paint(n % 93, n / 93, MapCell{32, 32, 1});
         history.EndStroke(map);
     }
     EXPECT_EQ(history.UndoSteps(), 1000u);
@@ -311,10 +319,7 @@ TEST_F(EditHistoryTest, ALongSeriesOfStrokesKeepsTheNewest1000) {
 TEST_F(EditHistoryTest, EveryChangeCountsOnceAndNothingElseCounts) {
     int calls = 0;
     history.SetOnChange([&] { ++calls; });
-    const auto paint = [&](std::size_t cell, MapCell value) {
-        history.BeginStroke(map);
-        map.Cells()[cell] = value;
-    };
+    const auto paint = [&](int cell, MapCell value) { Paint(cell, 0, value); };
     struct Case {
         const char* what;
         std::function<void()> act;

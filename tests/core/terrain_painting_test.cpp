@@ -382,10 +382,10 @@ TEST(TerrainPainting, UndoRestoresTheMapByteForByte) {
         const Map start = map;
         EditHistory history;
         // A drag, a rectangle and a flood, each one step.
-        history.BeginStroke(map);
-        TerrainPainter drag(named.set, named.paint);
-        for (const CellPlace& cell : LineCells({25, 25}, {35, 33})) drag.PaintCells(map, {cell});
-        history.EndStroke(map);
+        history.RecordCommand(map, [&] {
+            TerrainPainter drag(named.set, named.paint);
+            for (const CellPlace& cell : LineCells({25, 25}, {35, 33})) drag.PaintCells(map, {cell});
+        });
         const Map afterDrag = map;
         history.RecordCommand(map, [&] {
             TerrainPainter(named.set, named.paint).PaintCells(map, RectangleCells({50, 10}, {60, 20}));

@@ -14,6 +14,7 @@
 #include "tests/support/files.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/click_paint.h"
 #include "views/map_view.h"
 #include "views/minimap.h"
 #include "views/tile_palette.h"
@@ -159,7 +160,7 @@ private:
 
     // The canvas's mouse-down with the left button.
     void PaintAt(float x, float y) {
-        canvas_.Show(view_.PaintTile(x, y, h_, v_));
+        canvas_.Show(painter_.Click(x, y, h_, v_));
         if (x < 0 || x > fuzz::CanvasWidth || y < 0 || y > fuzz::CanvasHeight) return;
         const int column = fuzz::CellOf(x) + h_;
         const int row = fuzz::CellOf(y) + v_;
@@ -288,6 +289,7 @@ private:
     EditorState state_;
     Surface canvas_{fuzz::CanvasWidth, fuzz::CanvasHeight, fuzz::CanvasBackground};
     MapView view_{map_, state_, canvas_, tiles_};
+    testing::ClickPainter painter_{map_, state_, view_, canvas_};
     Surface palette_{128, 96, fuzz::LightGrey};
     Surface preview_{32, 32, fuzz::LightGrey};
     Surface miniMap_{minimap::Width, minimap::Height, Qt::black};

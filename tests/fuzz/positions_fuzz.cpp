@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "tests/fuzz/map_model.h"
+#include "tests/support/click_paint.h"
 #include "views/map_view.h"
 #include "views/minimap.h"
 #include "views/tile_palette.h"
@@ -24,6 +25,7 @@ struct Bench {
     Surface palette{128, 96, fuzz::LightGrey};
     Surface preview{32, 32, fuzz::LightGrey};
     MapView view{map, state, canvas, tiles};
+    testing::ClickPainter painter{map, state, view, canvas};
     fuzz::MapModel model;
 
     Bench() { tile_palette::DrawPalette(palette, tiles, 0); }
@@ -51,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
         // Only a position on the canvas (bounds inclusive) whose cell lies in
         // the map paints, and it paints exactly that cell.
-        const QRect painted = bench.view.PaintTile(x, y, firstColumn, firstRow);
+        const QRect painted = bench.painter.Click(x, y, firstColumn, firstRow);
         const bool onCanvas = x >= 0 && x <= fuzz::CanvasWidth && y >= 0 && y <= fuzz::CanvasHeight;
         if (onCanvas) {
             const int column = fuzz::CellOf(x) + firstColumn;

@@ -7,6 +7,7 @@
 
 #include "core/geometry.h"
 #include "tests/fuzz/map_model.h"
+#include "tests/support/click_paint.h"
 #include "views/map_view.h"
 #include "views/minimap.h"
 #include "views/tile_palette.h"
@@ -29,6 +30,7 @@ struct Bench {
     Surface preview{32, 32, fuzz::LightGrey};
     Surface canvas{fuzz::CanvasWidth, fuzz::CanvasHeight, fuzz::CanvasBackground};
     MapView view{map, state, canvas, tiles};
+    testing::ClickPainter painter{map, state, view, canvas};
     Surface miniMap{minimap::Width, minimap::Height, Qt::black};
     fuzz::MapModel model;
     fuzz::MiniMapModel miniModel;
@@ -66,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     tile_palette::Pick(1, column * 32.0f + 5, row * 32.0f + 5, first, palette, preview, state));
                 QUELT_FUZZ_CHECK(state.SelTileX == first * 32 + column * 32 && state.SelTileY == row * 32);
                 const float x = column * 32.0f + row * 100;
-                const QRect painted = view.PaintTile(x, row * 32.0f, 0, 0);
+                const QRect painted = bench.painter.Click(x, row * 32.0f, 0, 0);
                 QUELT_FUZZ_CHECK(!painted.isEmpty());
                 bench.model.At(fuzz::CellOf(x), row) = {state.SelTileX, state.SelTileY, 1};
             }

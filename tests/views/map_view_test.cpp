@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "tests/support/click_paint.h"
 #include "tests/support/fixture_tileset.h"
 
 namespace quelt {
@@ -31,6 +32,7 @@ struct MapViewTest : ::testing::Test {
     Surface canvas{640, 528, Face};
     Surface tiles = testing::FixtureSurface(320, 96);
     MapView view{map, state, canvas, tiles};
+    testing::ClickPainter painter{map, state, view, canvas};
 };
 
 TEST_F(MapViewTest, EmptyMapDrawsBackgroundAndMarksTheMinimap) {
@@ -93,7 +95,7 @@ TEST_P(PaintTileTest, PaintsTheCellUnderThePosition) {
     state.SelTileX = 96;
     state.SelTileY = 64;
     const Map before = map;
-    const QRect drawn = view.PaintTile(c.x, c.y, c.firstColumn, c.firstRow);
+    const QRect drawn = painter.Click(c.x, c.y, c.firstColumn, c.firstRow);
     if (c.column < 0) {
         EXPECT_TRUE(drawn.isEmpty());
         EXPECT_EQ(map.Cells(), before.Cells());
@@ -130,11 +132,11 @@ TEST_F(MapViewTest, PositionsWhoseCellLiesOutsideTheMapChangeNothing) {
     canvas.Resize(1200, 900);  // a window enlarged beyond its designed size
     view.SetDrawableSize(QSize(1200, 900));
     const QImage image = canvas.Image();
-    EXPECT_TRUE(view.PaintTile(800, 10, 69, 0).isEmpty());   // column 94
-    EXPECT_TRUE(view.PaintTile(10, 600, 0, 48).isEmpty());   // row 66
+    EXPECT_TRUE(painter.Click(800, 10, 69, 0).isEmpty());   // column 94
+    EXPECT_TRUE(painter.Click(10, 600, 0, 48).isEmpty());   // row 66
     EXPECT_EQ(canvas.Image(), image);
     for (const MapCell& cell : map.Cells()) EXPECT_EQ(cell, EmptyCell);
-    EXPECT_FALSE(view.PaintTile(767, 10, 69, 0).isEmpty());  // column 92 is the last
+    EXPECT_FALSE(painter.Click(767, 10, 69, 0).isEmpty());  // column 92 is the last
     EXPECT_EQ(map.Cell(92, 0).Used, 1);
 }
 
@@ -142,11 +144,11 @@ TEST_F(MapViewTest, PaintingATileOutsideTheTilesetShowsWhatARedrawShows) {
     // A pick at the palette's far edge selects (320, 96): past this tileset.
     state.SelTileX = 0;
     state.SelTileY = 0;
-    view.PaintTile(100, 100, 0, 0);
+    painter.Click(100, 100, 0, 0);
     for (const auto& [selX, selY] : {std::pair{320, 96}, {304, 80}}) {
         state.SelTileX = static_cast<int16_t>(selX);
         state.SelTileY = static_cast<int16_t>(selY);
-        view.PaintTile(100, 100, 0, 0);
+        painter.Click(100, 100, 0, 0);
         const QImage painted = canvas.Image();
         view.DrawMap(0, 0);
         EXPECT_EQ(painted, canvas.Image()) << selX << "," << selY;

@@ -53,8 +53,9 @@ TEST_F(PreviewTest, EveryMoveShowsExactlyTheShapeOverTheMapAndEscapeShowsTheMapA
         int column, row;  // view cell of the pointer; far outside the canvas too
     };
     const std::vector<Step> path{{0, 0}, {5, 3}, {23, 16}, {2, 15}, {-40, -3}, {60, 40}, {1, 1}, {12, 2}, {4, 14}};
-    for (ShapeGesture* shape : std::vector<ShapeGesture*>{&gestures.line, &gestures.rectangle}) {
+    for (ShapePath* shape : std::vector<ShapePath*>{&gestures.line, &gestures.rectangle}) {
         const bool isLine = shape == &gestures.line;
+        shape->Use(gestures.tile);
         const std::vector<MapCell> before = map.Cells();
         view.DrawMap(first[0], first[1]);
         const CellPlace from{first[0] + 3, first[1] + 4};

@@ -6,10 +6,12 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/image_scaling.h"
+#include "tests/support/click_paint.h"
 #include "tests/support/fixture_tileset.h"
 #include "views/canvas_input.h"
 #include "views/minimap.h"
@@ -101,6 +103,7 @@ protected:
     MapView view{map, state, canvas, tiles};
     Host host;
     CanvasInput input{map, state, history, view, canvas, tiles, host};
+    testing::ClickPainter painter{map, state, view, canvas};
 };
 
 TEST(ViewScaleTest, SizesRangesAndDrawnCells) {
@@ -330,7 +333,7 @@ TEST_F(ZoomTest, APressPaintsTheCellUnderThePointerAtEverySize) {
         map = StandardMap();
         ShowAt(c.size, c.first.x(), c.first.y());
         const QRect drawn =
-            view.PaintTile(static_cast<float>(c.at.x()), static_cast<float>(c.at.y()), c.first.x(), c.first.y());
+            painter.Click(static_cast<float>(c.at.x()), static_cast<float>(c.at.y()), c.first.x(), c.first.y());
         const std::string where =
             std::to_string(c.size) + " px at (" + std::to_string(c.at.x()) + ", " + std::to_string(c.at.y()) + ")";
         int used = 0;
@@ -345,6 +348,53 @@ TEST_F(ZoomTest, APressPaintsTheCellUnderThePointerAtEverySize) {
         EXPECT_EQ(drawn, QRect((c.column - c.first.x()) * c.size, (c.row - c.first.y()) * c.size, c.size, c.size))
             << where;
         EXPECT_EQ(canvas.Image(), FullRedraw()) << where;
+    }
+}
+
+// A zoom or a scroll during a stroke moves the cells under the pointer: the
+// stroke goes on from the cell now under the pointer, and paints none of the
+// cells between it and the cell before the view moved.
+TEST_F(ZoomTest, AfterAZoomMidStrokeThePathStartsFromTheCellNowUnderThePointer) {
+    struct Case {
+        const char* what;
+        int size;  // at the press
+        std::function<void()> move;
+    };
+    const Case cases[] = {
+        {"Ctrl+minus", 32, [this] { input.KeyPress(Qt::Key_Minus, Ctrl); }},
+        {"Ctrl+plus", 16, [this] { input.KeyPress(Qt::Key_Plus, Ctrl); }},
+        {"Ctrl+0", 8, [this] { input.KeyPress(Qt::Key_0, Ctrl); }},
+        {"the wheel", 32, [this] { Wheel(0, -120, None); }},
+    };
+    const MapCell painted{96, 64, 1};
+    for (const Case& c : cases) {
+        map = StandardMap();
+        ShowAt(c.size, 0, 0);
+        const float s = static_cast<float>(c.size);
+        const auto cellUnder = [this](QPointF at) {
+            const int size = CellSize();
+            return CellPlace{host.first.x() + static_cast<int>(at.x()) / size,
+                             host.first.y() + static_cast<int>(at.y()) / size};
+        };
+        const QPointF pressed(2.5 * s, 2.5 * s);
+        const QPointF before(3.5 * s, 2.5 * s);
+        input.Press(Left, static_cast<float>(pressed.x()), static_cast<float>(pressed.y()), None);
+        input.Move(Left, static_cast<float>(before.x()), static_cast<float>(before.y()), None);
+        std::vector<CellPlace> expected{cellUnder(pressed), cellUnder(before)};
+        c.move();
+        ASSERT_TRUE(CellSize() != c.size || host.first != QPoint(0, 0)) << c.what << ": the view moved";
+        const QPointF after = before + QPointF(2.0 * CellSize(), CellSize());
+        for (const CellPlace& cell : LineCells(cellUnder(before), cellUnder(after))) expected.push_back(cell);
+        input.Move(Left, static_cast<float>(after.x()), static_cast<float>(after.y()), None);
+        input.Release(Left, static_cast<float>(after.x()), static_cast<float>(after.y()), None);
+        std::vector<CellPlace> holding;
+        for (int r = 0; r < map.Rows(); ++r)
+            for (int col = 0; col < map.Columns(); ++col)
+                if (map.Cell(col, r) == painted) holding.push_back({col, r});
+        EXPECT_EQ(holding.size(), expected.size()) << c.what;
+        for (const CellPlace& cell : expected)
+            EXPECT_EQ(map.Cell(cell.column, cell.row), painted) << c.what << " at " << cell.column << "," << cell.row;
+        EXPECT_EQ(canvas.Image(), FullRedraw()) << c.what;
     }
 }
 
@@ -386,7 +436,7 @@ TEST_F(ZoomTest, OnlyTheCellsThatDrawMapDrawsArePainted) {
                           Case{8, {744, 10}, false}, Case{4, {371, 259}, true}, Case{4, {372, 259}, false}}) {
         ShowAt(c.size, 0, 0);
         const bool painted =
-            !view.PaintTile(static_cast<float>(c.at.x()), static_cast<float>(c.at.y()), 0, 0).isEmpty();
+            !painter.Click(static_cast<float>(c.at.x()), static_cast<float>(c.at.y()), 0, 0).isEmpty();
         EXPECT_EQ(painted, c.paints) << c.size << " px at (" << c.at.x() << ", " << c.at.y() << ")";
     }
 }

@@ -202,6 +202,52 @@ TEST_F(TerrainPaintTest, ACtrlClickOnATileInNoSetPaintsItsRegion) {
     EXPECT_EQ(CellsChangedFrom(before), 0);
 }
 
+// Any change of tool ends the gesture in progress: the rest of that drag
+// paints nothing, with the old tool or the new, and its release writes
+// nothing; what a stroke painted before the change stays, as one step.
+TEST_F(TerrainPaintTest, AChangeOfToolEndsTheGestureInProgress) {
+    struct Case {
+        const char* what;
+        bool terrainFirst;              // Terrain Paint at the press
+        Qt::KeyboardModifiers keys;     // of the drag
+        Qt::Key key;                    // the tool key, pressed after the drag's second cell
+        Qt::KeyboardModifiers keyMods;
+        int changed;                    // cells the drag leaves changed
+        std::size_t steps;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"T during a plain drag", false, NoKeys, Qt::Key_T, NoKeys, 2, 1, "Terrain Paint: Water"},
+        {"Ctrl+N during a terrain line", true, Shift, Qt::Key_N, Ctrl, 0, 0, "Normal Paint"},
+        {"T during a terrain rectangle", true, CtrlShift, Qt::Key_T, NoKeys, 0, 0, "Normal Paint"},
+    };
+    for (const Case& c : cases) {
+        Press(Tools().picDisplay(), QPointF(5, 5));  // tile 0, Grass
+        Settle();
+        Key(Qt::Key_F, Ctrl);  // Grass everywhere
+        if (c.terrainFirst) Key(Qt::Key_T);
+        // Tile 11 (palette cell 1, 1), and from its top-left quarter Water.
+        Press(Tools().picDisplay(), QPointF(32 + 5, 32 + 5));
+        Settle();
+        const Map before = GetMap();
+        const std::size_t steps = program->History().UndoSteps();
+        Mouse(QEvent::MouseButtonPress, At(2, 3), Qt::LeftButton, Qt::LeftButton, c.keys);
+        Mouse(QEvent::MouseMove, At(3, 3), Qt::NoButton, Qt::LeftButton, c.keys);
+        Key(c.key, c.keyMods);
+        EXPECT_EQ(ToolLabel(), c.label) << c.what;
+        for (const QPointF& at : {At(4, 3), At(6, 5)}) Mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton, c.keys);
+        Mouse(QEvent::MouseButtonRelease, At(6, 5), Qt::LeftButton, Qt::NoButton, c.keys);
+        Settle();
+        EXPECT_EQ(CellsChangedFrom(before), c.changed) << c.what;
+        EXPECT_EQ(program->History().UndoSteps(), steps + c.steps) << c.what;
+        EXPECT_EQ(Main().Canvas().Image(), FullRedraw()) << c.what;
+        // The next drag paints with the new tool.
+        Drag(NoKeys, {At(8, 8)});
+        EXPECT_EQ(program->History().UndoSteps(), steps + c.steps + 1) << c.what;
+        if (ToolLabel().rfind("Terrain Paint", 0) == 0) Key(Qt::Key_T);
+    }
+}
+
 // At 8 px, reached with two notches of Ctrl+wheel toward the user, the
 // gestures paint the terrain at the cells under the pointer, and a middle
 // pick chooses the terrain by the quarter of the 8 px cell it lands in.

@@ -1,0 +1,92 @@
+#include "cell_sources.h"
+
+namespace quelt {
+namespace {
+
+std::size_t IndexOf(const Map& map, CellPlace place) {
+    return static_cast<std::size_t>(place.column) +
+           static_cast<std::size_t>(place.row) * static_cast<std::size_t>(map.Columns());
+}
+
+}  // namespace
+
+bool CellSource::Flood(Map& map, EditHistory& history, CellPlace start) {
+    std::vector<CellPlace> places;
+    const int columns = map.Columns();
+    for (const CellSpan& span : FloodSpans(map, start))
+        for (uint32_t i = 0; i < span.count; ++i) {
+            const int index = static_cast<int>(span.first + i);
+            places.push_back({index % columns, index / columns});
+        }
+    CellPatch patch(map.Cells().size());
+    Shape(map, places, patch);
+    return history.Commit(map, patch);
+}
+
+void SelectedTileSource::StrokeStep(const Map& map, const std::vector<CellPlace>& places, CellPatch& patch) {
+    const MapCell tile = Tile();
+    const unsigned columns = static_cast<unsigned>(map.Columns());
+    const unsigned rows = static_cast<unsigned>(map.Rows());
+    for (const CellPlace& place : places) {
+        // Unsigned, a place left of or above the map is past its end too.
+        const unsigned column = static_cast<unsigned>(place.column);
+        const unsigned row = static_cast<unsigned>(place.row);
+        if (column < columns && row < rows) patch.Set(std::size_t{column} + std::size_t{row} * columns, tile);
+    }
+}
+
+bool SelectedTileSource::Flood(Map& map, EditHistory& history, CellPlace start) {
+    const MapCell tile = Tile();
+    // A region that already holds the tile changes nothing and is no step.
+    return history.RecordFill(map, [&] { return quelt::Flood(map, start, tile); });
+}
+
+void StampSource::StrokeStep(const Map& map, const std::vector<CellPlace>& places, CellPatch& patch) {
+    if (!stamp_) return;
+    for (const CellPlace& place : places)
+        for (int row = 0; row < stamp_->Rows(); ++row)
+            for (int column = 0; column < stamp_->Columns(); ++column) {
+                const MapCell& cell = stamp_->At(column, row);
+                const long long c = static_cast<long long>(place.column) + column;
+                const long long r = static_cast<long long>(place.row) + row;
+                if (cell.Used <= 0 || !map.Contains(c, r)) continue;
+                patch.Set(IndexOf(map, {static_cast<int>(c), static_cast<int>(r)}), cell);
+            }
+}
+
+namespace {
+
+void CopyInto(const CellPatch& from, CellPatch& patch) {
+    for (const PatchCell& cell : from.Cells()) patch.Set(cell.index, cell.cell);
+}
+
+}  // namespace
+
+void TerrainSource::StrokeStep(const Map& map, const std::vector<CellPlace>& places, CellPatch& patch) {
+    const TerrainSet* set = brush_.Set();
+    if (!set) return;
+    // A drag that goes on after an undo ended its stroke starts a new one,
+    // on the map as the undo left it.
+    if (!stroke_) stroke_.emplace(*set, brush_.Colour());
+    const TerrainSolution step = stroke_->Paint(map, places);
+    brush_.AddStep(step.Changed(map), step.unmatched);
+    CopyInto(step.patch, patch);
+}
+
+void TerrainSource::Shape(const Map& map, const std::vector<CellPlace>& places, CellPatch& patch) {
+    const TerrainSet* set = brush_.Set();
+    if (!set) return;
+    TerrainSolution shape = SolveShape(map, *set, brush_.Colour(), places);
+    CopyInto(shape.patch, patch);
+    brush_.SetUnmatched(std::move(shape.unmatched));
+}
+
+bool TerrainSource::Flood(Map& map, EditHistory& history, CellPlace start) {
+    const TerrainSet* set = brush_.Set();
+    if (!set) return false;
+    TerrainSolution flood = SolveFlood(map, *set, brush_.Colour(), start);
+    brush_.SetUnmatched(std::move(flood.unmatched));
+    return history.Commit(map, flood.patch);
+}
+
+}  // namespace quelt

@@ -1,0 +1,40 @@
+#include "terrain_brush.h"
+
+#include <algorithm>
+
+namespace quelt {
+
+void TerrainBrush::SetSets(std::vector<TerrainSet> sets, std::string problem) {
+    sets_ = std::move(sets);
+    problem_ = std::move(problem);
+    set_ = 0;
+    colour_ = sets_.empty() ? NoTerrain : TerrainColour{1};
+    unmatched_.clear();
+}
+
+void TerrainBrush::ChooseFrom(const MapCell& cell, int x, int y, int tileSize) {
+    if (!Usable()) return;
+    const std::size_t count = sets_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t set = (static_cast<std::size_t>(set_) + i) % count;
+        if (const auto colour = TerrainOfPick(sets_[set], cell, x, y, tileSize)) {
+            set_ = static_cast<int>(set);
+            colour_ = *colour;
+            return;
+        }
+    }
+}
+
+void TerrainBrush::AddStep(const std::vector<CellPlace>& changed, const std::vector<CellPlace>& unmatched) {
+    const auto in = [](const std::vector<CellPlace>& cells, CellPlace cell) {
+        return std::find(cells.begin(), cells.end(), cell) != cells.end();
+    };
+    if (!unmatched_.empty() && !changed.empty())
+        unmatched_.erase(std::remove_if(unmatched_.begin(), unmatched_.end(),
+                                        [&](CellPlace cell) { return in(changed, cell); }),
+                         unmatched_.end());
+    for (const CellPlace& cell : unmatched)
+        if (!in(unmatched_, cell)) unmatched_.push_back(cell);
+}
+
+}  // namespace quelt
