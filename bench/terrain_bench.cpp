@@ -24,6 +24,7 @@
 #include "core/edit_history.h"
 #include "bench/tile_and_map_kinds.h"
 #include "core/map_grid.h"
+#include "core/terrain_mend.h"
 #include "core/terrain_painting.h"
 #include "persistence/tiled/tsx_terrain_reader.h"
 #include "platform/program_directory.h"
@@ -86,19 +87,8 @@ const SetUnderTest* TheSet(const std::string& name) {
 }
 
 // Tile pixels of one colour a tile, 4-pixel checkers, or noise.
-enum class Pixels { Flat, Checkers, Noise };
-Surface MakeTiles(Pixels kind, int width, int height) {
-    Surface tiles(width, height, Qt::black);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const uint32_t flat = Hash(static_cast<uint32_t>(x / 32 + 100 * (y / 32))) | 0xff000000U;
-            const uint32_t pixel = kind == Pixels::Flat       ? flat
-                                   : kind == Pixels::Checkers ? (((x / 4 + y / 4) % 2) ? flat : 0xff202020U)
-                                                              : Hash(static_cast<uint32_t>(x + 4096 * y)) | 0xff000000U;
-            tiles.Image().setPixel(x, y, pixel);
-        }
-    return tiles;
-}
+using Pixels = bench::Tiles;
+using bench::MakeTiles;
 
 // The ground everywhere with the other terrain: in single cells one in
 // sixteen (sparse), nowhere (full: one region of ground), or in 8 x 8 blocks
@@ -235,6 +225,77 @@ void TerrainFloodWholeMap(benchmark::State& loop, std::string set, Pixels pixels
     loop.counters["floods_that_changed"] = benchmark::Counter(static_cast<double>(changed) / floods);
 }
 
+// Maps of plain tiles, as Normal Paint leaves them: the ground with a dozen
+// discs of the other terrain (pair), of two others in turn (triple), or sixty
+// small discs of every other terrain (many). Every border is a seam.
+enum class Blobs { Pair, Triple, Many };
+Map BlobMap(const SetUnderTest& s, Blobs kind) {
+    Map map = StandardMap();
+    const auto plain = [&](TerrainColour c, int column, int row) { return *s.set.ChooseTile({c, c, c, c}, column, row); };
+    for (int r = 0; r < map.Rows(); ++r)
+        for (int c = 0; c < map.Columns(); ++c) map.Cell(c, r) = plain(s.ground, c, r);
+    const int discs = kind == Blobs::Many ? 60 : 12;
+    for (int i = 0; i < discs; ++i) {
+        const uint32_t h = Hash(static_cast<uint32_t>(i) * 7919u + static_cast<uint32_t>(kind));
+        const int cx = static_cast<int>(h % 93);
+        const int cy = static_cast<int>(h / 93 % 65);
+        const int radius = kind == Blobs::Many ? 1 + static_cast<int>(h / 6045 % 3) : 2 + static_cast<int>(h / 6045 % 6);
+        TerrainColour colour = s.other;
+        if (kind == Blobs::Triple && i % 2 == 1) colour = 3;
+        if (kind == Blobs::Many) colour = static_cast<TerrainColour>(1 + (i % s.set.ColourCount()));
+        for (int r = std::max(0, cy - radius); r <= std::min(map.Rows() - 1, cy + radius); ++r)
+            for (int c = std::max(0, cx - radius); c <= std::min(map.Columns() - 1, cx + radius); ++c)
+                if ((c - cx) * (c - cx) + (r - cy) * (r - cy) <= radius * radius) map.Cell(c, r) = plain(colour, c, r);
+    }
+    return map;
+}
+
+// The floor of a mend: one full redraw of the view and the minimap.
+void RedrawBlobMap(benchmark::State& loop, std::string set, Pixels pixels, Blobs blobs) {
+    const SetUnderTest* s = TheSet(set);
+    if (Skip(loop, s)) return;
+    Editor e(*s, BlobMap(*s, blobs), pixels);
+    for (auto _ : loop) {
+        e.view.DrawMap(e.firstColumn, e.firstRow);
+        minimap::DrawMiniMap(e.miniMap, e.map, e.tiles, e.state);
+        benchmark::DoNotOptimize(e.miniMap.Image().constBits());
+    }
+}
+
+// Ctrl+T on a map of blobs: the mend of the whole map, its patch written
+// and the view and the minimap redrawn. The map starts over each time (a
+// copy of 6,045 cells, timed with the rest).
+void TerrainMendWholeMap(benchmark::State& loop, std::string set, Pixels pixels, Blobs blobs) {
+    const SetUnderTest* s = TheSet(set);
+    if (Skip(loop, s)) return;
+    const Map start = BlobMap(*s, blobs);
+    Editor e(*s, start, pixels);
+    std::size_t changed = 0;
+    std::size_t unmatched = 0;
+    for (auto _ : loop) {
+        e.map = start;
+        const TerrainMend mend = MendTerrain(e.map, s->set);
+        mend.patch.ApplyTo(e.map);
+        e.view.DrawMap(e.firstColumn, e.firstRow);
+        minimap::DrawMiniMap(e.miniMap, e.map, e.tiles, e.state);
+        benchmark::DoNotOptimize(e.miniMap.Image().constBits());
+        changed = mend.patch.Size();
+        unmatched = mend.unmatched.size();
+    }
+    loop.counters["cells_changed"] = static_cast<double>(changed);
+    loop.counters["cells_unmatched"] = static_cast<double>(unmatched);
+}
+
+#define QUELT_TERRAIN_MEND_BENCH(name, set, pixels, blobs)        \
+    BENCHMARK_CAPTURE(RedrawBlobMap, name, set, pixels, blobs);   \
+    BENCHMARK_CAPTURE(TerrainMendWholeMap, name, set, pixels, blobs)->Unit(benchmark::kMicrosecond);
+QUELT_TERRAIN_MEND_BENCH(desert_flat_pair, "desert", Pixels::Flat, Blobs::Pair)
+QUELT_TERRAIN_MEND_BENCH(desert_checkers_triple, "desert", Pixels::Checkers, Blobs::Triple)
+QUELT_TERRAIN_MEND_BENCH(desert_noise_many, "desert", Pixels::Noise, Blobs::Many)
+QUELT_TERRAIN_MEND_BENCH(default_flat_pair, "default", Pixels::Flat, Blobs::Pair)
+QUELT_TERRAIN_MEND_BENCH(default_checkers_triple, "default", Pixels::Checkers, Blobs::Triple)
+QUELT_TERRAIN_MEND_BENCH(default_noise_many, "default", Pixels::Noise, Blobs::Many)
+
 #define QUELT_TERRAIN_BENCH(name, set, pixels, cells)                  \
     BENCHMARK_CAPTURE(DrawMapFloor, name, set, pixels, cells);         \
     BENCHMARK_CAPTURE(TerrainDragStep, name, set, pixels, cells);      \
@@ -261,6 +322,11 @@ int main(int argc, char** argv) {
             const std::string name = std::string(set) + kind;
             pairs.push_back({"TerrainDragStep/" + name, "DrawMapFloor/" + name});
             pairs.push_back({"TerrainFloodWholeMap/" + name, "RedrawViewAndMiniMap/" + name});
+        }
+    for (const char* set : {"desert", "default"})
+        for (const char* kind : {"_flat_pair", "_checkers_triple", "_noise_many"}) {
+            const std::string name = std::string(set) + kind;
+            pairs.push_back({"TerrainMendWholeMap/" + name, "RedrawBlobMap/" + name});
         }
     quelt::bench::RatioReporter reporter(pairs);
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -33,6 +33,20 @@ inline Surface MakeTiles(Tiles kind) {
     return tiles;
 }
 
+// The same kinds for a tileset image of any size.
+inline Surface MakeTiles(Tiles kind, int width, int height) {
+    Surface tiles(width, height, Qt::black);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t flat = Hash(static_cast<uint32_t>(x / 32 + 100 * (y / 32))) | 0xff000000U;
+            const uint32_t pixel = kind == Tiles::Flat       ? flat
+                                   : kind == Tiles::Checkers ? (((x / 4 + y / 4) % 2) ? flat : 0xff202020U)
+                                                             : Hash(static_cast<uint32_t>(x + 4096 * y)) | 0xff000000U;
+            tiles.Image().setPixel(x, y, pixel);
+        }
+    return tiles;
+}
+
 inline MapCell TileNumber(uint32_t n) {
     return {static_cast<int16_t>(n % 10 * 32), static_cast<int16_t>(n / 10 % 3 * 32), 1};
 }

@@ -53,6 +53,10 @@ public:
         return slotOf_[index];
     }
 
+    // Room for `cells` cells without growing, for an edit that knows roughly
+    // how many it will write.
+    void Reserve(std::size_t cells) { cells_.reserve(cells); }
+
     const std::vector<PatchCell>& Cells() const { return cells_; }
     // How many map cells the patch has room for without growing.
     std::size_t Room() const { return slotOf_.size(); }

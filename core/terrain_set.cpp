@@ -1,33 +1,29 @@
 #include "terrain_set.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
 namespace quelt {
 
-std::optional<MapCell> CellOfTileId(const TileGrid& grid, long long id) {
-    if (id < 0 || grid.columns <= 0) return std::nullopt;
-    const long long column = id % grid.columns;
-    const long long row = id / grid.columns;
-    const long long x = grid.margin + column * (static_cast<long long>(grid.tileWidth) + grid.spacing);
-    const long long y = grid.margin + row * (static_cast<long long>(grid.tileHeight) + grid.spacing);
-    if (x > std::numeric_limits<int16_t>::max() || y > std::numeric_limits<int16_t>::max()) return std::nullopt;
-    return MapCell{static_cast<int16_t>(x), static_cast<int16_t>(y), CellUsed};
+WangId WangIdOfCorners(const Corners& corners) {
+    WangId id;
+    for (std::size_t which = 0; which < 4; ++which) id[WangIdIndexOfCorner[which]] = corners[which];
+    return id;
 }
 
-TerrainSet::TerrainSet(std::string name, std::vector<TerrainColourInfo> colours)
+Corners CornersOfWangId(const WangId& id) {
+    Corners corners{};
+    for (std::size_t which = 0; which < 4; ++which) corners[which] = id[WangIdIndexOfCorner[which]];
+    return corners;
+}
+
+TerrainSet::TerrainSet(std::string name, std::vector<TerrainColourInfo> colours, WangSetType type)
     : name_(std::move(name)),
+      type_(type),
       colours_(std::move(colours)) {
     if (colours_.size() > MaxTerrainColours) colours_.resize(MaxTerrainColours);
-    joins_.assign(colours_.size() * colours_.size(), 0);
-    const std::size_t n = colours_.size() + 1;
-    if (n <= 16) withCornersAt_.assign(n * n * n * n, -1);
-}
-
-uint32_t TerrainSet::Key(const Corners& corners) {
-    return static_cast<uint32_t>(corners[0]) | static_cast<uint32_t>(corners[1]) << 8 |
-           static_cast<uint32_t>(corners[2]) << 16 | static_cast<uint32_t>(corners[3]) << 24;
 }
 
 uint32_t TerrainSet::PlaceKey(int16_t tileX, int16_t tileY) {
@@ -35,10 +31,13 @@ uint32_t TerrainSet::PlaceKey(int16_t tileX, int16_t tileY) {
                                                                      << 16;
 }
 
-void TerrainSet::AddTile(const TerrainTile& tile) {
-    bool valid = true;
-    for (TerrainColour colour : tile.corners)
-        if (colour == NoTerrain || colour > colours_.size()) valid = false;
+void TerrainSet::AddTile(const TerrainTile& given) {
+    TerrainTile tile = given;
+    if (tile.wangId == WangId{}) tile.wangId = WangIdOfCorners(tile.corners);
+    tile.corners = CornersOfWangId(tile.wangId);
+    bool valid = tile.wangId.Complete(SlotMaskOf(type_));
+    for (TerrainColour colour : tile.wangId.colours)
+        if (colour > colours_.size()) valid = false;
     const auto existing = tileAt_.find(PlaceKey(tile.tileX, tile.tileY));
     if (existing != tileAt_.end()) {
         tiles_.erase(tiles_.begin() + existing->second);
@@ -53,49 +52,53 @@ void TerrainSet::AddTile(const TerrainTile& tile) {
 
 void TerrainSet::IndexTile(std::size_t i) {
     const TerrainTile& tile = tiles_[i];
-    const std::size_t count = colours_.size();
     tileAt_[PlaceKey(tile.tileX, tile.tileY)] = static_cast<int>(i);
     IndexDense(i);
-    std::vector<int>& group = withCorners_[Key(tile.corners)];
+    std::vector<int>& group = withColours_[tile.wangId.Key()];
     group.push_back(static_cast<int>(i));
     cumulative_.resize(tiles_.size());
     const double before = group.size() > 1 ? cumulative_[static_cast<std::size_t>(group[group.size() - 2])] : 0.0;
     cumulative_[i] = before + std::max(0.0, tile.probability);
-    if (!withCornersAt_.empty()) {
-        int& list = withCornersAt_[DenseKey(tile.corners)];
-        if (list < 0) {
-            list = static_cast<int>(withCornersLists_.size());
-            withCornersLists_.emplace_back();
-        }
-        withCornersLists_[static_cast<std::size_t>(list)].push_back(static_cast<int>(i));
-    }
-    for (TerrainColour a : tile.corners)
-        for (TerrainColour b : tile.corners) joins_[(a - 1u) * count + (b - 1u)] = 1;
+    distances_.clear();
 }
 
 void TerrainSet::IndexDense(std::size_t i) {
-    if (denseOff_) return;
+    if (offGrid_) return;
     const TerrainTile& tile = tiles_[i];
-    const bool onGrid = tile.tileX >= 0 && tile.tileY >= 0 && tile.tileX % 32 == 0 && tile.tileY % 32 == 0;
-    const int column = tile.tileX / 32;
-    const int row = tile.tileY / 32;
-    const int columns = std::max(denseColumns_, column + 1);
-    const int rows = std::max(denseRows_, row + 1);
-    if (!onGrid || static_cast<long long>(columns) * rows > DenseTiles) {
+    if (tile.tileX < 0 || tile.tileY < 0 || tile.tileX % 32 != 0 || tile.tileY % 32 != 0) {
+        offGrid_ = true;
         denseOff_ = true;
-        denseAt_.clear();
+        denseAt_ = std::vector<int>();
         denseColumns_ = denseRows_ = 0;
         return;
     }
-    if (columns != denseColumns_ || rows != denseRows_) {
-        std::vector<int> grown(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), -1);
-        for (int r = 0; r < denseRows_; ++r)
-            for (int c = 0; c < denseColumns_; ++c)
-                grown[static_cast<std::size_t>(c + r * columns)] =
-                    denseAt_[static_cast<std::size_t>(c + r * denseColumns_)];
-        denseAt_ = std::move(grown);
-        denseColumns_ = columns;
-        denseRows_ = rows;
+    const int column = tile.tileX / 32;
+    const int row = tile.tileY / 32;
+    boundColumns_ = std::max(boundColumns_, column + 1);
+    boundRows_ = std::max(boundRows_, row + 1);
+    // A few tiles spread over a large tileset are hashed instead: the table
+    // stays within a small multiple of the tiles it holds. It is made (again)
+    // once the tiles fill their box enough.
+    const long long size = static_cast<long long>(boundColumns_) * boundRows_;
+    if (size > 64 + 16 * static_cast<long long>(tiles_.size())) {
+        if (!denseOff_) {
+            denseOff_ = true;
+            denseAt_ = std::vector<int>();
+            denseColumns_ = denseRows_ = 0;
+        }
+        return;
+    }
+    if (denseOff_ || boundColumns_ != denseColumns_ || boundRows_ != denseRows_) {
+        denseAt_.assign(static_cast<std::size_t>(size), -1);
+        denseColumns_ = boundColumns_;
+        denseRows_ = boundRows_;
+        denseOff_ = false;
+        for (std::size_t k = 0; k < tiles_.size(); ++k) {
+            const TerrainTile& placed = tiles_[k];
+            denseAt_[static_cast<std::size_t>(placed.tileX / 32 + placed.tileY / 32 * denseColumns_)] =
+                static_cast<int>(k);
+        }
+        return;
     }
     denseAt_[static_cast<std::size_t>(column + row * denseColumns_)] = static_cast<int>(i);
 }
@@ -105,11 +108,11 @@ void TerrainSet::Index() {
     tileAt_.clear();
     denseAt_.clear();
     denseColumns_ = denseRows_ = 0;
+    boundColumns_ = boundRows_ = 0;
     denseOff_ = false;
-    withCorners_.clear();
-    withCornersLists_.clear();
-    std::fill(withCornersAt_.begin(), withCornersAt_.end(), -1);
-    joins_.assign(colours_.size() * colours_.size(), 0);
+    offGrid_ = false;
+    withColours_.clear();
+    distances_.clear();
     for (std::size_t i = 0; i < tiles_.size(); ++i) IndexTile(i);
 }
 
@@ -123,20 +126,49 @@ int TerrainSet::TileIndexOfHashed(const MapCell& cell) const {
     return found == tileAt_.end() ? -1 : static_cast<int>(found->second);
 }
 
-std::size_t TerrainSet::DenseKey(const Corners& corners) const {
-    const std::size_t n = colours_.size() + 1;
-    return ((corners[0] * n + corners[1]) * n + corners[2]) * n + corners[3];
+const std::vector<int>& TerrainSet::TilesWithId(const WangId& id) const {
+    const auto found = withColours_.find(id.Key());
+    return found == withColours_.end() ? NoTiles() : found->second;
 }
 
-const std::vector<int>& TerrainSet::TilesWithHashed(const Corners& corners) const {
-    const auto found = withCorners_.find(Key(corners));
-    return found == withCorners_.end() ? NoTiles() : found->second;
+// Breadth first from each colour over "a tile holds both".
+void TerrainSet::WorkOutDistances() const {
+    const std::size_t count = colours_.size();
+    std::vector<uint8_t> joins(count * count, 0);
+    for (const TerrainTile& tile : tiles_)
+        for (TerrainColour a : tile.wangId.colours)
+            for (TerrainColour b : tile.wangId.colours)
+                if (a != NoTerrain && b != NoTerrain) joins[(a - 1u) * count + (b - 1u)] = 1;
+    distances_.assign(count * count, NoPath);
+    std::vector<std::size_t> queue;
+    for (std::size_t from = 0; from < count; ++from) {
+        uint8_t* row = &distances_[from * count];
+        queue.clear();
+        if (joins[from * count + from]) {
+            row[from] = 0;
+            queue.push_back(from);
+        }
+        for (std::size_t next = 0; next < queue.size(); ++next) {
+            const std::size_t at = queue[next];
+            for (std::size_t to = 0; to < count; ++to)
+                if (joins[at * count + to] && row[to] == NoPath) {
+                    row[to] = static_cast<uint8_t>(std::min<int>(row[at] + 1, NoPath - 1));
+                    queue.push_back(to);
+                }
+        }
+        // A colour that only appears beside others is one step from them.
+        for (std::size_t to = 0; to < count; ++to)
+            if (joins[from * count + to] && row[to] == NoPath) row[to] = 1;
+    }
 }
 
-bool TerrainSet::Joins(TerrainColour a, TerrainColour b) const {
-    if (a == NoTerrain || b == NoTerrain || a > colours_.size() || b > colours_.size()) return false;
-    return joins_[(a - 1u) * colours_.size() + (b - 1u)] != 0;
+uint8_t TerrainSet::Distance(TerrainColour a, TerrainColour b) const {
+    if (a == NoTerrain || b == NoTerrain || a > colours_.size() || b > colours_.size()) return NoPath;
+    if (distances_.empty()) WorkOutDistances();
+    return distances_[(a - 1u) * colours_.size() + (b - 1u)];
 }
+
+bool TerrainSet::Joins(TerrainColour a, TerrainColour b) const { return Distance(a, b) <= 1; }
 
 namespace {
 
@@ -159,11 +191,35 @@ std::optional<MapCell> TerrainSet::ChooseTile(const Corners& corners, int column
     return ChooseAmong(candidates, column, row);
 }
 
+// The same weighted choice when the probabilities' sum overflows: each is
+// taken as a share of the largest, so equal ones keep equal chances.
+const TerrainTile& TerrainSet::ChooseScaled(const std::vector<int>& candidates, double number) const {
+    double largest = 0;
+    for (int i : candidates) largest = std::max(largest, tiles_[static_cast<std::size_t>(i)].probability);
+    const auto share = [&](int i) {
+        const double p = tiles_[static_cast<std::size_t>(i)].probability;
+        return std::isfinite(largest) ? std::max(0.0, p) / largest : (std::isinf(p) ? 1.0 : 0.0);
+    };
+    double total = 0;
+    for (int i : candidates) total += share(i);
+    const double reach = number * total;
+    double upTo = 0;
+    for (int i : candidates) {
+        const double weight = share(i);
+        upTo += weight;
+        if (weight > 0 && reach < upTo) return tiles_[static_cast<std::size_t>(i)];
+    }
+    for (auto i = candidates.rbegin(); i != candidates.rend(); ++i)
+        if (share(*i) > 0) return tiles_[static_cast<std::size_t>(*i)];
+    return tiles_[static_cast<std::size_t>(candidates.back())];
+}
+
 const TerrainTile& TerrainSet::ChooseTileAmong(const std::vector<int>& candidates, int column, int row) const {
     if (candidates.size() == 1) return tiles_[static_cast<std::size_t>(candidates.front())];
     const double total = cumulative_[static_cast<std::size_t>(candidates.back())];
     const double number = PlaceNumber(column, row);
     int chosen = candidates.back();
+    if (!std::isfinite(total)) return ChooseScaled(candidates, number);
     if (total > 0) {
         // The first tile whose share reaches past the number; tiles of
         // probability 0 have no share.

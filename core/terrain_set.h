@@ -27,55 +27,53 @@ inline bool SameCorners(const Corners& a, const Corners& b) {
     return x == y;
 }
 
-// Where Tiled's wangid of a corner set keeps each corner: the wangid lists
-// top, top-right, right, bottom-right, bottom, bottom-left, left, top-left;
-// a corner set uses the odd entries only.
-constexpr std::array<int, 4> WangIdIndexOfCorner{7, 1, 3, 5};
-
-// How a tileset image is cut into tiles, as Tiled cuts it: tile `id` lies in
-// column id % columns and row id / columns, `margin` pixels in from the
-// image's top-left corner and `spacing` pixels between neighbours.
-struct TileGrid {
-    int tileWidth = 32;
-    int tileHeight = 32;
-    int columns = 1;
-    int margin = 0;
-    int spacing = 0;
-};
-
-// The tileset cell (TileX, TileY: the tile's top-left pixel) of tile `id`.
-// Nothing when the id is negative or the position does not fit 16 bits.
-std::optional<MapCell> CellOfTileId(const TileGrid& grid, long long id);
+// Where a WangId keeps each of Corners' four corners.
+constexpr std::array<int, 4> WangIdIndexOfCorner{SlotTopLeft, SlotTopRight, SlotBottomRight, SlotBottomLeft};
 
 struct TerrainColourInfo {
     std::string name;
     double probability = 1.0;
 };
 
-// One tile of a set: its place in the tileset, its corners and how often it
-// is chosen among the tiles that share its corners.
+// One tile of a set: its place in the tileset, its colours and how often it
+// is chosen among the tiles of the same colours. A corner set's tile may be
+// given by its corners alone (wangId left empty); `corners` is then kept in
+// step with the wangId's corner slots.
 struct TerrainTile {
     int16_t tileX = 0;
     int16_t tileY = 0;
     Corners corners{};
     double probability = 1.0;
+    WangId wangId{};
 };
 
-// One corner terrain set (a Tiled Wang set of type "corner"): its colours
-// and the tiles that have a colour at each of their four corners. A map cell
-// is in the set when it holds one of those tiles.
+// The wangid of a corner set's tile of `corners`, and back.
+WangId WangIdOfCorners(const Corners& corners);
+Corners CornersOfWangId(const WangId& id);
+
+// The number of steps from one colour to another through tiles that hold
+// both (0 to itself when a tile of it exists), or NoPath.
+constexpr uint8_t NoPath = 255;
+
+// One Wang set of the tileset (a Tiled <wangset> of type corner, edge or
+// mixed): its colours and the tiles that have a colour at every slot its
+// type colours. A map cell is in the set when it holds one of those tiles.
+// The memory it takes follows the tiles and colours it holds.
 class TerrainSet {
 public:
     TerrainSet() = default;
-    TerrainSet(std::string name, std::vector<TerrainColourInfo> colours);
+    TerrainSet(std::string name, std::vector<TerrainColourInfo> colours, WangSetType type = WangSetType::Corner);
 
     const std::string& Name() const { return name_; }
+    WangSetType Type() const { return type_; }
     int ColourCount() const { return static_cast<int>(colours_.size()); }
     // The colour's name and probability; `colour` runs from 1 to ColourCount().
     const TerrainColourInfo& Colour(TerrainColour colour) const { return colours_.at(colour - 1u); }
 
-    // Adds a tile. A tile already in the set takes the new corners; corners
-    // of no colour or beyond ColourCount() leave the set without the tile.
+    // Adds a tile. A tile already in the set takes the new colours; a tile
+    // that leaves a slot of the set's type without a colour, colours a slot
+    // outside it or names a colour beyond ColourCount() leaves the set
+    // without the tile.
     void AddTile(const TerrainTile& tile);
     const std::vector<TerrainTile>& Tiles() const { return tiles_; }
 
@@ -99,20 +97,18 @@ public:
         return denseAt_[static_cast<std::size_t>(column + row * denseColumns_)];
     }
 
-    // The tiles whose corners are exactly `corners`, in the order added.
-    const std::vector<int>& TilesWith(const Corners& corners) const {
-        if (withCornersAt_.empty()) return TilesWithHashed(corners);
-        const std::size_t n = colours_.size() + 1;
-        for (TerrainColour colour : corners)
-            if (colour >= n) return NoTiles();
-        const int list = withCornersAt_[((corners[0] * n + corners[1]) * n + corners[2]) * n + corners[3]];
-        return list < 0 ? NoTiles() : withCornersLists_[static_cast<std::size_t>(list)];
-    }
+    // The tiles whose colours are exactly `id` (or, for a corner set,
+    // `corners`), in the order added.
+    const std::vector<int>& TilesWithId(const WangId& id) const;
+    const std::vector<int>& TilesWith(const Corners& corners) const { return TilesWithId(WangIdOfCorners(corners)); }
     bool HasTileWith(const Corners& corners) const { return !TilesWith(corners).empty(); }
 
-    // Whether some tile has both colours at its corners (a colour always
-    // joins itself when a tile of it exists).
+    // Whether some tile has both colours (a colour always joins itself when
+    // a tile of it exists): a distance of 1 at most.
     bool Joins(TerrainColour a, TerrainColour b) const;
+    // The colour distance, as Tiled's transitions count it: NoPath for no
+    // path, or for a colour out of range. Worked out once, on first use.
+    uint8_t Distance(TerrainColour a, TerrainColour b) const;
 
     // The tile for `corners` at map cell (column, row), or nothing when the
     // set has none. Among several the choice is weighted by the tiles'
@@ -125,39 +121,37 @@ public:
     const TerrainTile& ChooseTileAmong(const std::vector<int>& candidates, int column, int row) const;
 
 private:
-    static uint32_t Key(const Corners& corners);
     static uint32_t PlaceKey(int16_t tileX, int16_t tileY);
     static const std::vector<int>& NoTiles();
     int TileIndexOfHashed(const MapCell& cell) const;
-    const std::vector<int>& TilesWithHashed(const Corners& corners) const;
-    std::size_t DenseKey(const Corners& corners) const;
     void Index();
     void IndexTile(std::size_t i);
     void IndexDense(std::size_t i);
+    void WorkOutDistances() const;
+    const TerrainTile& ChooseScaled(const std::vector<int>& candidates, double number) const;
 
     std::string name_;
+    WangSetType type_ = WangSetType::Corner;
     std::vector<TerrainColourInfo> colours_;
     std::vector<TerrainTile> tiles_;
     std::unordered_map<uint32_t, int> tileAt_;                    // PlaceKey -> index in tiles_
-    std::unordered_map<uint32_t, std::vector<int>> withCorners_;  // Key -> indices in tiles_
-    // withCorners_ again as a table for sets of up to 15 colours, by
-    // ((tl * n + tr) * n + br) * n + bl with n = colours + 1: an index into
-    // withCornersLists_, -1 for none. Empty for larger sets.
-    std::vector<int> withCornersAt_;
-    std::vector<std::vector<int>> withCornersLists_;
-    // Per tile: the probabilities of the tiles with its corners summed up to
+    std::unordered_map<uint64_t, std::vector<int>> withColours_;  // WangId::Key -> indices in tiles_
+    // Per tile: the probabilities of the tiles with its colours summed up to
     // it, in the order of TilesWith, so a choice is one pass of compares.
     std::vector<double> cumulative_;
-    std::vector<uint8_t> joins_;  // (a - 1) * count + (b - 1)
-    // tileAt_ again for tiles on the 32-pixel grid of a tileset of up to
-    // DenseTiles tiles, by column + row * denseColumns_ (-1 for none): the
-    // lookup of every cell a paint reads, without hashing. Off once some tile
-    // lies off that grid or beyond it.
-    static constexpr long long DenseTiles = 1 << 16;
+    // (a - 1) * count + (b - 1) -> Distance(a, b); empty until asked.
+    mutable std::vector<uint8_t> distances_;
+    // tileAt_ again for tiles on the 32-pixel grid, by column + row *
+    // denseColumns_ (-1 for none): the lookup of every cell a paint reads,
+    // without hashing. Off once some tile lies off that grid, or once the
+    // table would be far larger than the tiles it holds.
     std::vector<int> denseAt_;
     int denseColumns_ = 0;
     int denseRows_ = 0;
+    int boundColumns_ = 0;  // the box of the tiles on the grid
+    int boundRows_ = 0;
     bool denseOff_ = false;
+    bool offGrid_ = false;  // some tile lies off the 32-pixel grid
 };
 
 // The terrain that a pick of `cell` chooses: the colour of all four corners

@@ -1,29 +1,613 @@
 #include "terrain_solver.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
-
-#include "core/terrain_painting.h"
 
 namespace quelt {
 
 namespace {
 
-TerrainSolution SolutionOf(const Map& before, const Map& after, const TerrainChange& change) {
-    TerrainSolution solution;
-    solution.patch = CellPatch(after.Cells().size());
-    for (const CellPlace& place : change.changed)
-        solution.patch.Set(static_cast<std::size_t>(place.column + place.row * after.Columns()),
-                           after.Cell(place.column, place.row));
-    (void)before;
-    solution.unmatched = change.unmatched;
-    return solution;
+// The cells around a corner, each with the index of that corner among its
+// own four: up-left, up-right, down-left, down-right of the corner.
+struct CellAround {
+    int dx, dy, which;
+};
+constexpr std::array<CellAround, 4> CellsAround{
+    {{-1, -1, BottomRight}, {0, -1, BottomLeft}, {-1, 0, TopRight}, {0, 0, TopLeft}}};
+
+// More joining colours than this for one cell's free corners are not tried:
+// a set with a hundred colours would otherwise take seconds for one cell.
+constexpr long long MaxBridgeTries = 4096;
+
+bool RowByRow(CellPlace a, CellPlace b) { return a.row < b.row || (a.row == b.row && a.column < b.column); }
+
+// Colours given to some places for one call, looked up by place in one
+// step: a mend gives thousands of them. NoTerrain is none.
+class PlaceColours {
+public:
+    void Resize(std::size_t places) {
+        colours_.assign(places, NoTerrain);
+        set_.clear();
+    }
+    TerrainColour Find(int place) const { return colours_[static_cast<std::size_t>(place)]; }
+    void Set(int place, TerrainColour colour) {
+        TerrainColour& at = colours_[static_cast<std::size_t>(place)];
+        if (at == NoTerrain) set_.push_back(place);
+        at = colour;
+    }
+    void Erase(int place) { colours_[static_cast<std::size_t>(place)] = NoTerrain; }
+    bool Empty() const { return set_.empty(); }
+    void Clear() {
+        for (int place : set_) colours_[static_cast<std::size_t>(place)] = NoTerrain;
+        set_.clear();
+    }
+
+private:
+    std::vector<TerrainColour> colours_;
+    std::vector<int> set_;  // the places set since the last Clear, some perhaps erased
+};
+
+}  // namespace
+
+// The solver of a corner set on the map's grid of corners: corner (x, y) is
+// the top-left corner of cell (x, y). Corners fixed in earlier calls stay
+// fixed (a stroke's), so the object lives as long as the gesture.
+class CornerSolver {
+public:
+    explicit CornerSolver(const TerrainSet& set) : set_(set), edges_(set.Type() == WangSetType::Edge) {}
+
+    const TerrainSet& Set() const { return set_; }
+
+    // `corners`: corner indices with their colours; `cells`: the painted
+    // cells' indices. Reads `map` with `overlay` laid over it (may be null).
+    void Solve(const Map& map, const CellPatch* overlay, const std::vector<std::pair<int, TerrainColour>>& corners,
+               const std::vector<int>& cells, TerrainSolution& solution,
+               const std::vector<std::pair<int, TerrainColour>>& preferred = {});
+
+    int Columns() const { return columns_; }
+    void Prepare(const Map& map);
+
+private:
+    struct Box {
+        int left, top, right, bottom;
+        bool Contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+    };
+
+    const MapCell& CellAt(std::size_t at) const {
+        if (overlay_)
+            if (const MapCell* patched = overlay_->Find(at)) return *patched;
+        return map_->Cells()[at];
+    }
+    bool HasTileWith(const Corners& corners) const { return !TilesWith(corners).empty(); }
+    // TilesWith, remembering the last answer: most cells of a large paint
+    // want the same corners.
+    const std::vector<int>& TilesWith(const Corners& corners) const {
+        if (!lastList_ || !SameCorners(lastCorners_, corners)) {
+            lastCorners_ = corners;
+            lastList_ = edges_ ? &set_.TilesWithId(IdOfEdges(corners)) : &set_.TilesWith(corners);
+        }
+        return *lastList_;
+    }
+    std::optional<Corners> Want(int cell) const;
+    void Evaluate(int cell);
+    bool Settled(int cell);
+    bool Bridge(int cell, const Box& free);
+    // Calls `visit` with each cell on the map that shares place `k`.
+    template <class Visit>
+    void ForCellsAround(int k, Visit visit) const {
+        std::array<Around, 4> around{};
+        const int count = AroundOf(k, around);
+        for (int i = 0; i < count; ++i) visit(around[static_cast<std::size_t>(i)].cell);
+    }
+    void Touch(int cell);
+
+    // The places of the set's type: for a corner set the corners of the
+    // grid, (x, y) the top-left corner of cell (x, y); for an edge set the
+    // horizontal edges, (x, y) the top edge of cell (x, y), then the
+    // vertical ones, (x, y) its left edge. A cell's four, in the order of
+    // `Corners`: clockwise from the top-left corner, or from the top edge.
+    std::array<int, 4> PlacesOf(int cell) const;
+    // The place's (x, y).
+    void PositionOf(int place, int& x, int& y) const;
+    // The cells around a place, each with the place's index among its four;
+    // returns how many (up to four for a corner, two for an edge).
+    struct Around {
+        int cell, which;
+    };
+    int AroundOf(int place, std::array<Around, 4>& around) const;
+    // A cell's colours at its four places; nothing for a tile in no set.
+    std::optional<Corners> ColoursOf(const MapCell& cell) const {
+        if (!edges_) return set_.CornersOf(cell);
+        const int tile = set_.TileIndexOf(cell);
+        if (tile < 0) return std::nullopt;
+        const WangId& id = set_.Tiles()[static_cast<std::size_t>(tile)].wangId;
+        return Corners{id[SlotTop], id[SlotRight], id[SlotBottom], id[SlotLeft]};
+    }
+    static WangId IdOfEdges(const Corners& edges) {
+        WangId id;
+        id[SlotTop] = edges[0];
+        id[SlotRight] = edges[1];
+        id[SlotBottom] = edges[2];
+        id[SlotLeft] = edges[3];
+        return id;
+    }
+    std::optional<Corners> View(int cell) const;
+    bool Fits(int cell, const Corners& want) const {
+        const std::optional<Corners> view = View(cell);
+        return (view && SameCorners(*view, want)) || HasTileWith(want);
+    }
+
+    const TerrainSet& set_;
+    const bool edges_;
+    const Map* map_ = nullptr;  // the map of the call in progress
+    const CellPatch* overlay_ = nullptr;
+    int columns_ = -1;
+    int rows_ = -1;
+    enum : uint8_t { Untouched = 0, Touched = 1, Failing = 2 };
+    std::vector<TerrainColour> fixed_;                // per corner: its colour once fixed (NoTerrain if not)
+    std::vector<uint8_t> now_;                        // per corner: fixed in this call
+    std::vector<uint8_t> preferred_;                  // per corner: given a preferred colour in this call
+    std::vector<uint8_t> forced_;                     // per cell: painted in this call
+    std::vector<uint8_t> state_;                      // per cell, in this call
+    std::vector<int> touched_;                        // the cells with a state, in the order found
+    std::vector<Corners> views_;                      // per touched cell: View()
+    std::vector<uint8_t> inSet_;                      // per touched cell: whether View() has corners
+    std::vector<Corners> wants_;                      // per touched cell: Want() before any joining colour
+    std::vector<uint8_t> hasWant_;                    // per touched cell: whether Want() gave corners
+    PlaceColours bridged_;                            // corners given a joining colour in this call
+    mutable Corners lastCorners_{};
+    mutable const std::vector<int>* lastList_ = nullptr;
+};
+
+void CornerSolver::Prepare(const Map& map) {
+    if (columns_ == map.Columns() && rows_ == map.Rows()) return;
+    columns_ = map.Columns();
+    rows_ = map.Rows();
+    const std::size_t cells = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
+    const std::size_t c = static_cast<std::size_t>(columns_);
+    const std::size_t r = static_cast<std::size_t>(rows_);
+    const std::size_t corners = edges_ ? c * (r + 1) + (c + 1) * r : (c + 1) * (r + 1);
+    fixed_.assign(corners, NoTerrain);
+    now_.assign(corners, 0);
+    preferred_.assign(corners, 0);
+    bridged_.Resize(corners);
+    forced_.assign(cells, 0);
+    state_.assign(cells, 0);
+    views_.assign(cells, Corners{});
+    inSet_.assign(cells, 0);
+    wants_.assign(cells, Corners{});
+    hasWant_.assign(cells, 0);
+    touched_.reserve(cells);
 }
 
-CornerPlace CornerOfPlace(const WangPlace& place) {
-    const int x = place.cell.column + (place.slot == SlotTopRight || place.slot == SlotBottomRight ? 1 : 0);
-    const int y = place.cell.row + (place.slot == SlotBottomLeft || place.slot == SlotBottomRight ? 1 : 0);
-    return {x, y};
+std::array<int, 4> CornerSolver::PlacesOf(int cell) const {
+    if (!edges_) {
+        const int topLeft = cell + cell / columns_;
+        return {topLeft, topLeft + 1, topLeft + columns_ + 2, topLeft + columns_ + 1};
+    }
+    const int column = cell % columns_;
+    const int row = cell / columns_;
+    const int vertical = columns_ * (rows_ + 1) + column + row * (columns_ + 1);
+    return {cell, vertical + 1, cell + columns_, vertical};
+}
+
+void CornerSolver::PositionOf(int place, int& x, int& y) const {
+    const int horizontal = columns_ * (rows_ + 1);
+    if (!edges_) {
+        x = place % (columns_ + 1);
+        y = place / (columns_ + 1);
+    } else if (place < horizontal) {
+        x = place % columns_;
+        y = place / columns_;
+    } else {
+        x = (place - horizontal) % (columns_ + 1);
+        y = (place - horizontal) / (columns_ + 1);
+    }
+}
+
+int CornerSolver::AroundOf(int place, std::array<Around, 4>& around) const {
+    int x = 0;
+    int y = 0;
+    PositionOf(place, x, y);
+    int count = 0;
+    const auto add = [&](int column, int row, int which) {
+        if (column >= 0 && row >= 0 && column < columns_ && row < rows_)
+            around[static_cast<std::size_t>(count++)] = {column + row * columns_, which};
+    };
+    if (!edges_) {
+        for (const CellAround& cell : CellsAround) add(x + cell.dx, y + cell.dy, cell.which);
+    } else if (place < columns_ * (rows_ + 1)) {
+        add(x, y - 1, 2);  // the cell above: its bottom edge
+        add(x, y, 0);      // the cell below: its top edge
+    } else {
+        add(x - 1, y, 1);  // the cell on the left: its right edge
+        add(x, y, 3);      // the cell on the right: its left edge
+    }
+    return count;
+}
+
+void CornerSolver::Touch(int cell) {
+    const std::size_t at = static_cast<std::size_t>(cell);
+    if (state_[at] != Untouched) return;
+    state_[at] = Touched;
+    touched_.push_back(cell);
+    const std::optional<Corners> view = ColoursOf(CellAt(at));
+    inSet_[at] = view.has_value();
+    if (view) views_[at] = *view;
+}
+
+// The corners of the cell's tile as the map holds it, nothing for a tile in
+// no set; read once per call for the cells it touches.
+std::optional<Corners> CornerSolver::View(int cell) const {
+    const std::size_t at = static_cast<std::size_t>(cell);
+    if (state_[at] == Untouched) return ColoursOf(CellAt(at));
+    if (!inSet_[at]) return std::nullopt;
+    return views_[at];
+}
+
+// The corners the cell should have now, or nothing for a cell that stays.
+std::optional<Corners> CornerSolver::Want(int cell) const {
+    const std::optional<Corners> view = View(cell);
+    if (!view && !forced_[static_cast<std::size_t>(cell)]) return std::nullopt;
+    const std::array<int, 4> corners = PlacesOf(cell);
+    Corners want{};
+    for (std::size_t which = 0; which < 4; ++which) {
+        const int corner = corners[which];
+        if (const TerrainColour fixed = fixed_[static_cast<std::size_t>(corner)]) {
+            want[which] = fixed;
+            continue;
+        }
+        const TerrainColour bridged = bridged_.Find(corner);
+        if (bridged != NoTerrain) want[which] = bridged;
+        else want[which] = view ? (*view)[which] : NoTerrain;
+    }
+    return want;
+}
+
+// Tries colours for the corners of a failing cell that may still change
+// (not fixed, inside `free`), so that the cell and every cell of the set
+// around those corners find a tile. Prefers the fewest changed corners, then
+// the most other failing cells mended, then the likeliest colours; changes
+// nothing when no choice breaks no other cell.
+bool CornerSolver::Bridge(int cell, const Box& free) {
+    const std::optional<Corners> current = Want(cell);
+    if (!current) return false;
+    const Corners want = *current;
+    const std::array<int, 4> corner = PlacesOf(cell);
+    std::array<bool, 4> isFree{};
+    for (std::size_t which = 0; which < 4; ++which) {
+        const int k = corner[which];
+        int x = 0;
+        int y = 0;
+        PositionOf(k, x, y);
+        isFree[which] = !fixed_[static_cast<std::size_t>(k)] && free.Contains(x, y);
+    }
+    // Each free corner may keep its colour or take one that joins every
+    // corner that stays; a corner of a preferred colour only one that also
+    // joins every colour the tiles around it give, so that a seam between
+    // two terrains that do not join is never settled by one of them.
+    std::array<std::vector<TerrainColour>, 4> choices;
+    long long tries = 1;
+    bool anyFree = false;
+    for (std::size_t which = 0; which < 4; ++which) {
+        choices[which].push_back(want[which]);
+        if (!isFree[which]) continue;
+        anyFree = true;
+        std::array<TerrainColour, 4> given{};
+        if (preferred_[static_cast<std::size_t>(corner[which])]) {
+            std::array<Around, 4> around{};
+            const int count = AroundOf(corner[which], around);
+            for (int i = 0; i < count; ++i) {
+                const Around& a = around[static_cast<std::size_t>(i)];
+                if (const std::optional<Corners> view = View(a.cell))
+                    given[static_cast<std::size_t>(i)] = (*view)[static_cast<std::size_t>(a.which)];
+            }
+        }
+        for (int colour = 1; colour <= set_.ColourCount(); ++colour) {
+            const auto c = static_cast<TerrainColour>(colour);
+            if (c == want[which]) continue;
+            bool joinsAround = true;
+            for (TerrainColour g : given)
+                if (g != NoTerrain && !set_.Joins(c, g)) joinsAround = false;
+            if (!joinsAround) continue;
+            bool joins = true;
+            for (std::size_t other = 0; other < 4; ++other)
+                if (!isFree[other] && !set_.Joins(c, want[other])) joins = false;
+            if (joins) choices[which].push_back(c);
+        }
+        tries *= static_cast<long long>(choices[which].size());
+    }
+    if (!anyFree || tries > MaxBridgeTries) return false;
+
+    struct Choice {
+        Corners corners{};
+        int changes = 5;
+        int mended = -1;
+        double likelihood = -1;
+    };
+    Choice best;
+    std::array<std::size_t, 4> pick{};
+    for (;;) {
+        Corners tried = want;
+        for (std::size_t which = 0; which < 4; ++which) tried[which] = choices[which][pick[which]];
+        int changes = 0;
+        for (std::size_t which = 0; which < 4; ++which) changes += tried[which] != want[which] ? 1 : 0;
+        if (changes > 0 && changes <= best.changes && HasTileWith(tried)) {
+            // Try it: the changed corners take their colours for a moment.
+            std::array<std::pair<bool, TerrainColour>, 4> saved{};
+            double likelihood = 1;
+            for (std::size_t which = 0; which < 4; ++which) {
+                if (tried[which] == want[which]) continue;
+                const int k = corner[which];
+                const TerrainColour found = bridged_.Find(k);
+                saved[which] = {found != NoTerrain, found};
+                bridged_.Set(k, tried[which]);
+                likelihood *= set_.Colour(tried[which]).probability;
+            }
+            int broken = 0;
+            int mended = 0;
+            std::vector<int> seen;
+            for (std::size_t which = 0; which < 4; ++which) {
+                if (tried[which] == want[which]) continue;
+                ForCellsAround(corner[which], [&](int other) {
+                    if (other == cell || std::find(seen.begin(), seen.end(), other) != seen.end()) return;
+                    seen.push_back(other);
+                    const std::optional<Corners> otherWant = Want(other);
+                    if (!otherWant) return;
+                    const bool fits = Fits(other, *otherWant);
+                    const bool failing = state_[static_cast<std::size_t>(other)] == Failing;
+                    if (!fits && !failing) ++broken;
+                    if (fits && failing) ++mended;
+                });
+            }
+            for (std::size_t which = 0; which < 4; ++which) {
+                if (tried[which] == want[which]) continue;
+                if (saved[which].first) bridged_.Set(corner[which], saved[which].second);
+                else bridged_.Erase(corner[which]);
+            }
+            const bool better = changes < best.changes || (changes == best.changes && mended > best.mended) ||
+                                (changes == best.changes && mended == best.mended && likelihood > best.likelihood);
+            if (broken == 0 && better) best = Choice{tried, changes, mended, likelihood};
+        }
+        std::size_t which = 0;
+        while (which < 4 && ++pick[which] == choices[which].size()) pick[which++] = 0;
+        if (which == 4) break;
+    }
+    if (best.mended < 0) return false;
+
+    state_[static_cast<std::size_t>(cell)] = Touched;
+    for (std::size_t which = 0; which < 4; ++which) {
+        if (best.corners[which] == want[which]) continue;
+        const int k = corner[which];
+        bridged_.Set(k, best.corners[which]);
+        ForCellsAround(k, [&](int other) {
+            Touch(other);
+            const std::optional<Corners> otherWant = Want(other);
+            if (!otherWant) return;
+            state_[static_cast<std::size_t>(other)] = Fits(other, *otherWant) ? Touched : Failing;
+        });
+    }
+    return true;
+}
+
+// The corners the cell should have, kept for the write; a cell whose tile
+// no longer matches them and that the set has no tile for is failing.
+void CornerSolver::Evaluate(int cell) {
+    const std::size_t at = static_cast<std::size_t>(cell);
+    const std::optional<Corners> want = Want(cell);
+    hasWant_[at] = want.has_value();
+    if (!want) return;
+    wants_[at] = *want;
+    if ((inSet_[at] && SameCorners(views_[at], *want)) || HasTileWith(*want)) return;
+    state_[at] = Failing;
+}
+
+// A cell whose four places are all fixed takes its tile straight from them:
+// no joining colour can change it. Kept as Evaluate keeps it, without the
+// search for what each place wants; false for any other cell.
+bool CornerSolver::Settled(int cell) {
+    const std::array<int, 4> places = PlacesOf(cell);
+    Corners want{};
+    for (std::size_t i = 0; i < 4; ++i) want[i] = fixed_[static_cast<std::size_t>(places[i])];
+    if (!want[0] || !want[1] || !want[2] || !want[3]) return false;
+    const auto c = static_cast<std::size_t>(cell);
+    const std::optional<Corners> view = ColoursOf(CellAt(c));
+    const int tile = view ? 0 : -1;
+    if (tile < 0 && !forced_[c]) return true;  // in no set and not painted: it stays
+    state_[c] = HasTileWith(want) || tile >= 0 ? Touched : Failing;
+    touched_.push_back(cell);
+    inSet_[c] = tile >= 0;
+    if (view) views_[c] = *view;
+    wants_[c] = want;
+    hasWant_[c] = 1;
+    if (tile >= 0 && !SameCorners(views_[c], want) && !HasTileWith(want)) state_[c] = Failing;
+    return true;
+}
+
+void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
+                         const std::vector<std::pair<int, TerrainColour>>& corners, const std::vector<int>& cells,
+                         TerrainSolution& solution, const std::vector<std::pair<int, TerrainColour>>& preferred) {
+    if (corners.empty() && preferred.empty()) return;
+    Prepare(map);
+    map_ = &map;
+    overlay_ = overlay;
+    touched_.clear();
+    bridged_.Clear();
+    Box painted{columns_ + 1, rows_ + 1, -1, -1};
+    const auto widen = [&](int k) {
+        int x = 0;
+        int y = 0;
+        PositionOf(k, x, y);
+        painted = Box{std::min(painted.left, x), std::min(painted.top, y), std::max(painted.right, x),
+                      std::max(painted.bottom, y)};
+    };
+    for (const auto& [k, colour] : corners) {
+        fixed_[static_cast<std::size_t>(k)] = colour;
+        now_[static_cast<std::size_t>(k)] = 1;
+        widen(k);
+    }
+    // A preferred colour starts as a joining colour would, so a failing cell
+    // may change it again.
+    for (const auto& [k, colour] : preferred) {
+        if (fixed_[static_cast<std::size_t>(k)]) continue;
+        bridged_.Set(k, colour);
+        now_[static_cast<std::size_t>(k)] = 1;
+        preferred_[static_cast<std::size_t>(k)] = 1;
+        widen(k);
+    }
+    for (int cell : cells) forced_[static_cast<std::size_t>(cell)] = 1;
+    const Box free{std::max(0, painted.left - 1), std::max(0, painted.top - 1), std::min(columns_, painted.right + 1),
+                   std::min(rows_, painted.bottom + 1)};
+    const std::size_t cellCount = map.Cells().size();
+    // The cells around the fixed corners: found from the corners, or for a
+    // large part of the map by one pass over the cells of their box, which
+    // also finds them row by row.
+    const bool large = (corners.size() + preferred.size()) * 4 > cellCount;
+    const int firstRow = std::max(0, painted.top - 1);
+    const int lastRow = std::min(rows_ - 1, painted.bottom);
+    const int firstColumn = std::max(0, painted.left - 1);
+    const int lastColumn = std::min(columns_ - 1, painted.right);
+    if (large) {
+        for (int row = firstRow; row <= lastRow; ++row)
+            for (int column = firstColumn; column <= lastColumn; ++column) {
+                const int cell = column + row * columns_;
+                const std::array<int, 4> places = PlacesOf(cell);
+                if (!now_[static_cast<std::size_t>(places[0])] && !now_[static_cast<std::size_t>(places[1])] &&
+                    !now_[static_cast<std::size_t>(places[2])] && !now_[static_cast<std::size_t>(places[3])])
+                    continue;
+                if (!Settled(cell)) {
+                    Touch(cell);
+                    Evaluate(cell);
+                }
+            }
+    } else {
+        for (const auto* list : {&corners, &preferred})
+            for (const auto& fixed : *list) {
+                std::array<Around, 4> around{};
+                const int count = AroundOf(fixed.first, around);
+                for (int i = 0; i < count; ++i) Touch(around[static_cast<std::size_t>(i)].cell);
+            }
+        for (int cell : touched_) Evaluate(cell);
+    }
+    // A mended cell may let a neighbour that failed be mended too, so the
+    // failing cells are tried again while that helps, a few times at most.
+    for (int pass = 0; pass < 3; ++pass) {
+        std::vector<int> failing;
+        for (int cell : touched_)
+            if (state_[static_cast<std::size_t>(cell)] == Failing) failing.push_back(cell);
+        if (failing.empty()) break;
+        std::sort(failing.begin(), failing.end());
+        bool mended = false;
+        for (int cell : failing)
+            if (state_[static_cast<std::size_t>(cell)] == Failing && Bridge(cell, free)) mended = true;
+        if (!mended) break;
+    }
+
+    if (solution.patch.Empty()) solution.patch = CellPatch(cellCount);
+    solution.patch.Reserve(solution.patch.Size() + touched_.size());
+    const bool bridged = !bridged_.Empty();
+    const auto write = [&](int cell, CellPlace place) {
+        const std::size_t at = static_cast<std::size_t>(cell);
+        // The corners found above, unless joining colours changed some.
+        std::optional<Corners> want;
+        if (bridged) want = Want(cell);
+        else if (hasWant_[at]) want = wants_[at];
+        if (!want) return;
+        if (inSet_[at] && SameCorners(views_[at], *want)) return;
+        const std::vector<int>& candidates = TilesWith(*want);
+        if (candidates.empty()) {
+            solution.unmatched.push_back(place);
+            return;
+        }
+        const MapCell tile = set_.ChooseAmong(candidates, place.column, place.row);
+        if (CellAt(at) == tile) return;
+        solution.patch.Set(at, tile);
+    };
+    if (large) {
+        // Row by row over the box of the touched cells: joining colours reach
+        // one corner beyond the fixed ones, so one cell beyond the box above.
+        const int rowFrom = std::max(0, firstRow - 1);
+        const int rowTo = std::min(rows_ - 1, lastRow + 1);
+        const int columnFrom = std::max(0, firstColumn - 1);
+        const int columnTo = std::min(columns_ - 1, lastColumn + 1);
+        for (int row = rowFrom; row <= rowTo; ++row)
+            for (int column = columnFrom; column <= columnTo; ++column) {
+                const int cell = column + row * columns_;
+                if (state_[static_cast<std::size_t>(cell)] != Untouched) write(cell, {column, row});
+            }
+    } else {
+        std::sort(touched_.begin(), touched_.end());
+        for (int cell : touched_) write(cell, {cell % columns_, cell / columns_});
+    }
+    for (int cell : touched_) state_[static_cast<std::size_t>(cell)] = Untouched;
+    for (int cell : cells) forced_[static_cast<std::size_t>(cell)] = 0;
+    for (const auto& fixed : corners) now_[static_cast<std::size_t>(fixed.first)] = 0;
+    for (const auto& place : preferred) {
+        now_[static_cast<std::size_t>(place.first)] = 0;
+        preferred_[static_cast<std::size_t>(place.first)] = 0;
+    }
+    touched_.clear();
+    bridged_.Clear();
+    map_ = nullptr;
+    overlay_ = nullptr;
+}
+
+namespace {
+
+// The solver's index of a place of the set's type (CornerSolver::PlacesOf),
+// or -1 for a place of another type or off the map.
+int PlaceIndex(const TerrainSet& set, const Map& map, const WangPlace& place) {
+    const int columns = map.Columns();
+    const int rows = map.Rows();
+    if (set.Type() != WangSetType::Edge) {
+        if (!IsCornerSlot(place.slot)) return -1;
+        const int x = place.cell.column + (place.slot == SlotTopRight || place.slot == SlotBottomRight ? 1 : 0);
+        const int y = place.cell.row + (place.slot == SlotBottomLeft || place.slot == SlotBottomRight ? 1 : 0);
+        if (x < 0 || y < 0 || x > columns || y > rows) return -1;
+        return x + y * (columns + 1);
+    }
+    if (IsCornerSlot(place.slot)) return -1;
+    if (place.slot == SlotTop || place.slot == SlotBottom) {
+        const int x = place.cell.column;
+        const int y = place.cell.row + (place.slot == SlotBottom ? 1 : 0);
+        if (x < 0 || y < 0 || x >= columns || y > rows) return -1;
+        return x + y * columns;
+    }
+    const int x = place.cell.column + (place.slot == SlotRight ? 1 : 0);
+    const int y = place.cell.row;
+    if (x < 0 || y < 0 || x > columns || y >= rows) return -1;
+    return columns * (rows + 1) + x + y * (columns + 1);
+}
+
+void SolveWith(CornerSolver& solver, const Map& map, const CellPatch* overlay, const TerrainRequest& request,
+               TerrainSolution& solution) {
+    std::vector<std::pair<int, TerrainColour>> corners;
+    corners.reserve(request.fixed.size());
+    for (const FixedPlace& fixed : request.fixed) {
+        const int k = PlaceIndex(solver.Set(), map, fixed.place);
+        if (k >= 0) corners.emplace_back(k, fixed.colour);
+    }
+    std::vector<std::pair<int, TerrainColour>> preferred;
+    preferred.reserve(request.preferred.size());
+    for (const FixedPlace& place : request.preferred) {
+        const int k = PlaceIndex(solver.Set(), map, place.place);
+        if (k >= 0) preferred.emplace_back(k, place.colour);
+    }
+    std::vector<int> cells;
+    cells.reserve(request.painted.size());
+    for (const CellPlace& place : request.painted)
+        if (map.Contains(place.column, place.row)) cells.push_back(place.column + place.row * map.Columns());
+    solver.Solve(map, overlay, corners, cells, solution, preferred);
+}
+
+// Mixed sets are painted by no solver: the painted cells are unmatched.
+bool Unsolvable(const TerrainSet& set, const Map& map, const TerrainRequest& request, TerrainSolution& solution) {
+    if (set.Type() != WangSetType::Mixed) return false;
+    for (const CellPlace& place : request.painted)
+        if (map.Contains(place.column, place.row)) solution.unmatched.push_back(place);
+    std::sort(solution.unmatched.begin(), solution.unmatched.end(), RowByRow);
+    return true;
 }
 
 }  // namespace
@@ -34,30 +618,27 @@ std::vector<CellPlace> TerrainSolution::Changed(const Map& map) const {
     const std::size_t columns = static_cast<std::size_t>(map.Columns());
     for (const PatchCell& cell : patch.Cells())
         places.push_back({static_cast<int>(cell.index % columns), static_cast<int>(cell.index / columns)});
-    std::sort(places.begin(), places.end(),
-              [](CellPlace a, CellPlace b) { return a.row < b.row || (a.row == b.row && a.column < b.column); });
+    // The solver writes a solution's patch row by row already.
+    if (!std::is_sorted(places.begin(), places.end(), RowByRow)) std::sort(places.begin(), places.end(), RowByRow);
     return places;
 }
 
-TerrainRequest PaintCellsRequest(const TerrainSet&, TerrainColour colour, const std::vector<CellPlace>& cells) {
+TerrainRequest PaintCellsRequest(const TerrainSet& set, TerrainColour colour, const std::vector<CellPlace>& cells) {
     TerrainRequest request;
     request.painted = cells;
+    const uint8_t mask = SlotMaskOf(set.Type());
     for (const CellPlace& cell : cells)
-        for (int slot : {SlotTopLeft, SlotTopRight, SlotBottomRight, SlotBottomLeft})
-            request.fixed.push_back({{cell, slot}, colour});
+        for (int slot = 0; slot < WangSlots; ++slot)
+            if (mask >> slot & 1) request.fixed.push_back({{cell, slot}, colour});
     return request;
 }
 
 TerrainSolution SolveTerrain(const Map& map, const TerrainSet& set, const TerrainRequest& request) {
-    Map after = map;
-    TerrainChange change;
-    if (!request.fixed.empty()) {
-        TerrainPainter painter(set, request.fixed.front().colour);
-        std::vector<CornerPlace> corners;
-        for (const FixedPlace& fixed : request.fixed) corners.push_back(CornerOfPlace(fixed.place));
-        change = request.painted.empty() ? painter.PaintCorners(after, corners) : painter.PaintCells(after, request.painted);
-    }
-    return SolutionOf(map, after, change);
+    TerrainSolution solution;
+    if (Unsolvable(set, map, request, solution)) return solution;
+    CornerSolver solver(set);
+    SolveWith(solver, map, nullptr, request, solution);
+    return solution;
 }
 
 TerrainSolution SolveShape(const Map& map, const TerrainSet& set, TerrainColour colour,
@@ -65,18 +646,106 @@ TerrainSolution SolveShape(const Map& map, const TerrainSet& set, TerrainColour 
     return SolveTerrain(map, set, PaintCellsRequest(set, colour, cells));
 }
 
+namespace {
+
+// Per corner of the map, 1 where the cells of the set around it agree on
+// `colour` (at least one of them in the set), else 0.
+std::vector<uint8_t> CornersOfColour(const Map& map, const TerrainSet& set, TerrainColour colour) {
+    const int columns = map.Columns();
+    const std::size_t stride = static_cast<std::size_t>(columns) + 1;
+    // Bit 1: a cell gives the corner `colour`; bit 2: a cell gives it another.
+    std::vector<uint8_t> seen(stride * static_cast<std::size_t>(map.Rows() + 1), 0);
+    // Those bits of each tile's four corners, worked out once per tile of the
+    // set rather than once per cell.
+    std::vector<std::array<uint8_t, 4>> bits(set.Tiles().size());
+    for (std::size_t i = 0; i < bits.size(); ++i)
+        for (std::size_t which = 0; which < 4; ++which)
+            bits[i][which] = static_cast<uint8_t>(set.Tiles()[i].corners[which] == colour ? 1 : 2);
+    const MapCell* cells = map.Cells().data();
+    for (int row = 0; row < map.Rows(); ++row)
+        for (int column = 0; column < columns; ++column) {
+            const std::size_t cell = static_cast<std::size_t>(column + row * columns);
+            const int tile = set.TileIndexOf(cells[cell]);
+            if (tile < 0) continue;
+            const std::array<uint8_t, 4>& of = bits[static_cast<std::size_t>(tile)];
+            const std::size_t topLeft = static_cast<std::size_t>(column) + static_cast<std::size_t>(row) * stride;
+            seen[topLeft] |= of[TopLeft];
+            seen[topLeft + 1] |= of[TopRight];
+            seen[topLeft + stride + 1] |= of[BottomRight];
+            seen[topLeft + stride] |= of[BottomLeft];
+        }
+    for (uint8_t& corner : seen) corner = corner == 1 ? 1 : 0;
+    return seen;
+}
+
+}  // namespace
+
+// The region is found on the corner grid and handed to the solver as fixed
+// corners, as a paint of those corners would be.
+namespace {
+
+// The 4-connected cells that hold the tile of `start` (FloodSpans), row by
+// row: a flood from a cell in no set paints them, so that deep water or an
+// empty map takes the terrain at once.
+std::vector<CellPlace> CellsHoldingTileOf(const Map& map, CellPlace start) {
+    std::vector<CellPlace> cells;
+    const std::size_t columns = static_cast<std::size_t>(map.Columns());
+    for (const CellSpan& span : FloodSpans(map, start))
+        for (std::size_t at = span.first; at < static_cast<std::size_t>(span.first) + span.count; ++at)
+            cells.push_back({static_cast<int>(at % columns), static_cast<int>(at / columns)});
+    return cells;
+}
+
+}  // namespace
+
 TerrainSolution SolveFlood(const Map& map, const TerrainSet& set, TerrainColour colour, CellPlace start) {
-    Map after = map;
-    const TerrainChange change = FloodTerrain(after, set, colour, start);
-    return SolutionOf(map, after, change);
+    TerrainSolution solution;
+    if (set.Type() != WangSetType::Corner || !map.Contains(start.column, start.row)) return solution;
+    const std::optional<Corners> own = set.CornersOf(map.Cell(start.column, start.row));
+    if (!own) return SolveShape(map, set, colour, CellsHoldingTileOf(map, start));
+    const TerrainColour from = (*own)[0];
+    for (TerrainColour c : *own)
+        if (c != from) return solution;
+    if (from == colour) return solution;
+    const int stride = map.Columns() + 1;
+    const int rows = map.Rows() + 1;
+    // 0: not of the colour; 1: of the colour, not reached; 2: in the region.
+    std::vector<uint8_t> state = CornersOfColour(map, set, from);
+    // The clicked cell's own corners are in the region whatever its
+    // neighbours say; from there it grows over corners all agree on.
+    // Each corner enters the stack once, so it never holds more than all.
+    std::vector<int> next(state.size());
+    std::size_t top = 0;
+    std::vector<std::pair<int, TerrainColour>> region;
+    region.reserve(state.size());
+    const auto reach = [&](int k) {
+        uint8_t& corner = state[static_cast<std::size_t>(k)];
+        if (corner == 2) return;
+        corner = 2;
+        next[top++] = k;
+        region.emplace_back(k, colour);
+    };
+    const int seed = start.column + start.row * stride;
+    for (int k : {seed, seed + 1, seed + stride, seed + stride + 1}) reach(k);
+    const auto ofColour = [&](int k) { return state[static_cast<std::size_t>(k)] == 1; };
+    while (top > 0) {
+        const int k = next[--top];
+        const int x = k % stride;
+        const int y = k / stride;
+        if (x > 0 && ofColour(k - 1)) reach(k - 1);
+        if (x + 1 < stride && ofColour(k + 1)) reach(k + 1);
+        if (y > 0 && ofColour(k - stride)) reach(k - stride);
+        if (y + 1 < rows && ofColour(k + stride)) reach(k + stride);
+    }
+    CornerSolver solver(set);
+    solver.Solve(map, nullptr, region, {}, solution);
+    return solution;
 }
 
 struct TerrainStroke::State {
-    State(const TerrainSet& s, TerrainColour c) : set(s), colour(c), painter(s, c) {}
-    const TerrainSet& set;
+    State(const TerrainSet& s, TerrainColour c) : solver(s), colour(c) {}
+    CornerSolver solver;
     TerrainColour colour;
-    TerrainPainter painter;
-    Map overlay;
     CellPatch patch;
 };
 
@@ -86,30 +755,35 @@ TerrainStroke::~TerrainStroke() = default;
 TerrainStroke::TerrainStroke(TerrainStroke&&) noexcept = default;
 TerrainStroke& TerrainStroke::operator=(TerrainStroke&&) noexcept = default;
 
-const TerrainSet& TerrainStroke::Set() const { return state_->set; }
+const TerrainSet& TerrainStroke::Set() const { return state_->solver.Set(); }
 TerrainColour TerrainStroke::Colour() const { return state_->colour; }
 const CellPatch& TerrainStroke::Patch() const { return state_->patch; }
 
-TerrainSolution TerrainStroke::Paint(const Map& map, const std::vector<CellPlace>& cells) {
-    Map after = map;
-    state_->patch.ApplyTo(after);
-    Map before = after;
-    const TerrainChange change = state_->painter.PaintCells(after, cells);
-    TerrainSolution solution = SolutionOf(before, after, change);
-    for (const PatchCell& cell : solution.patch.Cells()) state_->patch.Set(cell.index, cell.cell);
+namespace {
+
+TerrainSolution StrokeStep(CornerSolver& solver, CellPatch& patch, const Map& map, const TerrainRequest& request) {
+    TerrainSolution solution;
+    if (Unsolvable(solver.Set(), map, request, solution)) return solution;
+    if (patch.Empty()) patch = CellPatch(map.Cells().size());
+    SolveWith(solver, map, &patch, request, solution);
+    for (const PatchCell& cell : solution.patch.Cells()) patch.Set(cell.index, cell.cell);
     return solution;
 }
 
+}  // namespace
+
+TerrainSolution TerrainStroke::Paint(const Map& map, const std::vector<CellPlace>& cells) {
+    return StrokeStep(state_->solver, state_->patch, map, PaintCellsRequest(Set(), state_->colour, cells));
+}
+
+TerrainSolution TerrainStroke::Step(const Map& map, const TerrainRequest& request) {
+    return StrokeStep(state_->solver, state_->patch, map, request);
+}
+
 TerrainSolution TerrainStroke::Fix(const Map& map, const std::vector<WangPlace>& places) {
-    Map after = map;
-    state_->patch.ApplyTo(after);
-    Map before = after;
-    std::vector<CornerPlace> corners;
-    for (const WangPlace& place : places) corners.push_back(CornerOfPlace(place));
-    const TerrainChange change = state_->painter.PaintCorners(after, corners);
-    TerrainSolution solution = SolutionOf(before, after, change);
-    for (const PatchCell& cell : solution.patch.Cells()) state_->patch.Set(cell.index, cell.cell);
-    return solution;
+    TerrainRequest request;
+    for (const WangPlace& place : places) request.fixed.push_back({place, state_->colour});
+    return StrokeStep(state_->solver, state_->patch, map, request);
 }
 
 }  // namespace quelt

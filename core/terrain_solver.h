@@ -50,6 +50,10 @@ struct TerrainSolution {
 struct TerrainRequest {
     // Places that take a colour; a place fixed twice keeps the last colour.
     std::vector<FixedPlace> fixed;
+    // Places that take a colour unless no tile matches it there: then, like
+    // a place that is not fixed, they may take a joining colour instead (the
+    // colours a mend of the whole map decides).
+    std::vector<FixedPlace> preferred;
     // Cells that take a tile of the set even when their present tile is in no
     // set (the cells the user painted). Other cells in no set never change.
     std::vector<CellPlace> painted;
@@ -75,8 +79,10 @@ TerrainSolution SolveShape(const Map& map, const TerrainSet& set, TerrainColour 
 
 // The terrain flood: on a cell whose places are all one colour, the
 // 4-connected region of places of that colour around it (a place's colour
-// is the one the cells of the set around it agree on) takes `colour`.
-// Nothing on any other cell, on a cell in no set, or with its own colour.
+// is the one the cells of the set around it agree on) takes `colour`. On a
+// cell in no set (an empty cell too), the 4-connected region of cells that
+// hold its tile is painted with `colour`, as SolveShape paints cells.
+// Nothing on any other cell, with its own colour, or for an edge set.
 TerrainSolution SolveFlood(const Map& map, const TerrainSet& set, TerrainColour colour, CellPlace start);
 
 // A stroke: the places it fixed accumulate from move to move, and a place
@@ -101,6 +107,10 @@ public:
     // Fixes places to the stroke's colour without painting any cell: cells in
     // no set keep their tiles.
     TerrainSolution Fix(const Map& map, const std::vector<WangPlace>& places);
+
+    // Solves any request as a step of the stroke (an edge set's joins,
+    // edge_joins.h); its places stay fixed for the rest of the stroke.
+    TerrainSolution Step(const Map& map, const TerrainRequest& request);
 
     // Every cell the stroke changed so far with its newest tile: the patch
     // its release commits.

@@ -11,6 +11,7 @@
 #include "core/geometry.h"
 #include "persistence/map_file.h"
 #include "persistence/tiled/count_text.h"
+#include "persistence/tiled/tileset_loading.h"
 #include "platform/file_system.h"
 #include "platform/image_reading.h"
 #include "platform/input_file.h"
@@ -94,14 +95,29 @@ std::string TilesetPath(const Invocation& invocation) {
     return TilesetPathIn(ProgramDirectory());
 }
 
-Status LoadTileset(const std::string& path, QImage& tileset) {
-    // Decoded straight from the file: Qt's reader refuses images too large
-    // to allocate rather than taking the whole file into memory first.
-    if (Status status = ReadTilesetImage(path, tileset); !status) return ReadableReason(status);
+namespace {
+
+Status HoldsOneTile(const QImage& tileset) {
     if (tileset.width() < TileSize || tileset.height() < TileSize)
         return Status::Error("the tileset is " + std::to_string(tileset.width()) + " x " +
                              std::to_string(tileset.height()) + " pixels, smaller than one 32 x 32 tile");
     return Status::Ok();
+}
+
+}  // namespace
+
+Status LoadTileset(const std::string& path, QImage& tileset, Tileset& model) {
+    // Decoded straight from the file: Qt's reader refuses images too large
+    // to allocate rather than taking the whole file into memory first. The
+    // .tsx named after it comes with it, as the editor loads it.
+    tiled::TerrainLoadReport terrain;
+    if (Status status = tiled::LoadTileset(path, tileset, model, terrain); !status) return ReadableReason(status);
+    return HoldsOneTile(tileset);
+}
+
+Status LoadTileset(const std::string& path, QImage& tileset) {
+    if (Status status = ReadTilesetImage(path, tileset); !status) return ReadableReason(status);
+    return HoldsOneTile(tileset);
 }
 
 int LoadMapAndTileset(const Invocation& invocation, MapAndTileset& loaded) {
@@ -109,7 +125,7 @@ int LoadMapAndTileset(const Invocation& invocation, MapAndTileset& loaded) {
     if (Status status = ReadMapFile(file, loaded.input); !status)
         return Problem(file, "cannot be read: " + status.message());
     loaded.tilesPath = TilesetPath(invocation);
-    if (Status status = LoadTileset(loaded.tilesPath, loaded.tiles); !status)
+    if (Status status = LoadTileset(loaded.tilesPath, loaded.tiles, loaded.tileset); !status)
         return Problem(loaded.tilesPath, "cannot be used as the tileset: " + status.message());
     if (!loaded.input.sizeNote.empty()) Problem(file, loaded.input.sizeNote);
     return Done;

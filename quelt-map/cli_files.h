@@ -11,6 +11,7 @@
 #include "command_line.h"
 #include "core/map_grid.h"
 #include "core/status.h"
+#include "core/tileset.h"
 
 namespace quelt::cli {
 
@@ -58,9 +59,12 @@ struct MapInput {
 Status ReadMapFile(const std::string& path, MapInput& input);
 
 // The tileset image: --tiles, or Tiles.bmp in the program's directory, read
-// by the editor's own loader (platform/image_reading.h). It must hold at
-// least one whole 32 x 32 tile.
+// by the editor's own loader (persistence/tiled/tileset_loading.h), with the
+// tileset model and the terrain of the .tsx named after it (Tiles.tsx). It
+// must hold at least one whole 32 x 32 tile. The image alone for commands
+// that need no terrain.
 std::string TilesetPath(const Invocation& invocation);
+Status LoadTileset(const std::string& path, QImage& tileset, Tileset& model);
 Status LoadTileset(const std::string& path, QImage& tileset);
 
 // An image reading failure as messages give it: the reasons of the opening
@@ -74,6 +78,7 @@ struct MapAndTileset {
     MapInput input;
     std::string tilesPath;
     QImage tiles;
+    Tileset tileset;  // the model, with the terrain sets of its .tsx
 };
 int LoadMapAndTileset(const Invocation& invocation, MapAndTileset& loaded);
 

@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 
 #include "commands.h"
@@ -20,10 +21,42 @@ const Option* FindOption(const std::string& name) {
     return nullptr;
 }
 
-const Command* FindCommand(const std::string& name) {
-    for (const Command& command : Commands)
-        if (name == command.name) return &command;
+// The words of a command's name ("terrain fix" is two).
+std::vector<std::string> NameWords(const std::string& name) {
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t space = std::min(name.find(' ', start), name.size());
+        words.push_back(name.substr(start, space - start));
+        start = space + 1;
+    }
+    return words;
+}
+
+// The row whose name's words begin the positional arguments, and how many
+// words it took; a command of more than one word needs all of them.
+const Command* FindCommand(const std::vector<std::string>& positional, std::size_t& words) {
+    for (const Command& command : Commands) {
+        const std::vector<std::string> name = NameWords(command.name);
+        if (name.size() > positional.size()) continue;
+        if (std::equal(name.begin(), name.end(), positional.begin())) {
+            words = name.size();
+            return &command;
+        }
+    }
     return nullptr;
+}
+
+// "fix" for "terrain": the second words that the first one takes, for the
+// message when none of them follows it.
+std::string SecondWords(const std::string& first) {
+    std::string listed;
+    for (const Command& command : Commands) {
+        const std::vector<std::string> name = NameWords(command.name);
+        if (name.size() < 2 || name.front() != first) continue;
+        listed += (listed.empty() ? "'" : ", '") + name[1] + "'";
+    }
+    return listed;
 }
 
 std::string FileCount(int count) {
@@ -137,13 +170,19 @@ const Command* ParseCommandLine(const std::vector<std::string>& arguments, Invoc
         }
     }
     if (positional.empty()) return Usage("no command given"), nullptr;
-    invocation.command = positional.front();
-    invocation.files.assign(positional.begin() + 1, positional.end());
+    std::size_t words = 0;
+    const Command* command = FindCommand(positional, words);
+    if (!command) {
+        const std::string seconds = SecondWords(positional.front());
+        if (seconds.empty()) return Usage("unknown command '" + positional.front() + "'"), nullptr;
+        const std::string given = positional.size() > 1 ? ", not '" + positional[1] + "'" : "";
+        return Usage(positional.front() + " takes " + seconds + given), nullptr;
+    }
+    invocation.command = command->name;
+    invocation.files.assign(positional.begin() + static_cast<std::ptrdiff_t>(words), positional.end());
     invocation.tiles = invocation.Value("tiles");
     invocation.lossy = invocation.Has("lossy");
 
-    const Command* command = FindCommand(invocation.command);
-    if (!command) return Usage("unknown command '" + invocation.command + "'"), nullptr;
     if (!FitsRow(*command, invocation)) return nullptr;
     return command;
 }

@@ -18,6 +18,7 @@ int RunShow(const Invocation& invocation);
 int RunReplace(const Invocation& invocation);
 int RunTileset(const Invocation& invocation);
 int RunRecover(const Invocation& invocation);
+int RunTerrainFix(const Invocation& invocation);
 
 // The command table: one row per command, and nothing else registers one.
 // The parser checks the file count and the options against the row, --help
@@ -26,10 +27,11 @@ int RunRecover(const Invocation& invocation);
 // Options below, named in the rows of the commands that take it.
 // clang-format off
 inline const std::vector<Command> Commands = {
-    {"check", 1, 1, {"tiles", "json"}, "MAP [--tiles TILESET] [--json]",
+    {"check", 1, 1, {"tiles", "json", "terrain"}, "MAP [--tiles TILESET] [--json] [--terrain]",
      "lists the cells that are neither empty nor a whole tile of the\n"
      "tileset and prints how many cells and distinct tiles the map uses;\n"
-     "--json prints all of it as one JSON object.",
+     "--terrain also lists each terrain seam and each terrain cell that no\n"
+     "tile matches; --json prints all of it as one JSON object.",
      RunCheck},
     {"render", 2, 2, {"tiles", "cell-size"}, "MAP OUT.png|OUT.bmp [--tiles TILESET]\n      [--cell-size N]",
      "draws the whole map, 2976 x 2080 pixels; empty cells are transparent\n"
@@ -71,6 +73,11 @@ inline const std::vector<Command> Commands = {
      "lists the editor's recovery snapshots, newest first, or copies the\n"
      "newest out.",
      RunRecover},
+    {"terrain fix", 2, 2, {"tiles"}, "IN OUT [--tiles TILESET]",
+     "mends the terrain of the whole map as the editor's Ctrl+T does and\n"
+     "writes the mended map to OUT; the terrain sets come from the .tsx\n"
+     "named after the tileset (Tiles.tsx beside Tiles.bmp).",
+     RunTerrainFix},
 };
 // clang-format on
 
@@ -79,6 +86,7 @@ inline const std::vector<Option> Options = {
     {"tiles", "TILESET", false, "The tileset image (default: Tiles.bmp beside quelt-map)."},
     {"lossy", nullptr, false, "export: what Tiled cannot hold becomes empty cells or tiles."},
     {"json", nullptr, false, "check: print the report as one JSON object."},
+    {"terrain", nullptr, false, "check: also list the terrain's seams and the terrain cells no tile matches."},
     {"png", "OUT.png", false, "diff: also draw the new map with the changed cells outlined."},
     {"tile", "FROM=TO", true, "replace: a tile X,Y and what it becomes, X,Y or 'empty'."},
     {"dry-run", nullptr, false, "replace: say what would change and write nothing."},

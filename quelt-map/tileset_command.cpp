@@ -76,7 +76,7 @@ int RunTileset(const Invocation& invocation) {
         return Usage("tileset reads a .png, .bmp or .gif sheet or a Tiled .tsx or .tsj, not '" + input + "'");
     if (const int refused = RefuseOutputOverInputs("tileset", output, {input}); refused != Done) return refused;
 
-    tiled::SheetLayout layout;
+    TileGrid layout{0, 0, 1, 0, 0};
     if (tiledFile) {
         if (invocation.Has("tile-size") || invocation.Has("margin") || invocation.Has("spacing"))
             return Usage(input +
@@ -85,7 +85,8 @@ int RunTileset(const Invocation& invocation) {
     } else {
         if (invocation.Value("tile-size").empty())
             return Usage("tileset needs --tile-size for the image sheet '" + input + "'");
-        if (!PixelOption(invocation.Value("tile-size"), "tile-size", 1, layout.tileSize)) return UsageError;
+        if (!PixelOption(invocation.Value("tile-size"), "tile-size", 1, layout.tileWidth)) return UsageError;
+        layout.tileHeight = layout.tileWidth;
         if (!invocation.Value("margin").empty() && !PixelOption(invocation.Value("margin"), "margin", 0, layout.margin))
             return UsageError;
         if (!invocation.Value("spacing").empty() &&
@@ -164,7 +165,7 @@ int RunTileset(const Invocation& invocation) {
     if (writesTsx)
         if (const int status = WriteOutput(TsxBeside(output), Bytes(tsx)); status != Done) return status;
 
-    const std::string tile = std::to_string(layout.tileSize);
+    const std::string tile = std::to_string(layout.tileWidth);
     std::printf("%s: read %s x %s tiles of %s x %s pixels (margin %d, spacing %d) from a %s x %s pixel image\n",
                 input.c_str(), Count(converted.columns).c_str(), Count(converted.rows).c_str(), tile.c_str(),
                 tile.c_str(), layout.margin, layout.spacing, Count(sheet.width()).c_str(),

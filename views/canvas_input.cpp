@@ -333,6 +333,11 @@ void CanvasInput::SetTool(Tool tool) {
     UpdateOutline();
 }
 
+void CanvasInput::SetTerrain(const Tileset& tileset) {
+    gestures_.brush.SetTileset(tileset);
+    UpdateOutline();
+}
+
 void CanvasInput::ToggleTerrain() {
     if (!TerrainOn() && !gestures_.brush.Usable()) {
         Interrupt();

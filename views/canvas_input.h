@@ -147,6 +147,8 @@ public:
     // chooses. ToggleTerrain (the T key) turns Terrain Paint on and off; with
     // no usable set it changes nothing but tells the host why.
     void SetTerrain(std::vector<TerrainSet> sets, std::string problem);
+    // The terrain sets of the program's tileset, read in place.
+    void SetTerrain(const Tileset& tileset);
     void ChooseTerrain(const MapCell& cell, int x, int y) { gestures_.brush.ChooseFrom(cell, x, y, TileSize); }
     const TerrainBrush& Terrain() const { return gestures_.brush; }
     void ToggleTerrain();

@@ -5,19 +5,31 @@
 namespace quelt {
 
 void TerrainBrush::SetSets(std::vector<TerrainSet> sets, std::string problem) {
-    sets_ = std::move(sets);
+    tileset_ = nullptr;
+    ownSets_ = std::move(sets);
+    Reset(std::move(problem));
+}
+
+void TerrainBrush::SetTileset(const Tileset& tileset) {
+    tileset_ = &tileset;
+    ownSets_.clear();
+    Reset(tileset.TerrainProblem());
+}
+
+void TerrainBrush::Reset(std::string problem) {
     problem_ = std::move(problem);
     set_ = 0;
-    colour_ = sets_.empty() ? NoTerrain : TerrainColour{1};
+    colour_ = Sets().empty() ? NoTerrain : TerrainColour{1};
     unmatched_.clear();
 }
 
 void TerrainBrush::ChooseFrom(const MapCell& cell, int x, int y, int tileSize) {
     if (!Usable()) return;
-    const std::size_t count = sets_.size();
+    const std::vector<TerrainSet>& sets = Sets();
+    const std::size_t count = sets.size();
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t set = (static_cast<std::size_t>(set_) + i) % count;
-        if (const auto colour = TerrainOfPick(sets_[set], cell, x, y, tileSize)) {
+        if (const auto colour = TerrainOfPick(sets[set], cell, x, y, tileSize)) {
             set_ = static_cast<int>(set);
             colour_ = *colour;
             return;

@@ -6,6 +6,7 @@
 #include "core/map_edits.h"
 #include "core/map_grid.h"
 #include "core/terrain_set.h"
+#include "core/tileset.h"
 
 namespace quelt {
 
@@ -18,11 +19,14 @@ public:
     // user asks for terrain painting). The terrain becomes the first colour
     // of the first set.
     void SetSets(std::vector<TerrainSet> sets, std::string problem);
-    bool Usable() const { return !sets_.empty(); }
+    // The same from the program's tileset, read in place: it must outlive
+    // the brush, or be replaced first.
+    void SetTileset(const Tileset& tileset);
+    bool Usable() const { return !Sets().empty(); }
     const std::string& Problem() const { return problem_; }
 
     // The set and colour painted; null / NoTerrain without sets.
-    const TerrainSet* Set() const { return Usable() ? &sets_[static_cast<std::size_t>(set_)] : nullptr; }
+    const TerrainSet* Set() const { return Usable() ? &Sets()[static_cast<std::size_t>(set_)] : nullptr; }
     TerrainColour Colour() const { return colour_; }
     // Chooses the terrain of a pick of `cell` at (x, y) in a tile of
     // `tileSize` pixels (TerrainOfPick), looking in the current set first.
@@ -36,7 +40,11 @@ public:
     void AddStep(const std::vector<CellPlace>& changed, const std::vector<CellPlace>& unmatched);
 
 private:
-    std::vector<TerrainSet> sets_;
+    const std::vector<TerrainSet>& Sets() const { return tileset_ ? tileset_->Sets() : ownSets_; }
+    void Reset(std::string problem);
+
+    const Tileset* tileset_ = nullptr;  // the program's, when given
+    std::vector<TerrainSet> ownSets_;   // else the sets given
     std::string problem_ = "no Tiles.tsx beside Tiles.bmp";
     int set_ = 0;
     TerrainColour colour_ = NoTerrain;

@@ -97,6 +97,8 @@ public:
     void SetTerrain(std::vector<TerrainSet> sets, std::string problem) {
         input_.SetTerrain(std::move(sets), std::move(problem));
     }
+    // The same from the program's tileset, which outlives the window.
+    void SetTerrain(const Tileset& tileset) { input_.SetTerrain(tileset); }
     void ChooseTerrain(const MapCell& cell, int x, int y) { input_.ChooseTerrain(cell, x, y); }
     const TerrainBrush& Terrain() const { return input_.Terrain(); }
     // The canvas's tool (CanvasInput::SetTool), whose label CurrentTool holds.

@@ -45,12 +45,13 @@ bool Program::Start() {
     // The file is read and decoded once; each window's surface takes its
     // own copy of the image.
     const std::string tileset = TilesetPath();
-    if (const Status loaded = ReadTilesetImage(tileset, tileset_); !loaded) {
+    tiled::TerrainLoadReport terrain;
+    if (const Status loaded = tiled::LoadTileset(tileset, tileset_, tiles_, terrain); !loaded) {
         Fail(tileset, loaded);
         return false;
     }
     main_->LoadTileset(tileset_);
-    LoadTerrain();
+    ReportTerrain(terrain);
     main_->SetTool(Tool::NormalPaint);
     state_.MapScreensX = DefaultMapScreens;
     state_.MapScreensY = DefaultMapScreens;
@@ -115,18 +116,13 @@ void Program::ArrangeWindows() {
     main_->move(0, 0);
 }
 
-// The terrain sets of Tiles.tsx beside the tileset. A missing file is no
-// fault (the tileset simply has none); a file that cannot be used is told
-// on stderr, and the editor starts without terrain either way.
-void Program::LoadTerrain() {
-    const std::string folder = std::filesystem::path(TilesetPath()).parent_path().string();
-    tiled::TilesetTerrain terrain;
-    bool present = false;
-    const Status status =
-        tiled::LoadTerrainBeside(folder, main_->Tiles().Width(), main_->Tiles().Height(), terrain, present);
-    if (!status && present) std::cerr << "quelt-editor: " << status.message() << "\n";
+// The terrain sets of the .tsx beside the tileset (Tiles.tsx). A missing
+// file is no fault (the tileset simply has none); a file that cannot be used
+// is told on stderr, and the editor starts without terrain either way.
+void Program::ReportTerrain(const tiled::TerrainLoadReport& terrain) {
+    if (!terrain.problem.empty() && terrain.present) std::cerr << "quelt-editor: " << terrain.problem << "\n";
     for (const std::string& note : terrain.notes) std::cerr << "quelt-editor: Tiles.tsx: " << note << "\n";
-    main_->SetTerrain(std::move(terrain.sets), status ? std::string() : status.message());
+    main_->SetTerrain(tiles_);
 }
 
 void Program::TerrainUnavailable(const std::string& reason) {

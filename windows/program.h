@@ -7,8 +7,10 @@
 #include "core/edit_history.h"
 #include "core/editor_state.h"
 #include "core/map_grid.h"
+#include "core/tileset.h"
 #include "persistence/file_commands.h"
 #include "persistence/recovery_snapshots.h"
+#include "persistence/tiled/tileset_loading.h"
 #include "platform/dialogs.h"
 #include "windows/main_window.h"
 #include "windows/tool_window.h"
@@ -46,6 +48,7 @@ public:
     EditorState& State() { return state_; }
     EditHistory& History() { return history_; }
     MainWindow& Main() { return *main_; }
+    const Tileset& Tiles() const { return tiles_; }
     ToolWindow* Tools() { return tools_.get(); }
     std::string TilesetPath() const;
 
@@ -56,7 +59,7 @@ public:
 
 private:
     bool InitMap();
-    void LoadTerrain();
+    void ReportTerrain(const tiled::TerrainLoadReport& terrain);
     bool ShowTools();
     void Fail(const std::string& path, const Status& status);
 
@@ -67,6 +70,10 @@ private:
     EditorState state_;
     EditHistory history_;
     QImage tileset_;  // the tileset as read at start, until both windows hold it
+    // The tileset model: grid, probabilities and terrain sets, which the
+    // canvas input reads in place. Declared before the windows, so it
+    // outlives them.
+    Tileset tiles_;
     std::unique_ptr<MainWindow> main_;
     std::unique_ptr<ToolWindow> tools_;
     FileCommands fileCommands_;

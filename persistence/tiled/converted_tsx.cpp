@@ -1,15 +1,15 @@
 #include "converted_tsx.h"
 
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include "core/geometry.h"
+#include "xml_reader.h"
 
 namespace quelt::tiled {
 namespace {
 
 // Copies the element the reader stands on, with everything inside it.
-void CopyElement(QXmlStreamReader& in, QXmlStreamWriter& out) {
+void CopyElement(XmlReader& in, QXmlStreamWriter& out) {
     for (int depth = 0;;) {
         if (in.isStartElement()) {
             out.writeStartElement(in.name().toString());
@@ -28,7 +28,7 @@ void CopyElement(QXmlStreamReader& in, QXmlStreamWriter& out) {
 }  // namespace
 
 Status ConvertedTsx(const QByteArray& source, const ConvertedTsxLayout& layout, QByteArray& tsx) {
-    QXmlStreamReader in(source);
+    XmlReader in(source);
     if (!in.readNextStartElement() || in.name() != u"tileset")
         return Status::Error("the file is no Tiled tileset (no <tileset> element)");
     const QXmlStreamAttributes root = in.attributes();
@@ -63,12 +63,13 @@ Status ConvertedTsx(const QByteArray& source, const ConvertedTsxLayout& layout, 
         in.skipCurrentElement();
     }
     if (in.hasError()) return Status::Error("its XML is broken: " + in.errorString().toStdString());
-    QXmlStreamReader sets(source);
+    XmlReader sets(source);
     sets.readNextStartElement();
     while (sets.readNextStartElement()) {
         if (sets.name() == u"wangsets") CopyElement(sets, out);
         else sets.skipCurrentElement();
     }
+    if (sets.hasError()) return Status::Error("its XML is broken: " + sets.errorString().toStdString());
     out.writeEndDocument();
     tsx = text;
     return Status::Ok();

@@ -32,7 +32,7 @@ long long TilesAlong(long long length, long long tileSize, long long margin, lon
     return (length - margin + spacing) / (tileSize + spacing);
 }
 
-Status LayoutOfTileset(const TilesetFacts& tileset, SheetLayout& layout) {
+Status LayoutOfTileset(const TilesetFacts& tileset, TileGrid& layout) {
     if (tileset.tileImages || !tileset.hasImage)
         return Status::Error("the tileset is a collection of single images, not one tileset image");
     if (tileset.imageSource.empty()) return Status::Error("the tileset's image names no file (its source is empty)");
@@ -46,19 +46,19 @@ Status LayoutOfTileset(const TilesetFacts& tileset, SheetLayout& layout) {
         return Status::Error("the tileset's margin and spacing are no pixel counts");
     if (*tileset.tileWidth < 1 || *tileset.tileWidth > 4096)
         return Status::Error("the tileset's tiles are " + std::to_string(*tileset.tileWidth) + " pixels wide");
-    layout = {static_cast<int>(*tileset.tileWidth), static_cast<int>(*tileset.margin),
-              static_cast<int>(*tileset.spacing)};
+    const int size = static_cast<int>(*tileset.tileWidth);
+    layout = TileGrid{size, size, 1, static_cast<int>(*tileset.margin), static_cast<int>(*tileset.spacing)};
     return Status::Ok();
 }
 
-Status CheckSheetGrid(QSize sheet, const SheetLayout& layout) {
+Status CheckSheetGrid(QSize sheet, const TileGrid& layout) {
     int factor = 1;
-    if (Status status = FactorFor(layout.tileSize, factor); !status) return status;
-    const long long columns = TilesAlong(sheet.width(), layout.tileSize, layout.margin, layout.spacing);
-    const long long rows = TilesAlong(sheet.height(), layout.tileSize, layout.margin, layout.spacing);
+    if (Status status = FactorFor(layout.tileWidth, factor); !status) return status;
+    const long long columns = TilesAlong(sheet.width(), layout.tileWidth, layout.margin, layout.spacing);
+    const long long rows = TilesAlong(sheet.height(), layout.tileWidth, layout.margin, layout.spacing);
     const std::string size = Pixels(sheet.width()) + " x " + Pixels(sheet.height());
     if (columns == 0 || rows == 0)
-        return Status::Error("the " + size + " pixel image holds no whole tile of " + std::to_string(layout.tileSize) +
+        return Status::Error("the " + size + " pixel image holds no whole tile of " + std::to_string(layout.tileWidth) +
                              " pixels with a margin of " + std::to_string(layout.margin) + " and a spacing of " +
                              std::to_string(layout.spacing));
     const std::string grid = Pixels(columns) + " x " + Pixels(rows) + " tiles";
@@ -77,17 +77,17 @@ Status CheckSheetGrid(QSize sheet, const SheetLayout& layout) {
     return Status::Ok();
 }
 
-Status ConvertSheet(const QImage& sheet, const SheetLayout& layout, QRgb background, ConvertedTileset& converted,
+Status ConvertSheet(const QImage& sheet, const TileGrid& layout, QRgb background, ConvertedTileset& converted,
                     std::optional<QRgb> transparent) {
     if (Status status = CheckSheetGrid(sheet.size(), layout); !status) return status;
     int factor = 1;
-    FactorFor(layout.tileSize, factor);
-    const long long columns = TilesAlong(sheet.width(), layout.tileSize, layout.margin, layout.spacing);
-    const long long rows = TilesAlong(sheet.height(), layout.tileSize, layout.margin, layout.spacing);
+    FactorFor(layout.tileWidth, factor);
+    const long long columns = TilesAlong(sheet.width(), layout.tileWidth, layout.margin, layout.spacing);
+    const long long rows = TilesAlong(sheet.height(), layout.tileWidth, layout.margin, layout.spacing);
 
     try {
         // The tiles side by side at their own size, then flattened and enlarged.
-        const int size = layout.tileSize, step = layout.tileSize + layout.spacing;
+        const int size = layout.tileWidth, step = layout.tileWidth + layout.spacing;
         QImage packed(static_cast<int>(columns) * size, static_cast<int>(rows) * size, QImage::Format_ARGB32);
         if (packed.isNull()) return Status::Error("out of memory");
         const QImage source = sheet.convertToFormat(QImage::Format_ARGB32);

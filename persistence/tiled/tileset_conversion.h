@@ -5,18 +5,13 @@
 #include <QImage>
 
 #include "core/status.h"
+#include "core/tileset.h"
 #include "tiled_document.h"
 
 namespace quelt::tiled {
 
-// How a tileset image is cut into tiles, as Tiled cuts it: square tiles of
-// `tileSize` pixels, the first one `margin` pixels in from the top-left
-// corner, `spacing` pixels between neighbours.
-struct SheetLayout {
-    int tileSize = 0;
-    int margin = 0;
-    int spacing = 0;
-};
+// A sheet is cut as every tileset is (TileGrid, core/tileset.h), with square
+// tiles (tileWidth = tileHeight); its columns follow from the sheet's width.
 
 // The whole tiles along one edge of `length` pixels. As in Tiled, the margin
 // counts at the start only, so a last tile may end at the very edge.
@@ -28,7 +23,7 @@ constexpr int MaxTilesetTiles = 1024;
 
 // The layout that a TSX or TSJ gives: square tiles, a margin and a spacing
 // that are not negative, and one image for the whole tileset.
-Status LayoutOfTileset(const TilesetFacts& tileset, SheetLayout& layout);
+Status LayoutOfTileset(const TilesetFacts& tileset, TileGrid& layout);
 
 // Whether a sheet of `sheet` pixels, cut by `layout`, can become a tileset
 // that the editor loads: tiles of 8, 16 or 32 pixels, at least one whole
@@ -36,7 +31,7 @@ Status LayoutOfTileset(const TilesetFacts& tileset, SheetLayout& layout);
 // editor's image limit holds (platform/image_reading.h). Takes the size
 // alone, so that a sheet is judged before any of it is decoded; the failure
 // says the largest grid that works.
-Status CheckSheetGrid(QSize sheet, const SheetLayout& layout);
+Status CheckSheetGrid(QSize sheet, const TileGrid& layout);
 
 struct ConvertedTileset {
     QImage image;  // RGB32, columns x 32 by rows x 32 pixels
@@ -51,7 +46,7 @@ struct ConvertedTileset {
 // times, nearest neighbour; any other size but 32 is refused. Pixels that are
 // not opaque, and those of the colour key `transparent` when there is one,
 // are drawn over `background`.
-Status ConvertSheet(const QImage& sheet, const SheetLayout& layout, QRgb background, ConvertedTileset& converted,
+Status ConvertSheet(const QImage& sheet, const TileGrid& layout, QRgb background, ConvertedTileset& converted,
                     std::optional<QRgb> transparent = std::nullopt);
 
 }  // namespace quelt::tiled

@@ -1,143 +1,8 @@
-#include <QBuffer>
-#include <QXmlStreamReader>
-
-#include "count_text.h"
 #include "tiled_readers.h"
+#include "xml_reader.h"
 
 namespace quelt::tiled {
 namespace {
-
-// Where, scanning the raw bytes, the XML first holds what the reader takes
-// no further: a NUL byte (so no UTF-8 or other ASCII-based text, as Tiled
-// writes), a start tag with more than MaxAttributes attributes, or a
-// DOCTYPE with declarations of its own. Qt compares every attribute of an
-// element with every other, and every element with each attribute default
-// that a DOCTYPE declares, so either would take time growing with the square
-// of the file's size; they must be refused before Qt reads them. The scan
-// follows comments, CDATA sections, processing instructions and quoted
-// values, so that it counts exactly the attributes of each start tag.
-struct MarkupRefusal {
-    qsizetype offset = -1;  // of the '<' (or NUL) refused, -1 for none
-    QString message;
-};
-
-bool StartsAt(const QByteArray& bytes, qsizetype at, QByteArrayView text) {
-    return QByteArrayView(bytes).sliced(at).startsWith(text);
-}
-
-MarkupRefusal FindRefusedMarkup(const QByteArray& bytes) {
-    const qsizetype size = bytes.size();
-    const qsizetype nul = bytes.indexOf('\0');
-    const qsizetype end = nul < 0 ? size : nul;
-    const auto found = [&bytes, end](const char* text, qsizetype from) {
-        const qsizetype at = bytes.indexOf(text, from);
-        return at < 0 || at >= end ? end : at;
-    };
-    qsizetype at = found("<", 0);
-    while (at < end) {
-        qsizetype next = end;
-        if (StartsAt(bytes, at, "<!--")) {
-            next = found("-->", at + 4) + 3;
-        } else if (StartsAt(bytes, at, "<![CDATA[")) {
-            next = found("]]>", at + 9) + 3;
-        } else if (StartsAt(bytes, at, "<?")) {
-            next = found("?>", at + 2) + 2;
-        } else {
-            // A start tag, an end tag or a declaration such as <!DOCTYPE>.
-            const bool declaration = StartsAt(bytes, at, "<!");
-            int attributes = 0;
-            for (qsizetype i = at + 1; i < end; ++i) {
-                const char c = bytes[i];
-                if (c == '"' || c == '\'') {
-                    i = found(c == '"' ? "\"" : "'", i + 1);
-                } else if (c == '>') {
-                    next = i + 1;
-                    break;
-                } else if (declaration && c == '[') {
-                    return {at,
-                            "the document type declares entities or attributes of its own (<!DOCTYPE ... [...]>), "
-                            "which Tiled does not write"};
-                } else if (!declaration && c == '=' && ++attributes > MaxAttributes) {
-                    return {at, "an element has more than " + QString::number(MaxAttributes) + " attributes"};
-                }
-            }
-        }
-        at = next >= end ? end : found("<", next);
-    }
-    if (nul >= 0) return {nul, "the file holds a NUL byte, which no UTF-8 XML has (Tiled writes UTF-8)"};
-    return {};
-}
-
-// The text encodings read: those in which every byte below 128 is the ASCII
-// character, as FindRefusedMarkup takes them.
-bool AsciiBasedEncoding(QStringView name) {
-    for (const char* known : {"UTF-8", "UTF8", "US-ASCII", "ASCII", "ISO-8859-1", "LATIN1"})
-        if (name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0) return true;
-    return false;
-}
-
-// Qt's XML reader with the nesting and the number of elements bounded: it
-// keeps every open element on a stack of its own, so unclosed or deeply
-// nested elements would take memory far beyond the file's size. Past a
-// bound it stops with an error, and every loop over it ends. The readers
-// below use only these calls to move on. What FindRefusedMarkup refuses is
-// never given to Qt: it reads up to there, and the refusal is its error,
-// at that line, unless the XML is malformed before.
-class XmlReader : public QXmlStreamReader {
-public:
-    explicit XmlReader(const QByteArray& bytes) {
-        const MarkupRefusal refusal = FindRefusedMarkup(bytes);
-        refusal_ = refusal.message;
-        // Read through a device, so that Qt decodes the text a block at a
-        // time rather than the whole file into a copy of twice its size.
-        buffer_.setData(refusal.offset < 0 ? bytes : bytes.left(refusal.offset));
-        buffer_.open(QIODevice::ReadOnly);
-        setDevice(&buffer_);
-        // Namespaces are no part of Tiled's formats; resolving them looks
-        // through every declaration in scope for each prefixed name.
-        setNamespaceProcessing(false);
-    }
-    ~XmlReader() { setDevice(nullptr); }
-    XmlReader(const XmlReader&) = delete;
-    XmlReader& operator=(const XmlReader&) = delete;
-
-    TokenType readNext() {
-        const TokenType token = QXmlStreamReader::readNext();
-        if (token == StartElement) {
-            if (++depth_ > MaxNesting)
-                raiseError("elements are nested more than " + QString::number(MaxNesting) + " deep");
-            else if (++elements_ > MaxElements)
-                raiseError("there are more than " + QString::fromStdString(CountText(MaxElements)) + " elements");
-        } else if (token == EndElement) {
-            --depth_;
-        } else if (token == StartDocument && !documentEncoding().isEmpty() && !AsciiBasedEncoding(documentEncoding())) {
-            raiseError("the XML is in the encoding " + documentEncoding().left(40).toString() +
-                       "; only UTF-8 (as Tiled writes) is read");
-        }
-        const bool cutShort = token == EndDocument || error() == PrematureEndOfDocumentError;
-        if (!refusal_.isEmpty() && cutShort) raiseError(refusal_);
-        return tokenType();
-    }
-    bool readNextStartElement() {
-        while (readNext() != Invalid) {
-            if (isEndElement() || isEndDocument()) return false;
-            if (isStartElement()) return true;
-        }
-        return false;
-    }
-    void skipCurrentElement() {
-        for (int depth = 1; depth > 0 && readNext() != Invalid;) {
-            if (isEndElement()) --depth;
-            else if (isStartElement()) ++depth;
-        }
-    }
-
-private:
-    QBuffer buffer_;
-    int depth_ = 0;
-    long long elements_ = 0;
-    QString refusal_;
-};
 
 Number NumberAttribute(const XmlReader& xml, const char* name) {
     const QXmlStreamAttributes attributes = xml.attributes();
@@ -151,13 +16,7 @@ std::string TextAttribute(const XmlReader& xml, const char* name) {
     return xml.attributes().value(name).toString().toStdString();
 }
 
-Status XmlError(const XmlReader& xml) {
-    if (xml.error() == QXmlStreamReader::CustomError)
-        return Status::Error("the XML is refused at line " + std::to_string(xml.lineNumber()) + ": " +
-                             xml.errorString().toStdString());
-    return Status::Error("the XML is malformed at line " + std::to_string(xml.lineNumber()) + ", column " +
-                         std::to_string(xml.columnNumber()) + ": " + xml.errorString().toStdString());
-}
+Status XmlError(const XmlReader& xml) { return xml.errorStatus(); }
 
 // A <tile> of a tileset: only whether it has an image or an animation matters.
 void ReadTilesetTile(XmlReader& xml, TilesetFacts& tileset) {
@@ -259,7 +118,7 @@ void ReadLayers(XmlReader& xml, MapFacts& facts, int depth = 0) {
 
 // Reads on to the end, so that anything broken after the root shows too.
 Status Finish(XmlReader& xml) {
-    while (!xml.atEnd()) xml.readNext();
+    xml.finish();
     if (xml.error() != QXmlStreamReader::NoError) return XmlError(xml);
     return Status::Ok();
 }

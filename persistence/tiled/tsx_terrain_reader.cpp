@@ -5,69 +5,42 @@
 #include <optional>
 #include <set>
 
+#include <filesystem>
+#include <new>
+
 #include <QFile>
 #include <QFileInfo>
-#include <QXmlStreamReader>
 
 #include "core/geometry.h"
+#include "core/tileset.h"
+#include "platform/input_file.h"
+#include "platform/program_directory.h"
 #include "tiled_readers.h"
 #include "tileset_conversion.h"
+#include "xml_reader.h"
 
 namespace quelt::tiled {
 namespace {
 
-// Qt's XML reader with the nesting and the number of elements bounded, as
-// for the map readers: past a bound it stops with an error.
+// The tileset's XML, read through the one hardened reader, with the few
+// calls this reader needs.
 class BoundedXml {
 public:
     explicit BoundedXml(const QByteArray& bytes) : xml_(bytes) {}
 
-    bool NextChild() {
-        while (Next()) {
-            if (xml_.isEndElement() || xml_.isEndDocument()) return false;
-            if (xml_.isStartElement()) return true;
-        }
-        return false;
-    }
-    void SkipElement() {
-        for (int depth = 1; depth > 0 && Next();) {
-            if (xml_.isEndElement()) --depth;
-            else if (xml_.isStartElement()) ++depth;
-        }
-    }
-    void Finish() {
-        while (Next()) {}
-    }
+    bool NextChild() { return xml_.readNextStartElement(); }
+    void SkipElement() { xml_.skipCurrentElement(); }
+    void Finish() { xml_.finish(); }
     bool Is(const char* name) const { return xml_.name() == QLatin1String(name); }
     std::string Name() const { return xml_.name().toString().toStdString(); }
     bool Has(const char* name) const { return xml_.attributes().hasAttribute(QLatin1String(name)); }
     QString Text(const char* name) const { return xml_.attributes().value(QLatin1String(name)).toString(); }
     long long Line() const { return xml_.lineNumber(); }
     bool Failed() const { return xml_.hasError(); }
-    std::string Error() const {
-        return "the XML is malformed at line " + std::to_string(xml_.lineNumber()) + ": " +
-               xml_.errorString().toStdString();
-    }
+    std::string Error() const { return xml_.errorStatus().message(); }
 
 private:
-    bool Next() {
-        if (xml_.atEnd()) return false;
-        const QXmlStreamReader::TokenType token = xml_.readNext();
-        if (token == QXmlStreamReader::Invalid) return false;
-        if (token == QXmlStreamReader::StartElement) {
-            if (++depth_ > MaxNesting)
-                xml_.raiseError("elements are nested more than " + QString::number(MaxNesting) + " deep");
-            else if (++elements_ > MaxElements)
-                xml_.raiseError("there are more than " + QString::number(MaxElements) + " elements");
-        } else if (token == QXmlStreamReader::EndElement) {
-            --depth_;
-        }
-        return !xml_.hasError();
-    }
-
-    QXmlStreamReader xml_;
-    int depth_ = 0;
-    long long elements_ = 0;
+    XmlReader xml_;
 };
 
 std::string Quoted(const QString& text) { return "\"" + text.left(40).toStdString() + "\""; }
@@ -102,7 +75,7 @@ Status Probability(const BoundedXml& xml, double& value) {
 
 struct WangTileEntry {
     long long id = 0;
-    Corners corners{};
+    WangId wangId{};
     long long line = 0;
 };
 
@@ -130,15 +103,18 @@ Status ReadWangTile(const BoundedXml& xml, const WangSetEntry& set, WangTileEntr
                                  Quoted(entries[i]) + ", but the set \"" + set.name + "\" has " +
                                  std::to_string(set.colours.size()) + AtLine(xml));
     }
-    if (set.type == "corner") {
+    if (set.type == "corner")
         for (int edge = 0; edge < 8; edge += 2)
             if (wangId[static_cast<std::size_t>(edge)] != 0)
                 return Status::Error("tile " + std::to_string(tile.id) + " has an edge colour in the corner set \"" +
                                      set.name + "\"" + AtLine(xml));
-        for (std::size_t which = 0; which < 4; ++which)
-            tile.corners[which] =
-                static_cast<TerrainColour>(wangId[static_cast<std::size_t>(WangIdIndexOfCorner[which])]);
-    }
+    if (set.type == "edge")
+        for (int corner = 1; corner < 8; corner += 2)
+            if (wangId[static_cast<std::size_t>(corner)] != 0)
+                return Status::Error("tile " + std::to_string(tile.id) + " has a corner colour in the edge set \"" +
+                                     set.name + "\"" + AtLine(xml));
+    for (int slot = 0; slot < WangSlots; ++slot)
+        tile.wangId[slot] = static_cast<TerrainColour>(wangId[static_cast<std::size_t>(slot)]);
     tile.line = xml.Line();
     return Status::Ok();
 }
@@ -252,7 +228,8 @@ std::string ImageName(const QString& source) { return QFileInfo(source).fileName
 
 }  // namespace
 
-Status ReadTerrainTsx(const QByteArray& bytes, int imageWidth, int imageHeight, TilesetTerrain& terrain) {
+Status ReadTerrainTsx(const QByteArray& bytes, int imageWidth, int imageHeight, TilesetTerrain& terrain,
+                      const std::string& imageName) {
     terrain = TilesetTerrain{};
     BoundedXml xml(bytes);
     if (!xml.NextChild() || !xml.Is("tileset")) {
@@ -268,13 +245,12 @@ Status ReadTerrainTsx(const QByteArray& bytes, int imageWidth, int imageHeight, 
         return Status::Error("its tiles are " + std::to_string(content.tileWidth) + " x " +
                              std::to_string(content.tileHeight) + " pixels, not 32 x 32");
     if (!content.hasImage) return Status::Error("it names no tileset image");
-    if (ImageName(content.imageSource) != "Tiles.bmp")
-        return Status::Error("its image is " + Quoted(content.imageSource) + ", not Tiles.bmp");
+    if (ImageName(content.imageSource) != imageName)
+        return Status::Error("its image is " + Quoted(content.imageSource) + ", not " + imageName);
     if (content.margin < 0 || content.spacing < 0 || content.margin % TileSize != 0 || content.spacing % TileSize != 0)
         return Status::Error("its margin of " + std::to_string(content.margin) + " and spacing of " +
-                             std::to_string(content.spacing) +
-                             " pixels put its tiles off the 32-pixel grid of Tiles.bmp (quelt-map tileset makes a "
-                             "tileset without them)");
+                             std::to_string(content.spacing) + " pixels put its tiles off the 32-pixel grid of " +
+                             imageName + " (quelt-map tileset makes a tileset without them)");
     const long long width = content.imageWidth.value_or(imageWidth);
     const long long columns =
         content.columns.value_or(TilesAlong(width, content.tileWidth, content.margin, content.spacing));
@@ -283,19 +259,19 @@ Status ReadTerrainTsx(const QByteArray& bytes, int imageWidth, int imageHeight, 
                              std::to_string(MaxTilesetTiles));
     const TileGrid grid{TileSize, TileSize, static_cast<int>(columns), static_cast<int>(content.margin),
                         static_cast<int>(content.spacing)};
+    for (const auto& [id, probability] : content.probabilities) {
+        const std::optional<MapCell> cell = CellOfTileId(grid, id);
+        if (cell && cell->TileX % TileSize == 0 && cell->TileY % TileSize == 0)
+            terrain.probabilities.emplace_back(cell->TileX / TileSize + cell->TileY / TileSize * (imageWidth / TileSize),
+                                               probability);
+    }
 
     for (const WangSetEntry& entry : content.sets) {
         const std::string named = "the Wang set \"" + entry.name + "\"";
-        if (entry.type != "corner") {
-            const char* article = entry.type == "edge" ? " is an " : " is a ";
-            terrain.notes.push_back(named + article + entry.type + " set: edge and mixed sets are not supported yet");
-            continue;
-        }
-        if (entry.colours.size() < 2) {
-            terrain.notes.push_back(named + " has fewer than two colours");
-            continue;
-        }
-        TerrainSet set(entry.name, entry.colours);
+        const WangSetType type = entry.type == "corner" ? WangSetType::Corner
+                                 : entry.type == "edge" ? WangSetType::Edge
+                                                        : WangSetType::Mixed;
+        TerrainSet set(entry.name, entry.colours, type);
         for (const WangTileEntry& tile : entry.tiles) {
             const std::string which = "tile " + std::to_string(tile.id) + " of " + named;
             if (content.tileCount && tile.id >= *content.tileCount)
@@ -303,16 +279,26 @@ Status ReadTerrainTsx(const QByteArray& bytes, int imageWidth, int imageHeight, 
                                      " tiles (line " + std::to_string(tile.line) + ")");
             const std::optional<MapCell> cell = CellOfTileId(grid, tile.id);
             if (!cell || cell->TileX + TileSize > imageWidth || cell->TileY + TileSize > imageHeight)
-                return Status::Error(which + " lies outside Tiles.bmp (" + std::to_string(imageWidth) + " x " +
-                                     std::to_string(imageHeight) + " pixels)");
+                return Status::Error(which + " lies outside " + imageName + " (" + std::to_string(imageWidth) +
+                                     " x " + std::to_string(imageHeight) + " pixels)");
             const auto probability = content.probabilities.find(tile.id);
-            set.AddTile({cell->TileX, cell->TileY, tile.corners,
-                         probability == content.probabilities.end() ? 1.0 : probability->second});
+            set.AddTile({cell->TileX, cell->TileY, {},
+                         probability == content.probabilities.end() ? 1.0 : probability->second, tile.wangId});
+        }
+        if (type == WangSetType::Mixed) {
+            terrain.notes.push_back(named + " is a mixed set: mixed sets are not supported yet");
+            terrain.leftOut.push_back(std::move(set));
+            continue;
+        }
+        if (entry.colours.size() < 2) {
+            terrain.notes.push_back(named + " has fewer than two colours");
+            terrain.leftOut.push_back(std::move(set));
+            continue;
         }
         terrain.sets.push_back(std::move(set));
     }
     if (terrain.sets.empty()) {
-        std::string reason = "no corner terrain set";
+        std::string reason = "no corner or edge terrain set";
         for (const std::string& note : terrain.notes) reason += "; " + note;
         terrain.notes.clear();
         return Status::Error(reason);
@@ -320,21 +306,41 @@ Status ReadTerrainTsx(const QByteArray& bytes, int imageWidth, int imageHeight, 
     return Status::Ok();
 }
 
+std::string TsxNameOf(const std::string& imageName) {
+    const std::size_t dot = imageName.rfind('.');
+    return (dot == std::string::npos || dot == 0 ? imageName : imageName.substr(0, dot)) + ".tsx";
+}
+
 Status LoadTerrainBeside(const std::string& folder, int imageWidth, int imageHeight, TilesetTerrain& terrain,
-                         bool& present) {
+                         bool& present, const std::string& imageName) {
     terrain = TilesetTerrain{};
-    const QString path = QString::fromStdString(folder) + "/" + TerrainFileName;
-    QFile file(path);
-    present = QFileInfo::exists(path);
-    if (!present) return Status::Error("no Tiles.tsx beside Tiles.bmp");
-    if (!QFileInfo(path).isFile()) return Status::Error("Tiles.tsx is not a file");
-    if (!file.open(QIODevice::ReadOnly))
-        return Status::Error("Tiles.tsx cannot be read: " + file.errorString().toStdString());
-    const QByteArray bytes = file.read(MaxTerrainFileBytes + 1);
+    const std::string tsxName = TsxNameOf(imageName);
+    const std::string path = folder + NativeSeparator() + tsxName;
+    std::error_code error;
+    const std::filesystem::file_status link = std::filesystem::symlink_status(path, error);
+    present = !error && std::filesystem::exists(link);
+    if (!present) return Status::Error("no " + tsxName + " beside " + imageName);
+    if (std::filesystem::is_symlink(link) && !std::filesystem::exists(std::filesystem::status(path, error)))
+        return Status::Error(tsxName + " is a link that leads nowhere");
+    QFile file;
+    if (Status opened = OpenInputFile(path, file); !opened) {
+        if (opened.message() == "it is a folder" || opened.message() == "it is not a regular file")
+            return Status::Error(tsxName + " is not a file");
+        return Status::Error(tsxName + " cannot be read: " + opened.message());
+    }
+    QByteArray bytes;
+    if (Status read = ReadInputStart(file, MaxTerrainFileBytes + 1, bytes); !read)
+        return Status::Error(tsxName + " cannot be read: " + read.message());
     if (bytes.size() > MaxTerrainFileBytes)
-        return Status::Error("Tiles.tsx is larger than " + std::to_string(MaxTerrainFileBytes >> 20) + " MiB");
-    if (Status status = ReadTerrainTsx(bytes, imageWidth, imageHeight, terrain); !status)
-        return Status::Error("Tiles.tsx: " + status.message());
+        return Status::Error(tsxName + " is larger than " + std::to_string(MaxTerrainFileBytes >> 20) + " MiB");
+    Status status = Status::Ok();
+    try {
+        status = ReadTerrainTsx(bytes, imageWidth, imageHeight, terrain, imageName);
+    } catch (const std::bad_alloc&) {
+        terrain = TilesetTerrain{};
+        status = Status::Error("it needs more memory than there is");
+    }
+    if (!status) return Status::Error(tsxName + ": " + status.message());
     return Status::Ok();
 }
 

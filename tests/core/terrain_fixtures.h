@@ -11,9 +11,11 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/map.h"
 #include "core/terrain_set.h"
+#include "core/tileset.h"
 
 namespace quelt::testing {
 
@@ -102,6 +104,29 @@ inline std::optional<TerrainSet> DefaultTilesetSet() {
     std::optional<TerrainSet> set = SetOfTsx(QUELT_TILESET_TSX_PATH, "Ground", 10);
     if (!set || set->ColourCount() != 4) return std::nullopt;
     return set;
+}
+
+// The seams of a map: each pair of neighbouring cells of the set that
+// disagree on a corner they share, named by the first cell.
+inline std::vector<std::string> Seams(const Map& map, const TerrainSet& set) {
+    std::vector<std::string> seams;
+    const auto corners = [&](int column, int row) -> std::optional<Corners> {
+        if (!map.Contains(column, row)) return std::nullopt;
+        return set.CornersOf(map.Cell(column, row));
+    };
+    for (int row = 0; row < map.Rows(); ++row)
+        for (int column = 0; column < map.Columns(); ++column) {
+            const auto here = corners(column, row);
+            if (!here) continue;
+            const std::string at = "(" + std::to_string(column) + ", " + std::to_string(row) + ")";
+            const auto right = corners(column + 1, row);
+            if (right && ((*here)[TopRight] != (*right)[TopLeft] || (*here)[BottomRight] != (*right)[BottomLeft]))
+                seams.push_back(at + " and its right neighbour");
+            const auto below = corners(column, row + 1);
+            if (below && ((*here)[BottomLeft] != (*below)[TopLeft] || (*here)[BottomRight] != (*below)[TopRight]))
+                seams.push_back(at + " and the cell below");
+        }
+    return seams;
 }
 
 // A map (standard size unless told) of one terrain: every cell holds the

@@ -27,18 +27,8 @@ constexpr MapCell Foreign{7 * 32, 9 * 32, 1};
 // The first place where two neighbouring cells of the set disagree on the
 // corner they share, or empty when they all agree.
 std::string Disagreement(const Map& map, const TerrainSet& set) {
-    for (int row = 0; row < map.Rows(); ++row)
-        for (int column = 0; column < map.Columns(); ++column) {
-            const auto here = CellCorners(map, set, {column, row});
-            if (!here) continue;
-            const auto right = CellCorners(map, set, {column + 1, row});
-            if (right && ((*here)[TopRight] != (*right)[TopLeft] || (*here)[BottomRight] != (*right)[BottomLeft]))
-                return "(" + std::to_string(column) + ", " + std::to_string(row) + ") and its right neighbour";
-            const auto below = CellCorners(map, set, {column, row + 1});
-            if (below && ((*here)[BottomLeft] != (*below)[TopLeft] || (*here)[BottomRight] != (*below)[TopRight]))
-                return "(" + std::to_string(column) + ", " + std::to_string(row) + ") and the cell below";
-        }
-    return "";
+    const std::vector<std::string> seams = testing::Seams(map, set);
+    return seams.empty() ? "" : seams.front();
 }
 
 // The cells where two maps differ.

@@ -56,6 +56,13 @@ TEST(CommandTableTest, ArgumentsAreCheckedAgainstTheRow) {
         {{"show", "m.map", "--tile", "0,0=32,0"}, nullptr},
         {{"replace", "--tile", "0,0=32,0"}, nullptr},
         {{"check", "m.map", "-x"}, nullptr},
+        {{"check", "m.map", "--terrain", "--json"}, "check"},
+        {{"terrain", "fix", "a.map", "b.map", "--tiles", "t.bmp"}, "terrain fix"},
+        {{"terrain", "a.map", "b.map"}, nullptr},
+        {{"terrain"}, nullptr},
+        {{"fix", "a.map", "b.map"}, nullptr},
+        {{"terrain", "fix", "a.map"}, nullptr},
+        {{"terrain", "fix", "a.map", "b.map", "--terrain"}, nullptr},
     };
     for (const auto& c : cases) {
         Invocation invocation;
@@ -79,6 +86,11 @@ TEST(CommandTableTest, ArgumentsAreCheckedAgainstTheRow) {
     EXPECT_EQ(invocation.files, (std::vector<std::string>{"a.map", "b.map"}));
     EXPECT_EQ(invocation.options["tile"], (std::vector<std::string>{"0,0=32,0", "32,0=empty"}));
     EXPECT_TRUE(invocation.Has("dry-run"));
+    // A command of two words takes its files after both.
+    Invocation fix;
+    ParseCommandLine({"terrain", "fix", "in.map", "out.map"}, fix, status);
+    EXPECT_EQ(fix.command, "terrain fix");
+    EXPECT_EQ(fix.files, (std::vector<std::string>{"in.map", "out.map"}));
 }
 
 }  // namespace

@@ -46,6 +46,19 @@ std::vector<std::string> Lines(const std::string& text) {
 
 bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
 
+// The command named at the start of `text`: the longest name of the table
+// followed by a space or the end ("terrain fix" is one name), else the first
+// word, so that a name the table lacks still shows as a command too many.
+std::string NameAtStart(const std::string& text) {
+    std::string name = text.substr(0, text.find(' '));
+    for (const Command& command : Commands) {
+        const std::string known = command.name;
+        const bool ends = text.size() == known.size() || (text.size() > known.size() && text[known.size()] == ' ');
+        if (known.size() > name.size() && StartsWith(text, known) && ends) name = known;
+    }
+    return name;
+}
+
 // --help: an introduction, then paragraphs apart by blank lines: the usage
 // lines ("  quelt-map NAME USAGE", a long one going on indented), the
 // commands' blocks ("NAME  SUMMARY" with indented lines going on), and
@@ -61,10 +74,10 @@ Entries FromHelp(const std::string& help) {
             current.clear();
         } else if (part == Usages && StartsWith(line, "  quelt-map ")) {
             const std::string rest = line.substr(12);
-            current = rest.substr(0, rest.find(' '));
+            current = NameAtStart(rest);
             usages[current] = rest.substr(current.size());
         } else if (part == Summaries && line[0] != ' ') {
-            current = line.substr(0, line.find(' '));
+            current = NameAtStart(line);
             summaries[current] = line.substr(current.size());
         } else if ((part == Usages || part == Summaries) && line[0] == ' ' && !current.empty()) {
             (part == Usages ? usages : summaries)[current] += " " + line;
@@ -112,9 +125,8 @@ Entries FromManPage(const std::string& page) {
     const auto finish = [&] {
         if (tag.empty()) return;
         if (section == "COMMANDS") {
-            const std::size_t space = tag.find(' ');
-            entries.commands[tag.substr(0, space)] =
-                Folded((space == std::string::npos ? "" : tag.substr(space + 1)) + " | " + body);
+            const std::string name = NameAtStart(tag);
+            entries.commands[name] = Folded(tag.substr(name.size()) + " | " + body);
         } else if (section == "OPTIONS") {
             entries.options[tag] = Folded(body);
         }

@@ -109,6 +109,28 @@ protected:
     std::string tsx = ShoreTsx();
 };
 
+// A program folder whose name is no UTF-8 (Latin-1 "é") holds Tiles.bmp,
+// Tiles.tsx and the editor: T paints terrain there as anywhere.
+TEST_F(TerrainPaintTest, AFolderNamedInLatin1PaintsTerrain) {
+    program.reset();
+    const std::string folder = dir.path().string() + "/karte\xe9";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    std::filesystem::copy_file(dir / "Tiles.bmp", folder + "/Tiles.bmp");
+    std::ofstream(folder + "/Tiles.tsx", std::ios::binary) << tsx;
+    program = std::make_unique<Program>(dialogs, folder, [this](int code) { endStatus = code; });
+    ASSERT_TRUE(program->Start());
+    Settle();
+    ASSERT_TRUE(Main().Terrain().Usable()) << Main().Terrain().Problem();
+    Key(Qt::Key_F, Ctrl);
+    Key(Qt::Key_T);
+    Press(Tools().picDisplay(), QPointF(5 * 32 + 5, 32 + 5));  // tile 15, all Water
+    Settle();
+    const Map before = GetMap();
+    Drag(NoKeys, {At(3, 3)});
+    EXPECT_EQ(CellsChangedFrom(before), 9) << "the cell and its eight neighbours, on Grass";
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
 TEST_F(TerrainPaintTest, TAndCtrlNTurnTerrainPaintingOnAndOff) {
     EXPECT_EQ(ToolLabel(), "Normal Paint");
     Key(Qt::Key_T);

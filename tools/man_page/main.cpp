@@ -92,6 +92,7 @@ std::string ManPage() {
         "quelt\\-map render castle.map castle.png\n"
         "quelt\\-map export castle.map castle.tmx\n"
         "quelt\\-map diff old.map new.map \\-\\-png review.png\n"
+        "quelt\\-map terrain fix island.map mended.map\n"
         "quelt\\-map recover \\-\\-latest castle.map\n"
         ".fi\n";
     page += ".SH SEE ALSO\n\\fBtiled\\fR(1), \\fBtmxrasterizer\\fR(1), \\fBgitattributes\\fR(5)\n";

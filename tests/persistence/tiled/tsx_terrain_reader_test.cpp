@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <filesystem>
 #include <fstream>
 
@@ -125,8 +127,29 @@ TEST(TsxTerrainReader, LeavesOutEdgeAndMixedSetsWithANote) {
     ASSERT_EQ(terrain.sets.size(), 1u);
     EXPECT_EQ(terrain.sets[0].Name(), "Shore");
     ASSERT_EQ(terrain.notes.size(), 2u);
-    EXPECT_EQ(terrain.notes[0], "the Wang set \"Fence\" is an edge set: edge and mixed sets are not supported yet");
-    EXPECT_EQ(terrain.notes[1], "the Wang set \"Cliff\" is a mixed set: edge and mixed sets are not supported yet");
+    EXPECT_EQ(terrain.notes[0], "the Wang set \"Fence\" has fewer than two colours");
+    EXPECT_EQ(terrain.notes[1], "the Wang set \"Cliff\" is a mixed set: mixed sets are not supported yet");
+}
+
+TEST(TsxTerrainReader, ReadsEdgeSetsForPainting) {
+    const std::string sets = R"(
+  <wangset name="Fences" type="edge" tile="-1">
+   <wangcolor name="Grass" color="#00ff00" tile="-1"/>
+   <wangcolor name="Fence" color="#ff0000" tile="-1"/>
+   <wangtile tileid="0" wangid="1,0,1,0,1,0,1,0"/>
+   <wangtile tileid="1" wangid="1,0,2,0,1,0,2,0"/>
+   <wangtile tileid="2" wangid="2,0,0,0,0,0,0,0"/>
+  </wangset>)";
+    TilesetTerrain terrain;
+    const Status status = ReadTerrainTsx(Small(sets), 128, 128, terrain);
+    ASSERT_TRUE(status) << status.message();
+    ASSERT_EQ(terrain.sets.size(), 1u);
+    const TerrainSet& fences = terrain.sets[0];
+    EXPECT_EQ(fences.Type(), WangSetType::Edge);
+    ASSERT_EQ(fences.Tiles().size(), 2u) << "a tile without a colour at every edge is no tile of the set";
+    EXPECT_EQ(fences.Tiles()[1].wangId[SlotRight], 2);
+    EXPECT_EQ(fences.Tiles()[1].wangId[SlotTop], 1);
+    EXPECT_TRUE(terrain.notes.empty());
 }
 
 TEST(TsxTerrainReader, RefusesWhatCannotBeUsedAndSaysWhy) {
@@ -156,11 +179,13 @@ TEST(TsxTerrainReader, RefusesWhatCannotBeUsedAndSaysWhy) {
          QByteArray(R"(<tileset tilewidth="32" tileheight="32"><image source="desert.png"/></tileset>)"),
          "its image is \"desert.png\", not Tiles.bmp"},
         {"no image", QByteArray(R"(<tileset tilewidth="32" tileheight="32"/>)"), "it names no tileset image"},
-        {"only an edge set", Small(R"(<wangset name="F" type="edge" tile="-1"/>)"),
-         "no corner terrain set; the Wang set \"F\" is an edge set: edge and mixed sets are not supported yet"},
+        {"only a mixed set", Small(R"(<wangset name="M" type="mixed" tile="-1"/>)"),
+         "no corner or edge terrain set; the Wang set \"M\" is a mixed set: mixed sets are not supported yet"},
+        {"only an edge set of no colour", Small(R"(<wangset name="F" type="edge" tile="-1"/>)"),
+         "no corner or edge terrain set; the Wang set \"F\" has fewer than two colours"},
         {"one colour", Small(set(R"(<wangtile tileid="0" wangid="0,1,0,1,0,1,0,1"/>)", 1)),
-         "no corner terrain set; the Wang set \"S\" has fewer than two colours"},
-        {"no Wang sets", Small(" "), "no corner terrain set"},
+         "no corner or edge terrain set; the Wang set \"S\" has fewer than two colours"},
+        {"no Wang sets", Small(" "), "no corner or edge terrain set"},
         {"seven numbers", Small(set(R"(<wangtile tileid="0" wangid="0,1,0,1,0,1,0"/>)")),
          "the wangid of tile 0 is \"0,1,0,1,0,1,0\", not 8 numbers as Tiled 1.5 and later write it"},
         {"old wangid", Small(set(R"(<wangtile tileid="0" wangid="0x10101010"/>)")),
@@ -234,6 +259,67 @@ TEST(TsxTerrainReader, LoadsTheFileBesideTheTileset) {
     status = LoadTerrainBeside(dir.path().string(), 128, 128, terrain, present);
     EXPECT_TRUE(status) << status.message();
     EXPECT_EQ(terrain.sets.size(), 1u);
+}
+
+// A link that leads nowhere is there, and says so, where a missing file is
+// simply no terrain.
+TEST(TsxTerrainReader, ALinkThatLeadsNowhereIsReportedAsSuch) {
+    testing::TempDir dir;
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"dangling", [&] { std::filesystem::create_symlink(dir / "gone.tsx", dir / "Tiles.tsx"); }},
+        {"looping", [&] { std::filesystem::create_symlink(dir / "Tiles.tsx", dir / "Tiles.tsx"); }},
+        {"in a pair",
+         [&] {
+             std::filesystem::create_symlink(dir / "other.tsx", dir / "Tiles.tsx");
+             std::filesystem::create_symlink(dir / "Tiles.tsx", dir / "other.tsx");
+         }},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir / "Tiles.tsx");
+        std::filesystem::remove(dir / "other.tsx");
+        c.make();
+        TilesetTerrain terrain;
+        bool present = false;
+        const Status status = LoadTerrainBeside(dir.path().string(), 128, 128, terrain, present);
+        EXPECT_TRUE(present) << c.what;
+        EXPECT_EQ(status.message(), "Tiles.tsx is a link that leads nowhere") << c.what;
+    }
+}
+
+// A program folder whose name is no UTF-8 still finds its Tiles.tsx: the
+// name's bytes are used as they are.
+TEST(TsxTerrainReader, AFolderNamedInLatin1FindsItsTerrain) {
+    testing::TempDir dir;
+    const std::string folder = dir.path().string() + "/Karten-\xe4";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    const QByteArray tsx = Small();
+    std::ofstream(folder + "/Tiles.tsx", std::ios::binary).write(tsx.constData(), tsx.size());
+    TilesetTerrain terrain;
+    bool present = false;
+    const Status status = LoadTerrainBeside(folder, 128, 128, terrain, present);
+    EXPECT_TRUE(status) << status.message();
+    EXPECT_EQ(terrain.sets.size(), 1u);
+}
+
+// A byte that is not UTF-8, in a file that declares no encoding, is told at
+// its own line.
+TEST(TsxTerrainReader, TextThatIsNotUtf8IsReportedAtItsLine) {
+    QByteArray tsx = Small();
+    tsx.replace(R"(<?xml version="1.0" encoding="UTF-8"?>)", R"(<?xml version="1.0"?>)");
+    int newlines = 0;
+    qsizetype at = 0;
+    while (newlines < 8 && (at = tsx.indexOf('\n', at)) >= 0) ++newlines, ++at;
+    ASSERT_EQ(newlines, 8) << "the sample has nine lines or more";
+    tsx.insert(at, "<!-- caf\xe9 -->");
+    TilesetTerrain terrain;
+    const Status status = ReadTerrainTsx(tsx, 128, 128, terrain);
+    EXPECT_EQ(status.message(), "the XML is refused at line 9: a byte is not UTF-8 (Tiled writes UTF-8)");
+    tsx.replace(R"(<?xml version="1.0"?>)", R"(<?xml version="1.0" encoding="ISO-8859-1"?>)");
+    EXPECT_TRUE(ReadTerrainTsx(tsx, 128, 128, terrain)) << "Latin-1 declared is read as Latin-1";
 }
 
 }  // namespace

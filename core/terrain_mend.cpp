@@ -1,0 +1,346 @@
+#include "terrain_mend.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "core/terrain_solver.h"
+#include "core/wang_place_grid.h"
+
+namespace quelt {
+namespace {
+
+// A mend is solved again on its own result while that changes something: a
+// cell given a tile next to one that kept its own may move a vote. Past this
+// many rounds the last one stands.
+constexpr int MaxRounds = 8;
+
+// The colours the set's tiles around a place give it, and one cell that
+// names the place.
+struct Ballots {
+    std::array<TerrainColour, 4> colours{};
+    uint8_t count = 0;
+    uint8_t slot = 0;
+    uint32_t cell = 0;
+};
+
+// The votes of one round over the whole map, and what each place takes.
+class PlaceVote {
+public:
+    PlaceVote(const Map& map, const TerrainSet& set)
+        : set_(set),
+          grid_(map.Columns(), map.Rows(), set.Type()),
+          ballots_(grid_.Count()),
+          decided_(grid_.Count(), NoTerrain),
+          parted_(grid_.Count(), NoTerrain) {
+        // Each tile's colours at its four places, read once rather than
+        // once per cell.
+        tileColours_.reserve(set.Tiles().size());
+        for (const TerrainTile& tile : set.Tiles()) {
+            std::array<TerrainColour, 4> colours{};
+            for (std::size_t i = 0; i < 4; ++i) colours[i] = tile.wangId[grid_.Slots()[i]];
+            tileColours_.push_back(colours);
+        }
+    }
+
+    const WangPlaceGrid& Grid() const { return grid_; }
+    TerrainColour Decided(std::size_t place) const { return decided_[place]; }
+    // Gives a place a colour whatever its votes (a border parted by a
+    // third terrain); returns whether that is new.
+    bool Part(std::size_t place, TerrainColour colour) {
+        if (parted_[place] == colour) return false;
+        if (parted_[place] == NoTerrain) partedPlaces_.push_back(place);
+        parted_[place] = colour;
+        return true;
+    }
+
+    // Counts the votes of `map` and decides every place; returns the places
+    // that some tile around them disagrees with, with what they take.
+    std::vector<FixedPlace> Run(const Map& map) {
+        Count(map);
+        Decide();
+        std::vector<std::size_t> places = std::move(disputed_);
+        for (std::size_t place : partedPlaces_)
+            if (ballots_[place].count > 0) {
+                decided_[place] = parted_[place];
+                places.push_back(place);
+            }
+        std::sort(places.begin(), places.end());
+        places.erase(std::unique(places.begin(), places.end()), places.end());
+        std::vector<FixedPlace> contested;
+        const int columns = map.Columns();
+        for (std::size_t place : places) {
+            const Ballots& b = ballots_[place];
+            bool agreed = true;
+            for (uint8_t i = 0; i < b.count; ++i) agreed = agreed && b.colours[i] == decided_[place];
+            if (agreed) continue;
+            const CellPlace cell{static_cast<int>(b.cell) % columns, static_cast<int>(b.cell) / columns};
+            contested.push_back({{cell, b.slot}, decided_[place]});
+        }
+        return contested;
+    }
+
+private:
+    void Count(const Map& map) {
+        std::fill(ballots_.begin(), ballots_.end(), Ballots{});
+        const std::array<int, 4>& slots = grid_.Slots();
+        const MapCell* cells = map.Cells().data();
+        for (int row = 0; row < map.Rows(); ++row)
+            for (int column = 0; column < map.Columns(); ++column) {
+                const std::size_t at = static_cast<std::size_t>(column + row * map.Columns());
+                const int tile = set_.TileIndexOf(cells[at]);
+                if (tile < 0) continue;
+                const std::array<TerrainColour, 4>& colours = tileColours_[static_cast<std::size_t>(tile)];
+                const std::array<std::size_t, 4> places = grid_.PlacesOf(column, row);
+                for (std::size_t i = 0; i < 4; ++i) {
+                    const TerrainColour colour = colours[i];
+                    if (colour == NoTerrain) continue;
+                    Ballots& b = ballots_[places[i]];
+                    if (b.count == 0) {
+                        b.cell = static_cast<uint32_t>(at);
+                        b.slot = static_cast<uint8_t>(slots[i]);
+                    }
+                    b.colours[b.count++] = colour;
+                }
+            }
+    }
+
+    // The colours given at a place, each once, with their votes.
+    struct Tally {
+        std::array<TerrainColour, 4> colours{};
+        std::array<int, 4> votes{};
+        int count = 0;
+        int most = 0;
+    };
+    static Tally TallyOf(const Ballots& b) {
+        Tally tally;
+        for (uint8_t i = 0; i < b.count; ++i) {
+            int k = 0;
+            while (k < tally.count && tally.colours[static_cast<std::size_t>(k)] != b.colours[i]) ++k;
+            if (k == tally.count) tally.colours[static_cast<std::size_t>(tally.count++)] = b.colours[i];
+            const int votes = ++tally.votes[static_cast<std::size_t>(k)];
+            tally.most = std::max(tally.most, votes);
+        }
+        return tally;
+    }
+
+    // A majority decides a place; a tie goes to the colour that fewer places
+    // have by a majority, then to the lower number.
+    void Decide() {
+        held_.assign(static_cast<std::size_t>(set_.ColourCount()) + 1, 0);
+        disputed_.clear();
+        std::vector<std::size_t> ties;
+        for (std::size_t place = 0; place < ballots_.size(); ++place) {
+            const Ballots& b = ballots_[place];
+            decided_[place] = b.count > 0 ? b.colours[0] : NoTerrain;
+            if (b.count == 0) continue;
+            // Most places are agreed on.
+            bool agreed = true;
+            for (uint8_t i = 1; i < b.count; ++i) agreed = agreed && b.colours[i] == b.colours[0];
+            if (agreed) {
+                ++held_[b.colours[0]];
+                continue;
+            }
+            disputed_.push_back(place);
+            const Tally tally = TallyOf(b);
+            int winners = 0;
+            for (int k = 0; k < tally.count; ++k) {
+                if (tally.votes[static_cast<std::size_t>(k)] != tally.most) continue;
+                ++winners;
+                decided_[place] = tally.colours[static_cast<std::size_t>(k)];
+            }
+            if (winners > 1) ties.push_back(place);
+            else ++held_[decided_[place]];
+        }
+        for (std::size_t place : ties) {
+            const Tally tally = TallyOf(ballots_[place]);
+            TerrainColour best = NoTerrain;
+            for (int k = 0; k < tally.count; ++k) {
+                const TerrainColour c = tally.colours[static_cast<std::size_t>(k)];
+                if (tally.votes[static_cast<std::size_t>(k)] != tally.most) continue;
+                if (best == NoTerrain || held_[c] < held_[best] || (held_[c] == held_[best] && c < best)) best = c;
+            }
+            decided_[place] = best;
+        }
+    }
+
+    const TerrainSet& set_;
+    WangPlaceGrid grid_;
+    std::vector<Ballots> ballots_;
+    std::vector<TerrainColour> decided_;
+    std::vector<std::size_t> held_;  // per colour: the places it has by a majority
+    std::vector<TerrainColour> parted_;  // per place: the colour it takes whatever its votes, or NoTerrain
+    std::vector<std::size_t> partedPlaces_;  // the places with a colour in parted_
+    std::vector<std::size_t> disputed_;      // the places of the last Count whose tiles disagree
+    std::vector<std::array<TerrainColour, 4>> tileColours_;  // per tile of the set: its colours, as Slots()
+};
+
+// Where three terrains meet in one cell and no tile holds three, no choice
+// of tiles near the cell can end the seam: one of them, one that joins both
+// others, has to run between the other two all along their border. Of the
+// ways to part them at each such cell, the one that gives the fewest places
+// a new colour is taken. Returns whether some place was given a new one.
+bool PartBorders(const TerrainSet& set, PlaceVote& vote, const std::vector<CellPlace>& unmatched) {
+    const WangPlaceGrid& grid = vote.Grid();
+    std::vector<uint8_t> seen(grid.Count(), 0);
+    // Whether some place sharing a cell with `place` is of `colour`, and the
+    // places that do share one.
+    const auto neighbours = [&](std::size_t place, std::vector<std::size_t>& out) {
+        out.clear();
+        std::array<CellPlace, 4> cells{};
+        const int count = grid.CellsAround(place, cells);
+        for (int i = 0; i < count; ++i)
+            for (int slot : grid.Slots()) {
+                const std::size_t other = grid.IndexOf(cells[static_cast<std::size_t>(i)], slot);
+                if (other != place && std::find(out.begin(), out.end(), other) == out.end()) out.push_back(other);
+            }
+    };
+    // The places of colour `b` that share a cell with one of colour `a`,
+    // connected to those of `cell`.
+    const auto border = [&](CellPlace cell, TerrainColour a, TerrainColour b) {
+        std::vector<std::size_t> found;
+        std::vector<std::size_t> around;
+        std::vector<uint8_t> in(grid.Count(), 0);
+        const auto touches = [&](std::size_t place) {
+            neighbours(place, around);
+            return std::any_of(around.begin(), around.end(), [&](std::size_t q) { return vote.Decided(q) == a; });
+        };
+        std::vector<std::size_t> next;
+        for (int slot : grid.Slots()) {
+            const std::size_t place = grid.IndexOf(cell, slot);
+            if (vote.Decided(place) == b && !in[place] && touches(place)) {
+                in[place] = 1;
+                next.push_back(place);
+            }
+        }
+        std::vector<std::size_t> step;
+        while (!next.empty()) {
+            const std::size_t place = next.back();
+            next.pop_back();
+            found.push_back(place);
+            neighbours(place, step);
+            for (std::size_t q : step)
+                if (!in[q] && vote.Decided(q) == b && touches(q)) {
+                    in[q] = 1;
+                    next.push_back(q);
+                }
+        }
+        return found;
+    };
+    bool parted = false;
+    for (const CellPlace& cell : unmatched) {
+        std::vector<TerrainColour> colours;
+        bool handled = false;
+        for (int slot : grid.Slots()) {
+            const std::size_t place = grid.IndexOf(cell, slot);
+            handled = handled || seen[place];
+            const TerrainColour c = vote.Decided(place);
+            if (c != NoTerrain && std::find(colours.begin(), colours.end(), c) == colours.end()) colours.push_back(c);
+        }
+        if (handled || colours.size() < 3) continue;
+        std::vector<std::size_t> best;
+        TerrainColour between = NoTerrain;
+        for (TerrainColour j : colours)
+            for (TerrainColour a : colours)
+                for (TerrainColour b : colours) {
+                    if (j == a || j == b || a == b || !set.Joins(j, a) || !set.Joins(j, b)) continue;
+                    std::vector<std::size_t> places = border(cell, a, b);
+                    if (places.empty() || (between != NoTerrain && places.size() >= best.size())) continue;
+                    best = std::move(places);
+                    between = j;
+                }
+        for (std::size_t place : best) {
+            seen[place] = 1;
+            parted = vote.Part(place, between) || parted;
+        }
+    }
+    return parted;
+}
+
+bool RowByRow(const UnmatchedCell& a, const UnmatchedCell& b) {
+    return a.cell.row < b.cell.row || (a.cell.row == b.cell.row && a.cell.column < b.cell.column);
+}
+
+}  // namespace
+
+std::string UnmatchedReason(const TerrainSet& set, const WangId& wanted, TerrainColour first) {
+    const bool edges = set.Type() == WangSetType::Edge;
+    const WangPlaceGrid grid(1, 1, set.Type());
+    std::vector<TerrainColour> colours;
+    for (int slot : grid.Slots())
+        if (wanted[slot] != NoTerrain && std::find(colours.begin(), colours.end(), wanted[slot]) == colours.end())
+            colours.push_back(wanted[slot]);
+    std::sort(colours.begin(), colours.end(), [first](TerrainColour a, TerrainColour b) {
+        return (a == first) != (b == first) ? a == first : a < b;
+    });
+    const auto name = [&](TerrainColour c) {
+        return c >= 1 && c <= set.ColourCount() ? set.Colour(c).name : std::string("colour ") + std::to_string(c);
+    };
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        for (std::size_t j = i + 1; j < colours.size(); ++j)
+            if (!set.Joins(colours[i], colours[j])) return "no tile joins " + name(colours[i]) + " and " + name(colours[j]);
+    static const char* const cornerNames[] = {"top-left", "top-right", "bottom-right", "bottom-left"};
+    static const char* const edgeNames[] = {"top", "right", "bottom", "left"};
+    std::string listed;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const TerrainColour c = wanted[grid.Slots()[i]];
+        listed += (i == 0 ? "" : ", ") + std::string(edges ? edgeNames[i] : cornerNames[i]) + " " +
+                  (c == NoTerrain ? std::string("none") : name(c));
+    }
+    return std::string("no tile has these ") + (edges ? "edges: " : "corners: ") + listed;
+}
+
+TerrainMend MendTerrain(const Map& map, const TerrainSet& set) {
+    TerrainMend mend;
+    if (set.Type() == WangSetType::Mixed || map.Cells().empty()) return mend;
+    Map work = map;
+    PlaceVote vote(map, set);
+    std::vector<CellPlace> unmatched;
+    for (int round = 0; round < MaxRounds; ++round) {
+        TerrainRequest request;
+        request.preferred = vote.Run(work);
+        if (request.preferred.empty()) {
+            unmatched.clear();
+            break;
+        }
+        TerrainSolution solution = SolveTerrain(work, set, request);
+        unmatched = std::move(solution.unmatched);
+        if (solution.patch.Empty() && (unmatched.empty() || !PartBorders(set, vote, unmatched))) break;
+        solution.patch.ApplyTo(work);
+    }
+
+    // Only the cells that end unlike they began: a later round may give a
+    // cell back its tile.
+    mend.patch = CellPatch(map.Cells().size());
+    for (std::size_t at = 0; at < map.Cells().size(); ++at)
+        if (work.Cells()[at] != map.Cells()[at]) mend.patch.Set(at, work.Cells()[at]);
+    const WangPlaceGrid& grid = vote.Grid();
+    for (const CellPlace& cell : unmatched) {
+        WangId wanted;
+        for (int slot : grid.Slots()) wanted[slot] = vote.Decided(grid.IndexOf(cell, slot));
+        mend.unmatched.push_back({cell, UnmatchedReason(set, wanted)});
+    }
+    std::sort(mend.unmatched.begin(), mend.unmatched.end(), RowByRow);
+    return mend;
+}
+
+TerrainMend MendTerrain(const Map& map, const std::vector<TerrainSet>& sets) {
+    TerrainMend mend;
+    mend.patch = CellPatch(map.Cells().size());
+    Map work = map;
+    for (const TerrainSet& set : sets) {
+        TerrainMend one = MendTerrain(work, set);
+        one.patch.ApplyTo(work);
+        for (UnmatchedCell& cell : one.unmatched) {
+            const auto same = [&](const UnmatchedCell& u) { return u.cell == cell.cell; };
+            if (std::none_of(mend.unmatched.begin(), mend.unmatched.end(), same))
+                mend.unmatched.push_back(std::move(cell));
+        }
+    }
+    for (std::size_t at = 0; at < map.Cells().size(); ++at)
+        if (work.Cells()[at] != map.Cells()[at]) mend.patch.Set(at, work.Cells()[at]);
+    std::sort(mend.unmatched.begin(), mend.unmatched.end(), RowByRow);
+    return mend;
+}
+
+}  // namespace quelt

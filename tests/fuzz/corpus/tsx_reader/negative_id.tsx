@@ -1,0 +1,11 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<tileset version="1.10" name="Tiles" tilewidth="32" tileheight="32" tilecount="1024" columns="32">
+ <image source="Tiles.bmp" width="1024" height="1024"/>
+ <wangsets>
+  <wangset name="Set" type="corner" tile="-1">
+   <wangcolor name="Grass" color="#ff0000" tile="-1" probability="1"/>
+   <wangcolor name="Water" color="#ff0000" tile="-1" probability="1"/>
+   <wangtile tileid="-1" wangid="0,1,0,1,0,1,0,1"/>
+  </wangset>
+ </wangsets>
+</tileset>
