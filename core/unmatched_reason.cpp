@@ -1,55 +1,49 @@
 #include "unmatched_reason.h"
 
 #include <array>
-#include <vector>
 
-#include "core/terrain_painting.h"
+#include "core/terrain_mend.h"
 
 namespace quelt {
 namespace {
 
-// The cells that share a cell's corner, and which of their corners it is.
+// A cell that shares a place of another, and the slot it names that place by.
 struct Sharer {
     int dx, dy;
-    CornerIndex corner;
+    int slot;
 };
-const std::array<std::array<Sharer, 3>, 4> SharersOf = {{
-    {{{-1, 0, TopRight}, {-1, -1, BottomRight}, {0, -1, BottomLeft}}},  // top-left
-    {{{1, 0, TopLeft}, {1, -1, BottomLeft}, {0, -1, BottomRight}}},     // top-right
-    {{{1, 0, BottomLeft}, {1, 1, TopLeft}, {0, 1, TopRight}}},          // bottom-right
-    {{{-1, 0, BottomRight}, {-1, 1, TopRight}, {0, 1, TopLeft}}},       // bottom-left
+// For each slot, the cells that share it, nearest first.
+const std::array<std::array<Sharer, 3>, WangSlots> SharersOf = {{
+    {{{0, -1, SlotBottom}, {0, -1, SlotBottom}, {0, -1, SlotBottom}}},                  // top edge
+    {{{1, 0, SlotTopLeft}, {1, -1, SlotBottomLeft}, {0, -1, SlotBottomRight}}},         // top-right corner
+    {{{1, 0, SlotLeft}, {1, 0, SlotLeft}, {1, 0, SlotLeft}}},                           // right edge
+    {{{1, 0, SlotBottomLeft}, {1, 1, SlotTopLeft}, {0, 1, SlotTopRight}}},              // bottom-right corner
+    {{{0, 1, SlotTop}, {0, 1, SlotTop}, {0, 1, SlotTop}}},                              // bottom edge
+    {{{-1, 0, SlotBottomRight}, {-1, 1, SlotTopRight}, {0, 1, SlotTopLeft}}},           // bottom-left corner
+    {{{-1, 0, SlotRight}, {-1, 0, SlotRight}, {-1, 0, SlotRight}}},                     // left edge
+    {{{-1, 0, SlotTopRight}, {-1, -1, SlotBottomRight}, {0, -1, SlotBottomLeft}}},      // top-left corner
 }};
-
-std::string Listed(const TerrainSet& set, const std::vector<TerrainColour>& colours) {
-    std::string text;
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        if (i > 0) text += i + 1 == colours.size() ? " and " : ", ";
-        text += set.Colour(colours[i]).name;
-    }
-    return text;
-}
 
 }  // namespace
 
-std::string WhyUnmatched(const Map& map, const TerrainSet& set, CellPlace cell) {
-    std::vector<TerrainColour> wanted;  // each colour once, in the order of the corners
-    for (const std::array<Sharer, 3>& sharers : SharersOf) {
-        for (const Sharer& sharer : sharers) {
-            const std::optional<Corners> corners =
-                CellCorners(map, set, {cell.column + sharer.dx, cell.row + sharer.dy});
-            if (!corners) continue;
-            const TerrainColour colour = (*corners)[sharer.corner];
-            bool known = false;
-            for (TerrainColour seen : wanted) known = known || seen == colour;
-            if (!known) wanted.push_back(colour);
+std::string WhyUnmatched(const Map& map, const TerrainSet& set, CellPlace cell, TerrainColour first) {
+    const uint8_t slots = SlotMaskOf(set.Type());
+    WangId wanted;
+    bool any = false;
+    for (int slot = 0; slot < WangSlots; ++slot) {
+        if ((slots >> slot & 1) == 0) continue;
+        for (const Sharer& sharer : SharersOf[static_cast<std::size_t>(slot)]) {
+            const int column = cell.column + sharer.dx;
+            const int row = cell.row + sharer.dy;
+            if (!map.Contains(column, row)) continue;
+            const int tile = set.TileIndexOf(map.Cell(column, row));
+            if (tile < 0) continue;
+            wanted[slot] = set.Tiles()[static_cast<std::size_t>(tile)].wangId[sharer.slot];
+            any = any || wanted[slot] != NoTerrain;
             break;
         }
     }
-    for (std::size_t a = 0; a < wanted.size(); ++a)
-        for (std::size_t b = a + 1; b < wanted.size(); ++b)
-            if (!set.Joins(wanted[a], wanted[b])) return "no tile joins " + Listed(set, {wanted[a], wanted[b]});
-    if (wanted.empty()) return {};
-    return "no tile has " + Listed(set, wanted) + " at its corners";
+    return any ? UnmatchedReason(set, wanted, first) : std::string();
 }
 
 }  // namespace quelt

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/geometry.h"
+#include "core/terrain_mend.h"
 #include "core/unmatched_reason.h"
 #include "views/cell_drawing.h"
 
@@ -357,6 +358,24 @@ void CanvasInput::ChooseTerrainAt(const MapCell& cell, const CanvasPoint& at) {
                         view.Scale().CellSize());
 }
 
+bool CanvasInput::MendTerrain() {
+    CancelGesture();
+    TerrainBrush& brush = gestures_.brush;
+    if (!brush.Usable()) {
+        Interrupt();
+        host_.TerrainUnavailable(brush.Problem());
+        return false;
+    }
+    Map& map = gestures_.context.map;
+    const TerrainMend mend = quelt::MendTerrain(map, brush.Sets());
+    std::vector<CellPlace> unmatched;
+    unmatched.reserve(mend.unmatched.size());
+    for (const UnmatchedCell& cell : mend.unmatched) unmatched.push_back(cell.cell);
+    brush.SetUnmatched(std::move(unmatched));
+    UpdateOutline();
+    return gestures_.context.history.Commit(map, mend.patch);
+}
+
 std::string CanvasInput::UnmatchedReasonAt(float x, float y) const {
     const TerrainBrush& brush = Terrain();
     if (!TerrainOn() || !brush.Set()) return {};
@@ -364,7 +383,7 @@ std::string CanvasInput::UnmatchedReasonAt(float x, float y) const {
     for (const CellPlace& cell : brush.Unmatched())
         if (gestures_.context.view.CellRect(cell.column, cell.row, first.x(), first.y())
                 .contains(static_cast<int>(x), static_cast<int>(y)))
-            return WhyUnmatched(gestures_.context.map, *brush.Set(), cell);
+            return WhyUnmatched(gestures_.context.map, *brush.Set(), cell, brush.Colour());
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "paint_gestures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "core/geometry.h"
@@ -19,6 +20,16 @@ std::optional<CellPlace> PaintGesture::CellAt(const CanvasPoint& at) const {
     const auto cell = context_.view.CellAt(at.x, at.y, at.firstColumn, at.firstRow);
     if (!cell) return std::nullopt;
     return CellPlace{cell->column, cell->row};
+}
+
+std::optional<CellSource::InCell> PaintGesture::InCellAt(const CanvasPoint& at) const {
+    const auto cell = context_.view.CellAt(at.x, at.y, at.firstColumn, at.firstRow);
+    if (!cell) return std::nullopt;
+    const int size = context_.view.Scale().CellSize();
+    const auto inside = [size](float pointer, int corner) {
+        return std::clamp(static_cast<int>(std::floor(pointer)) - corner, 0, size - 1);
+    };
+    return CellSource::InCell{inside(at.x, cell->x), inside(at.y, cell->y), size};
 }
 
 std::optional<CellPlace> PaintGesture::CellToward(const CanvasPoint& at) const {
@@ -66,7 +77,25 @@ void StrokePath::Press(const CanvasPoint& at) {
     dragging_ = false;
     pressedAt_ = QPointF(at.x, at.y);
     source_->Begin();
+    pressedCell_ = CellAt(at);
+    leftPressedCell_ = false;
     PaintToward(at);
+}
+
+void StrokePath::Release(const CanvasPoint& at) {
+    const auto cell = CellAt(at);
+    const auto inCell = InCellAt(at);
+    if (pressed_ && !leftPressedCell_ && pressedCell_ && cell == pressedCell_ && inCell && source_) {
+        Map& map = context_.map;
+        step_.Clear();
+        source_->Click(map, *cell, *inCell, step_);
+        if (!step_.Empty()) {
+            context_.history.PaintStroke(map, step_);
+            ShowPatch(step_, at.firstColumn, at.firstRow);
+            context_.state.MiniMapDirty = TrueFlag;
+        }
+    }
+    EndStroke();
 }
 
 void StrokePath::Move(const CanvasPoint& at) {
@@ -98,6 +127,7 @@ void StrokePath::PaintToward(const CanvasPoint& at) {
         if (place == *cell ? CellAt(at).has_value() : Paintable(place, at)) places.push_back(place);
     }
     last_ = cell;
+    if (pressedCell_ && *cell != *pressedCell_) leftPressedCell_ = true;
     if (places.empty()) return;
     Map& map = context_.map;
     step_.Clear();
@@ -146,7 +176,7 @@ void ShapePath::Move(const CanvasPoint& at) {
 void ShapePath::ShowPreview() {
     const Map& map = context_.map;
     next_.Clear();
-    source_->Shape(map, cells_(from_, to_), next_);
+    source_->ShapeBetween(map, kind_, from_, to_, cells_(from_, to_), next_);
     const std::vector<PatchCell>& shown = shown_.Cells();
     const DrawnCells drawn(map, context_.view, firstColumn_, firstRow_);
     stays_.assign(shown.size(), 0);
@@ -201,7 +231,8 @@ void FloodPath::Press(const CanvasPoint& at) {
     const auto cell = CellAt(at);
     if (!cell || !source_->Ready()) return;
     // A flood may change any part of the map: the view is drawn anew.
-    if (source_->Flood(context_.map, context_.history, *cell)) context_.redraw();
+    if (source_->FloodAt(context_.map, context_.history, *cell, InCellAt(at).value_or(CellSource::InCell{})))
+        context_.redraw();
 }
 
 void ReplaceGesture::Press(const CanvasPoint& at) {

@@ -5,7 +5,11 @@ namespace quelt {
 std::optional<ShownTerrain> ShowTerrain(const TerrainSet* set, TerrainColour colour) {
     if (!set || colour == NoTerrain || colour > set->ColourCount()) return std::nullopt;
     ShownTerrain shown{set->Colour(colour).name, std::nullopt};
-    const std::vector<int>& plain = set->TilesWith({colour, colour, colour, colour});
+    WangId all;
+    const uint8_t slots = SlotMaskOf(set->Type());
+    for (int slot = 0; slot < WangSlots; ++slot)
+        if (slots >> slot & 1) all[slot] = colour;
+    const std::vector<int>& plain = set->TilesWithId(all);
     if (!plain.empty()) {
         const TerrainTile& tile = set->Tiles()[static_cast<std::size_t>(plain.front())];
         shown.tile = MapCell{tile.tileX, tile.tileY, CellUsed};

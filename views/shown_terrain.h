@@ -16,7 +16,8 @@ struct ShownTerrain {
 };
 
 // The colour `colour` of `set` as shown: its tile is the first of the set
-// with that colour all round. Nothing without a set or a colour.
+// with that colour at every place (all four corners, or edges). Nothing
+// without a set or a colour.
 std::optional<ShownTerrain> ShowTerrain(const TerrainSet* set, TerrainColour colour);
 
 }  // namespace quelt

@@ -169,6 +169,10 @@ void MainWindow::BuildShortcuts() {
     add("escape", {QKeySequence(Qt::Key_Escape)}, [this] { escape_Activated(); });
     // T: terrain painting on and off, from the tool window too, as the menus.
     add("terrain", {QKeySequence(Qt::Key_T)}, [this] { input_.ToggleTerrain(); });
+    // Ctrl+T: the whole map's terrain mended, as one undo step.
+    add("mend", {QKeySequence("Ctrl+T")}, [this] {
+        if (input_.MendTerrain()) DrawMap();
+    });
 }
 
 // The Map menu acts on the whole map, not only on the cells in view.

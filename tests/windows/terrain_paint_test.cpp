@@ -407,6 +407,150 @@ TEST_F(DefaultTilesetTerrainTest, ARedOutlinedCellTellsWhyInATooltip) {
     EXPECT_TRUE(tipGoes()) << "terrain painting is off: no outlines";
 }
 
+// The default tileset's fence: tile 90 + mask - 1 is fenced at the edges
+// whose bits are set in the mask (1 top, 2 right, 4 bottom, 8 left).
+constexpr int FenceTile = 90;
+constexpr unsigned Top = 1, Right = 2, Bottom = 4, Left = 8;
+MapCell Fence(unsigned mask) { return TileOf(FenceTile + int(mask) - 1); }
+
+class FenceTest : public DefaultTilesetTerrainTest {
+protected:
+    void SetUp() override {
+        DefaultTilesetTerrainTest::SetUp();
+        Key(Qt::Key_F, Ctrl);  // the selected tile 0, Grass, everywhere
+        Key(Qt::Key_T);
+        ChooseByPick(Fence(Top), QPointF(16, 3));
+        ASSERT_EQ(ToolLabel(), "Terrain Paint: Fence");
+    }
+    // A middle pick at (x, y) in a cell holding `tile`, put there for the
+    // pick and taken away after it.
+    void ChooseByPick(const MapCell& tile, QPointF inTile) {
+        const MapCell kept = GetMap().Cell(18, 13);
+        GetMap().Cell(18, 13) = tile;
+        const QPointF at(18 * 32 + inTile.x(), 13 * 32 + inTile.y());
+        Mouse(QEvent::MouseButtonPress, at, Qt::MiddleButton, Qt::MiddleButton, NoKeys);
+        Mouse(QEvent::MouseButtonRelease, at, Qt::MiddleButton, Qt::NoButton, NoKeys);
+        GetMap().Cell(18, 13) = kept;
+        Settle();
+    }
+};
+
+// Every gesture joins the cells of its path by their shared edges, and each
+// cell it reached takes the piece its four edges need; nothing else changes.
+TEST_F(FenceTest, TheGesturesJoinTheCellsOfTheirPath) {
+    struct Piece {
+        CellPlace cell;
+        unsigned mask;
+    };
+    struct Case {
+        const char* what;
+        Qt::KeyboardModifiers keys;
+        std::vector<QPointF> path;
+        int changed;
+        std::vector<Piece> pieces;
+    };
+    const Case cases[] = {
+        {"a Shift line over 10 cells: two ends and eight straight pieces",
+         Shift,
+         {At(2, 12), At(6, 11), At(11, 12)},
+         10,
+         {{{2, 12}, Right}, {{3, 12}, Left | Right}, {{10, 12}, Left | Right}, {{11, 12}, Left}}},
+        {"a 10 x 8 Ctrl+Shift rectangle fences its 32 border cells",
+         CtrlShift,
+         {At(2, 2), At(11, 9)},
+         32,
+         {{{2, 2}, Right | Bottom},
+          {{11, 2}, Bottom | Left},
+          {{2, 9}, Top | Right},
+          {{11, 9}, Top | Left},
+          {{5, 2}, Left | Right},
+          {{2, 5}, Top | Bottom}}},
+        {"a drag that turns a corner gets a corner piece there",
+         NoKeys,
+         {At(2, 2), At(5, 2), At(5, 5)},
+         7,
+         {{{2, 2}, Right}, {{5, 2}, Left | Bottom}, {{5, 5}, Top}}},
+        {"a diagonal step goes through the cell beside it in the row it starts from",
+         NoKeys,
+         {At(2, 2), At(3, 3)},
+         3,
+         {{{2, 2}, Right}, {{3, 2}, Left | Bottom}, {{3, 3}, Top}}},
+        {"a click joins the cell to the neighbour whose edge is nearest",
+         NoKeys,
+         {QPointF(5 * 32 + 28, 5 * 32 + 16)},
+         2,
+         {{{5, 5}, Right}, {{6, 5}, Left}}},
+        {"a Ctrl+click does what a click does",
+         Ctrl,
+         {QPointF(5 * 32 + 16, 5 * 32 + 30)},
+         2,
+         {{{5, 5}, Bottom}, {{5, 6}, Top}}},
+    };
+    for (const Case& c : cases) {
+        const Map before = GetMap();
+        const std::size_t steps = program->History().UndoSteps();
+        Drag(c.keys, c.path);
+        EXPECT_EQ(CellsChangedFrom(before), c.changed) << c.what;
+        for (const Piece& piece : c.pieces)
+            EXPECT_EQ(GetMap().Cell(piece.cell.column, piece.cell.row), Fence(piece.mask))
+                << c.what << ": column " << piece.cell.column << ", row " << piece.cell.row;
+        EXPECT_EQ(program->History().UndoSteps(), steps + 1) << c.what;
+        EXPECT_EQ(Main().Canvas().Image(), FullRedraw()) << c.what;
+        Key(Qt::Key_Z, Ctrl);
+        EXPECT_EQ(CellsChangedFrom(before), 0) << c.what;
+    }
+}
+
+// A Shift line's preview shows the pieces before the release writes them.
+TEST_F(FenceTest, ALinesPreviewShowsItsPieces) {
+    const Map before = GetMap();
+    Mouse(QEvent::MouseButtonPress, At(2, 4), Qt::LeftButton, Qt::LeftButton, Shift);
+    Mouse(QEvent::MouseMove, At(8, 4), Qt::NoButton, Qt::LeftButton, Shift);
+    Settle();
+    EXPECT_EQ(CellsChangedFrom(before), 0) << "the map waits for the release";
+    const QImage shown = Main().Canvas().Image().copy(5 * 32, 4 * 32, 32, 32);
+    const MapCell straight = Fence(Left | Right);
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32),
+              Main().Tiles().Image().copy(straight.TileX, straight.TileY, 32, 32).convertToFormat(QImage::Format_RGB32));
+    Mouse(QEvent::MouseButtonRelease, At(8, 4), Qt::LeftButton, Qt::NoButton, Shift);
+    Settle();
+    EXPECT_EQ(CellsChangedFrom(before), 7);
+}
+
+// The pick chooses the colour of the edge nearest the pointer.
+TEST_F(FenceTest, APickChoosesTheColourOfTheNearestEdge) {
+    ChooseByPick(Fence(Top), QPointF(16, 29));
+    EXPECT_EQ(ToolLabel(), "Terrain Paint: Grass") << "the bottom edge is grass";
+    ChooseByPick(Fence(Top | Right | Bottom | Left), QPointF(3, 16));
+    EXPECT_EQ(ToolLabel(), "Terrain Paint: Fence") << "a tile of one colour";
+}
+
+// Ctrl+T mends the whole map: a lone corner piece put down as a tile leaves
+// two seams, which the mend closes by fencing its neighbours' shared edges,
+// as one step; a second Ctrl+T finds nothing to mend and makes no step.
+TEST_F(FenceTest, CtrlTMendsTheWholeMapAsOneStep) {
+    Key(Qt::Key_T);  // Ctrl+T works in Normal Paint as well
+    GetMap().Cell(16, 13) = Fence(Top | Right);
+    // A block of plain water tiles, painted as tiles, gets its shore too.
+    for (int row = 4; row < 8; ++row)
+        for (int column = 4; column < 8; ++column) GetMap().Cell(column, row) = TileOf(2);
+    const Map before = GetMap();
+    const std::size_t steps = program->History().UndoSteps();
+    Key(Qt::Key_T, Ctrl);
+    EXPECT_EQ(GetMap().Cell(16, 12), Fence(Bottom));
+    EXPECT_EQ(GetMap().Cell(17, 13), Fence(Left));
+    EXPECT_EQ(GetMap().Cell(16, 13), Fence(Top | Right));
+    EXPECT_EQ(CellsChangedFrom(before), 2 + 16 + 4) << "the two seams; the 16 cells beside the block, its 4 corners";
+    EXPECT_EQ(program->History().UndoSteps(), steps + 1);
+    EXPECT_EQ(Main().Canvas().Image(), FullRedraw());
+    const Map mended = GetMap();
+    Key(Qt::Key_T, Ctrl);
+    EXPECT_EQ(CellsChangedFrom(mended), 0);
+    EXPECT_EQ(program->History().UndoSteps(), steps + 1) << "nothing changed: no step";
+    Key(Qt::Key_Z, Ctrl);
+    EXPECT_EQ(CellsChangedFrom(before), 0);
+}
+
 class NoTerrainTest : public TerrainPaintTest {
 protected:
     NoTerrainTest() { tsx.clear(); }
