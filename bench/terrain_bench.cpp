@@ -5,7 +5,8 @@
 // sparse, full and block maps: one drag step to a new cell, from the move to
 // the redrawn cells, against one DrawMap; a whole-map terrain flood, from the
 // click to the redrawn view and minimap, against one DrawMap plus
-// DrawMiniMap.
+// DrawMiniMap. The default tileset's fence, an edge set, takes the drag step
+// too: each step joins the cell to the one before by their shared edge.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -79,10 +80,24 @@ std::optional<SetUnderTest> Default() {
     return SetUnderTest{terrain.sets.front(), image.width(), image.height(), 1, 2};
 }
 
+// The default tileset's wooden fence, its first edge set: Grass and Fence.
+std::optional<SetUnderTest> Fence() {
+    const QImage image(QString::fromStdString(TilesetPathIn(ProgramDirectory())));
+    if (image.isNull()) return std::nullopt;
+    tiled::TilesetTerrain terrain;
+    bool present = false;
+    if (!tiled::LoadTerrainBeside(ProgramDirectory(), image.width(), image.height(), terrain, present))
+        return std::nullopt;
+    for (const TerrainSet& set : terrain.sets)
+        if (set.Type() == WangSetType::Edge) return SetUnderTest{set, image.width(), image.height(), 1, 2};
+    return std::nullopt;
+}
+
 const SetUnderTest* TheSet(const std::string& name) {
     static const std::optional<SetUnderTest> desert = Desert();
     static const std::optional<SetUnderTest> standard = Default();
-    const std::optional<SetUnderTest>& found = name == "desert" ? desert : standard;
+    static const std::optional<SetUnderTest> fence = Fence();
+    const std::optional<SetUnderTest>& found = name == "desert" ? desert : name == "fence" ? fence : standard;
     return found ? &*found : nullptr;
 }
 
@@ -130,12 +145,17 @@ struct Editor {
         gestures.flood.Use(gestures.terrain);
         view.DrawMap(firstColumn, firstRow);
     }
+    // A pick of a tile that has the colour at every place of its set.
     void Choose(TerrainColour colour) {
-        for (const TerrainTile& tile : brush.Set()->Tiles())
-            if (tile.corners == Corners{colour, colour, colour, colour}) {
-                brush.ChooseFrom({tile.tileX, tile.tileY, CellUsed}, 0, 0, TileSize);
-                return;
-            }
+        const uint8_t placeMask = SlotMaskOf(brush.Set()->Type());
+        for (const TerrainTile& tile : brush.Set()->Tiles()) {
+            bool all = true;
+            for (int slot = 0; slot < WangSlots; ++slot)
+                if (placeMask >> slot & 1) all = all && tile.wangId[slot] == colour;
+            if (!all) continue;
+            brush.ChooseFrom({tile.tileX, tile.tileY, CellUsed}, 0, 0, TileSize);
+            return;
+        }
     }
     CanvasPoint ViewCell(int column, int row) const {
         return {column * 32 + 16.0f, row * 32 + 16.0f, firstColumn, firstRow};
@@ -309,6 +329,13 @@ QUELT_TERRAIN_BENCH(default_flat_sparse, "default", Pixels::Flat, Cells::Sparse)
 QUELT_TERRAIN_BENCH(default_checkers_full, "default", Pixels::Checkers, Cells::Full)
 QUELT_TERRAIN_BENCH(default_noise_blocks, "default", Pixels::Noise, Cells::Blocks)
 QUELT_TERRAIN_BENCH(default_noise_full, "default", Pixels::Noise, Cells::Full)
+// An edge set's drag joins each cell to the next by their shared edge.
+#define QUELT_EDGE_BENCH(name, pixels, cells)                       \
+    BENCHMARK_CAPTURE(DrawMapFloor, name, "fence", pixels, cells); \
+    BENCHMARK_CAPTURE(TerrainDragStep, name, "fence", pixels, cells);
+QUELT_EDGE_BENCH(fence_flat_sparse, Pixels::Flat, Cells::Sparse)
+QUELT_EDGE_BENCH(fence_checkers_full, Pixels::Checkers, Cells::Full)
+QUELT_EDGE_BENCH(fence_noise_blocks, Pixels::Noise, Cells::Blocks)
 
 }  // namespace
 }  // namespace quelt
@@ -323,6 +350,8 @@ int main(int argc, char** argv) {
             pairs.push_back({"TerrainDragStep/" + name, "DrawMapFloor/" + name});
             pairs.push_back({"TerrainFloodWholeMap/" + name, "RedrawViewAndMiniMap/" + name});
         }
+    for (const char* kind : {"fence_flat_sparse", "fence_checkers_full", "fence_noise_blocks"})
+        pairs.push_back({std::string("TerrainDragStep/") + kind, std::string("DrawMapFloor/") + kind});
     for (const char* set : {"desert", "default"})
         for (const char* kind : {"_flat_pair", "_checkers_triple", "_noise_many"}) {
             const std::string name = std::string(set) + kind;

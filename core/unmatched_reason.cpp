@@ -27,11 +27,11 @@ const std::array<std::array<Sharer, 3>, WangSlots> SharersOf = {{
 }  // namespace
 
 std::string WhyUnmatched(const Map& map, const TerrainSet& set, CellPlace cell, TerrainColour first) {
-    const uint8_t slots = SlotMaskOf(set.Type());
+    const uint8_t placeMask = SlotMaskOf(set.Type());
     WangId wanted;
     bool any = false;
     for (int slot = 0; slot < WangSlots; ++slot) {
-        if ((slots >> slot & 1) == 0) continue;
+        if ((placeMask >> slot & 1) == 0) continue;
         for (const Sharer& sharer : SharersOf[static_cast<std::size_t>(slot)]) {
             const int column = cell.column + sharer.dx;
             const int row = cell.row + sharer.dy;

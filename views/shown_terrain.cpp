@@ -6,9 +6,9 @@ std::optional<ShownTerrain> ShowTerrain(const TerrainSet* set, TerrainColour col
     if (!set || colour == NoTerrain || colour > set->ColourCount()) return std::nullopt;
     ShownTerrain shown{set->Colour(colour).name, std::nullopt};
     WangId all;
-    const uint8_t slots = SlotMaskOf(set->Type());
+    const uint8_t placeMask = SlotMaskOf(set->Type());
     for (int slot = 0; slot < WangSlots; ++slot)
-        if (slots >> slot & 1) all[slot] = colour;
+        if (placeMask >> slot & 1) all[slot] = colour;
     const std::vector<int>& plain = set->TilesWithId(all);
     if (!plain.empty()) {
         const TerrainTile& tile = set->Tiles()[static_cast<std::size_t>(plain.front())];
