@@ -33,6 +33,7 @@ constexpr std::array<int, 4> WangIdIndexOfCorner{SlotTopLeft, SlotTopRight, Slot
 struct TerrainColourInfo {
     std::string name;
     double probability = 1.0;
+    std::optional<MapCell> tile;  // the tile that shows the colour (Tiled's <wangcolor tile>)
 };
 
 // One tile of a set: its place in the tileset, its colours and how often it

@@ -4,7 +4,8 @@ namespace quelt {
 
 std::optional<ShownTerrain> ShowTerrain(const TerrainSet* set, TerrainColour colour) {
     if (!set || colour == NoTerrain || colour > set->ColourCount()) return std::nullopt;
-    ShownTerrain shown{set->Colour(colour).name, std::nullopt};
+    ShownTerrain shown{set->Colour(colour).name, set->Colour(colour).tile};
+    if (shown.tile) return shown;
     WangId all;
     const uint8_t placeMask = SlotMaskOf(set->Type());
     for (int slot = 0; slot < WangSlots; ++slot)

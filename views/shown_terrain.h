@@ -15,9 +15,9 @@ struct ShownTerrain {
     std::optional<MapCell> tile;  // none when no tile has the colour all round
 };
 
-// The colour `colour` of `set` as shown: its tile is the first of the set
-// with that colour at every place (all four corners, or edges). Nothing
-// without a set or a colour.
+// The colour `colour` of `set` as shown: its tile is the colour's own (its
+// <wangcolor tile>), else the first of the set with that colour at every
+// place (all four corners, or edges). Nothing without a set or a colour.
 std::optional<ShownTerrain> ShowTerrain(const TerrainSet* set, TerrainColour colour);
 
 }  // namespace quelt

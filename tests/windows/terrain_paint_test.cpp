@@ -517,10 +517,16 @@ TEST_F(FenceTest, ALinesPreviewShowsItsPieces) {
     EXPECT_EQ(CellsChangedFrom(before), 7);
 }
 
-// The pick chooses the colour of the edge nearest the pointer.
+// The pick chooses the colour of the edge nearest the pointer; the Selected
+// Tile box shows the colour's own tile, Tiles.tsx's <wangcolor tile>.
 TEST_F(FenceTest, APickChoosesTheColourOfTheNearestEdge) {
+    const auto boxShows = [this](const MapCell& tile) {
+        return Tools().Selected().Image() == Tools().Storage().Image().copy(tile.TileX, tile.TileY, 32, 32);
+    };
+    EXPECT_TRUE(boxShows(Fence(Left | Right))) << "the fence's own tile, its straight piece";
     ChooseByPick(Fence(Top), QPointF(16, 29));
     EXPECT_EQ(ToolLabel(), "Terrain Paint: Grass") << "the bottom edge is grass";
+    EXPECT_TRUE(boxShows(TileOf(0)));
     ChooseByPick(Fence(Top | Right | Bottom | Left), QPointF(3, 16));
     EXPECT_EQ(ToolLabel(), "Terrain Paint: Fence") << "a tile of one colour";
 }
