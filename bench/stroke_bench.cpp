@@ -11,7 +11,7 @@
 #include <QPaintEvent>
 
 #include "bench/ratio_reporter.h"
-#include "platform/program_directory.h"
+#include "platform/locations.h"
 #include "tests/support/scripted_dialogs.h"
 #include "windows/picture_box.h"
 #include "windows/program.h"
@@ -37,7 +37,7 @@ protected:
 
 struct Editor {
     ScriptedDialogs dialogs;
-    Program program{dialogs, ProgramDirectory(), [](int) {}};
+    Program program{dialogs, ProgramLocations(), [](int) {}};
     RepaintCounter repaints;
 
     Editor() {

@@ -22,13 +22,13 @@
 #include <vector>
 
 #include "bench/ratio_reporter.h"
-#include "core/edit_history.h"
 #include "bench/tile_and_map_kinds.h"
+#include "core/edit_history.h"
 #include "core/map_grid.h"
 #include "core/terrain_mend.h"
 #include "core/terrain_painting.h"
 #include "persistence/tiled/tsx_terrain_reader.h"
-#include "platform/program_directory.h"
+#include "platform/locations.h"
 #include "platform/surface.h"
 #include "views/map_view.h"
 #include "views/minimap.h"
@@ -71,11 +71,11 @@ std::optional<SetUnderTest> Desert() {
 // The default tileset's set, from the Tiles.tsx beside the built Tiles.bmp;
 // the first two colours of its first set.
 std::optional<SetUnderTest> Default() {
-    const QImage image(QString::fromStdString(TilesetPathIn(ProgramDirectory())));
+    const QImage image(QString::fromStdString(TilesetPath(ProgramLocations())));
     if (image.isNull()) return std::nullopt;
     tiled::TilesetTerrain terrain;
     bool present = false;
-    if (!tiled::LoadTerrainBeside(ProgramDirectory(), image.width(), image.height(), terrain, present))
+    if (!tiled::LoadTerrainBeside(ProgramLocations().tilesetFolder, image.width(), image.height(), terrain, present))
         return std::nullopt;
     return SetUnderTest{terrain.sets.front(), image.width(), image.height(), 1, 2};
 }
@@ -206,16 +206,22 @@ void TerrainDragStep(benchmark::State& loop, std::string set, Pixels pixels, Cel
     e.gestures.stroke.Release(e.ViewCell(0, 0));
 }
 
-// The floor of the flood: one full redraw of the view and the minimap.
-void RedrawViewAndMiniMap(benchmark::State& loop, std::string set, Pixels pixels, Cells cells) {
-    const SetUnderTest* s = TheSet(set);
-    if (Skip(loop, s)) return;
-    Editor e(*s, MakeMap(*s, cells), pixels);
+// One full redraw of the view and the minimap, over and over: the floor of
+// the whole-map gestures.
+void RedrawLoop(benchmark::State& loop, Editor& e) {
     for (auto _ : loop) {
         e.view.DrawMap(e.firstColumn, e.firstRow);
         minimap::DrawMiniMap(e.miniMap, e.map, e.tiles, e.state);
         benchmark::DoNotOptimize(e.miniMap.Image().constBits());
     }
+}
+
+// The floor of the flood.
+void RedrawViewAndMiniMap(benchmark::State& loop, std::string set, Pixels pixels, Cells cells) {
+    const SetUnderTest* s = TheSet(set);
+    if (Skip(loop, s)) return;
+    Editor e(*s, MakeMap(*s, cells), pixels);
+    RedrawLoop(loop, e);
 }
 
 // A Ctrl-click that floods the ground's region over the whole map with the
@@ -251,7 +257,9 @@ void TerrainFloodWholeMap(benchmark::State& loop, std::string set, Pixels pixels
 enum class Blobs { Pair, Triple, Many };
 Map BlobMap(const SetUnderTest& s, Blobs kind) {
     Map map = StandardMap();
-    const auto plain = [&](TerrainColour c, int column, int row) { return *s.set.ChooseTile({c, c, c, c}, column, row); };
+    const auto plain = [&](TerrainColour c, int column, int row) {
+        return *s.set.ChooseTile({c, c, c, c}, column, row);
+    };
     for (int r = 0; r < map.Rows(); ++r)
         for (int c = 0; c < map.Columns(); ++c) map.Cell(c, r) = plain(s.ground, c, r);
     const int discs = kind == Blobs::Many ? 60 : 12;
@@ -259,7 +267,8 @@ Map BlobMap(const SetUnderTest& s, Blobs kind) {
         const uint32_t h = Hash(static_cast<uint32_t>(i) * 7919u + static_cast<uint32_t>(kind));
         const int cx = static_cast<int>(h % 93);
         const int cy = static_cast<int>(h / 93 % 65);
-        const int radius = kind == Blobs::Many ? 1 + static_cast<int>(h / 6045 % 3) : 2 + static_cast<int>(h / 6045 % 6);
+        const int radius =
+            kind == Blobs::Many ? 1 + static_cast<int>(h / 6045 % 3) : 2 + static_cast<int>(h / 6045 % 6);
         TerrainColour colour = s.other;
         if (kind == Blobs::Triple && i % 2 == 1) colour = 3;
         if (kind == Blobs::Many) colour = static_cast<TerrainColour>(1 + (i % s.set.ColourCount()));
@@ -270,16 +279,12 @@ Map BlobMap(const SetUnderTest& s, Blobs kind) {
     return map;
 }
 
-// The floor of a mend: one full redraw of the view and the minimap.
+// The floor of a mend.
 void RedrawBlobMap(benchmark::State& loop, std::string set, Pixels pixels, Blobs blobs) {
     const SetUnderTest* s = TheSet(set);
     if (Skip(loop, s)) return;
     Editor e(*s, BlobMap(*s, blobs), pixels);
-    for (auto _ : loop) {
-        e.view.DrawMap(e.firstColumn, e.firstRow);
-        minimap::DrawMiniMap(e.miniMap, e.map, e.tiles, e.state);
-        benchmark::DoNotOptimize(e.miniMap.Image().constBits());
-    }
+    RedrawLoop(loop, e);
 }
 
 // Ctrl+T on a map of blobs: the mend of the whole map, its patch written
@@ -306,8 +311,8 @@ void TerrainMendWholeMap(benchmark::State& loop, std::string set, Pixels pixels,
     loop.counters["cells_unmatched"] = static_cast<double>(unmatched);
 }
 
-#define QUELT_TERRAIN_MEND_BENCH(name, set, pixels, blobs)        \
-    BENCHMARK_CAPTURE(RedrawBlobMap, name, set, pixels, blobs);   \
+#define QUELT_TERRAIN_MEND_BENCH(name, set, pixels, blobs)      \
+    BENCHMARK_CAPTURE(RedrawBlobMap, name, set, pixels, blobs); \
     BENCHMARK_CAPTURE(TerrainMendWholeMap, name, set, pixels, blobs)->Unit(benchmark::kMicrosecond);
 QUELT_TERRAIN_MEND_BENCH(desert_flat_pair, "desert", Pixels::Flat, Blobs::Pair)
 QUELT_TERRAIN_MEND_BENCH(desert_checkers_triple, "desert", Pixels::Checkers, Blobs::Triple)

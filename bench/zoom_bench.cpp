@@ -18,7 +18,7 @@
 #include "bench/tile_and_map_kinds.h"
 #include "core/edit_history.h"
 #include "core/map_grid.h"
-#include "platform/program_directory.h"
+#include "platform/locations.h"
 #include "platform/surface.h"
 #include "views/canvas_input.h"
 #include "views/map_view.h"
@@ -129,7 +129,7 @@ void ZoomStep(benchmark::State& loop, Tiles tiles, Cells cells) {
 
 Surface DefaultTileset() {
     Surface tiles(1, 1, Qt::black);
-    if (!tiles.Load(TilesetPathIn(ProgramDirectory()))) {
+    if (!tiles.Load(TilesetPath(ProgramLocations()))) {
         std::fprintf(stderr, "the default Tiles.bmp beside the benchmark could not be loaded\n");
         std::exit(1);
     }

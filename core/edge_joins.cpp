@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdlib>
 
-
 namespace quelt {
 namespace {
 
@@ -13,7 +12,8 @@ namespace {
 struct EdgeStep {
     int slot, dx, dy;
 };
-constexpr std::array<EdgeStep, 4> EdgeSteps{{{SlotTop, 0, -1}, {SlotRight, 1, 0}, {SlotBottom, 0, 1}, {SlotLeft, -1, 0}}};
+constexpr std::array<EdgeStep, 4> EdgeSteps{
+    {{SlotTop, 0, -1}, {SlotRight, 1, 0}, {SlotBottom, 0, 1}, {SlotLeft, -1, 0}}};
 
 // How far the pointer at (x, y) in a tile is from each edge, in the order of
 // EdgeSteps, measured from the pixel's centre.
@@ -40,7 +40,7 @@ public:
 
 private:
     void Side(CellPlace from, CellPlace to) {
-        const int slot = to.column > from.column ? SlotRight
+        const int slot = to.column > from.column   ? SlotRight
                          : to.column < from.column ? SlotLeft
                          : to.row > from.row       ? SlotBottom
                                                    : SlotTop;

@@ -1,8 +1,11 @@
 #include "map_edits.h"
 
+#include "geometry.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace quelt {
 
@@ -175,6 +178,23 @@ Stamp Stamp::Capture(const Map& map, CellPlace a, CellPlace b) {
     stamp.rows_ = bottom - top + 1;
     for (int row = top; row <= bottom; ++row)
         for (int column = left; column <= right; ++column) stamp.cells_.push_back(map.Cell(column, row));
+    return stamp;
+}
+
+Stamp Stamp::OfTiles(CellPlace a, CellPlace b) {
+    constexpr int Highest = std::numeric_limits<int16_t>::max() / TileSize;  // the last tile starts at 32736
+    const int left = std::max(std::min(a.column, b.column), 0);
+    const int right = std::min(std::max(a.column, b.column), Highest);
+    const int top = std::max(std::min(a.row, b.row), 0);
+    const int bottom = std::min(std::max(a.row, b.row), Highest);
+    Stamp stamp;
+    if (left > right || top > bottom) return stamp;
+    stamp.columns_ = right - left + 1;
+    stamp.rows_ = bottom - top + 1;
+    for (int row = top; row <= bottom; ++row)
+        for (int column = left; column <= right; ++column)
+            stamp.cells_.push_back(
+                MapCell{static_cast<int16_t>(column * TileSize), static_cast<int16_t>(row * TileSize), CellUsed});
     return stamp;
 }
 

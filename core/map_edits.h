@@ -74,6 +74,10 @@ public:
     // The cells of the rectangle between `a` and `b` (either order), cut to
     // the map. A rectangle wholly off the map gives an empty stamp.
     static Stamp Capture(const Map& map, CellPlace a, CellPlace b);
+    // The tileset's tiles in the rectangle between tile column and row `a`
+    // and `b` (either order), each as a used cell. Tiles whose pixel position
+    // does not fit a cell's 16 bits are left out, as are negative places.
+    static Stamp OfTiles(CellPlace a, CellPlace b);
 
     int Columns() const { return columns_; }
     int Rows() const { return rows_; }

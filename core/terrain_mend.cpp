@@ -15,14 +15,10 @@ namespace {
 // many rounds the last one stands.
 constexpr int MaxRounds = 8;
 
-// The colours the set's tiles around a place give it, and one cell that
-// names the place.
-struct Ballots {
-    std::array<TerrainColour, 4> colours{};
-    uint8_t count = 0;
-    uint8_t slot = 0;
-    uint32_t cell = 0;
-};
+// The colours the set's tiles around a place give it, one byte for each
+// cell sharing the place (NoTerrain for a cell in no set or off the map),
+// so that counting is a plain store per cell and place.
+using Ballots = std::array<TerrainColour, 4>;
 
 // The votes of one round over the whole map, and what each place takes.
 class PlaceVote {
@@ -54,54 +50,57 @@ public:
         return true;
     }
 
-    // Counts the votes of `map` and decides every place; returns the places
-    // that some tile around them disagrees with, with what they take.
-    std::vector<FixedPlace> Run(const Map& map) {
-        Count(map);
-        Decide();
-        std::vector<std::size_t> places = std::move(disputed_);
+    // Counts the votes of `map` and decides every place, or when `changed`
+    // is given, only the places of its cells and those disputed before (the
+    // map as the last run saw it, with `changed` written since); returns the
+    // places that some tile around them disagrees with, with what they take.
+    std::vector<FixedPlace> Run(const Map& map, const CellPatch* changed = nullptr) {
+        if (changed) {
+            Recount(map, *changed);
+        } else {
+            Count(map);
+            Decide();
+        }
+        std::vector<std::size_t> places = disputed_;
         for (std::size_t place : partedPlaces_)
-            if (ballots_[place].count > 0) {
+            if (Voted(ballots_[place])) {
                 decided_[place] = parted_[place];
                 places.push_back(place);
             }
         std::sort(places.begin(), places.end());
         places.erase(std::unique(places.begin(), places.end()), places.end());
         std::vector<FixedPlace> contested;
-        const int columns = map.Columns();
         for (std::size_t place : places) {
             const Ballots& b = ballots_[place];
             bool agreed = true;
-            for (uint8_t i = 0; i < b.count; ++i) agreed = agreed && b.colours[i] == decided_[place];
+            int named = -1;
+            for (std::size_t i = 0; i < 4; ++i) {
+                if (b[i] == NoTerrain) continue;
+                if (named < 0) named = static_cast<int>(i);
+                agreed = agreed && b[i] == decided_[place];
+            }
             if (agreed) continue;
-            const CellPlace cell{static_cast<int>(b.cell) % columns, static_cast<int>(b.cell) / columns};
-            contested.push_back({{cell, b.slot}, decided_[place]});
+            contested.push_back({grid_.NamedBy(place, named), decided_[place]});
         }
         return contested;
     }
 
 private:
+    static bool Voted(const Ballots& b) {
+        return b[0] != NoTerrain || b[1] != NoTerrain || b[2] != NoTerrain || b[3] != NoTerrain;
+    }
+
     void Count(const Map& map) {
         std::fill(ballots_.begin(), ballots_.end(), Ballots{});
-        const std::array<int, 4>& slots = grid_.Slots();
+        const std::array<int, 4>& at = grid_.BallotOfSlot();
         const MapCell* cells = map.Cells().data();
         for (int row = 0; row < map.Rows(); ++row)
             for (int column = 0; column < map.Columns(); ++column) {
-                const std::size_t at = static_cast<std::size_t>(column + row * map.Columns());
-                const int tile = set_.TileIndexOf(cells[at]);
+                const int tile = set_.TileIndexOf(cells[column + row * map.Columns()]);
                 if (tile < 0) continue;
                 const std::array<TerrainColour, 4>& colours = tileColours_[static_cast<std::size_t>(tile)];
                 const std::array<std::size_t, 4> places = grid_.PlacesOf(column, row);
-                for (std::size_t i = 0; i < 4; ++i) {
-                    const TerrainColour colour = colours[i];
-                    if (colour == NoTerrain) continue;
-                    Ballots& b = ballots_[places[i]];
-                    if (b.count == 0) {
-                        b.cell = static_cast<uint32_t>(at);
-                        b.slot = static_cast<uint8_t>(slots[i]);
-                    }
-                    b.colours[b.count++] = colour;
-                }
+                for (std::size_t i = 0; i < 4; ++i) ballots_[places[i]][static_cast<std::size_t>(at[i])] = colours[i];
             }
     }
 
@@ -114,44 +113,86 @@ private:
     };
     static Tally TallyOf(const Ballots& b) {
         Tally tally;
-        for (uint8_t i = 0; i < b.count; ++i) {
+        for (TerrainColour colour : b) {
+            if (colour == NoTerrain) continue;
             int k = 0;
-            while (k < tally.count && tally.colours[static_cast<std::size_t>(k)] != b.colours[i]) ++k;
-            if (k == tally.count) tally.colours[static_cast<std::size_t>(tally.count++)] = b.colours[i];
+            while (k < tally.count && tally.colours[static_cast<std::size_t>(k)] != colour) ++k;
+            if (k == tally.count) tally.colours[static_cast<std::size_t>(tally.count++)] = colour;
             const int votes = ++tally.votes[static_cast<std::size_t>(k)];
             tally.most = std::max(tally.most, votes);
         }
         return tally;
     }
 
+    // The votes of the cells of `changed` written again, and their places
+    // and those disputed before decided again.
+    void Recount(const Map& map, const CellPatch& changed) {
+        const std::array<int, 4>& at = grid_.BallotOfSlot();
+        std::vector<std::size_t> places = std::move(disputed_);
+        for (const PatchCell& cell : changed.Cells()) {
+            const int column = static_cast<int>(cell.index % static_cast<std::size_t>(map.Columns()));
+            const int row = static_cast<int>(cell.index / static_cast<std::size_t>(map.Columns()));
+            const int tile = set_.TileIndexOf(map.Cells()[cell.index]);
+            const std::array<TerrainColour, 4> colours =
+                tile < 0 ? std::array<TerrainColour, 4>{} : tileColours_[static_cast<std::size_t>(tile)];
+            const std::array<std::size_t, 4> around = grid_.PlacesOf(column, row);
+            for (std::size_t i = 0; i < 4; ++i) {
+                ballots_[around[i]][static_cast<std::size_t>(at[i])] = colours[i];
+                places.push_back(around[i]);
+            }
+        }
+        std::sort(places.begin(), places.end());
+        places.erase(std::unique(places.begin(), places.end()), places.end());
+        disputed_.clear();
+        std::vector<std::size_t> ties;
+        for (std::size_t place : places) {
+            if (heldBy_[place] != NoTerrain) --held_[heldBy_[place]];
+            heldBy_[place] = NoTerrain;
+            DecideOne(place, ties);
+        }
+        DecideTies(ties);
+    }
+
     // A majority decides a place; a tie goes to the colour that fewer places
     // have by a majority, then to the lower number.
     void Decide() {
         held_.assign(static_cast<std::size_t>(set_.ColourCount()) + 1, 0);
+        heldBy_.assign(ballots_.size(), NoTerrain);
         disputed_.clear();
         std::vector<std::size_t> ties;
-        for (std::size_t place = 0; place < ballots_.size(); ++place) {
-            const Ballots& b = ballots_[place];
-            decided_[place] = b.count > 0 ? b.colours[0] : NoTerrain;
-            if (b.count == 0) continue;
-            // Most places are agreed on.
-            bool agreed = true;
-            for (uint8_t i = 1; i < b.count; ++i) agreed = agreed && b.colours[i] == b.colours[0];
-            if (agreed) {
-                ++held_[b.colours[0]];
-                continue;
-            }
-            disputed_.push_back(place);
-            const Tally tally = TallyOf(b);
-            int winners = 0;
-            for (int k = 0; k < tally.count; ++k) {
-                if (tally.votes[static_cast<std::size_t>(k)] != tally.most) continue;
-                ++winners;
-                decided_[place] = tally.colours[static_cast<std::size_t>(k)];
-            }
-            if (winners > 1) ties.push_back(place);
-            else ++held_[decided_[place]];
+        for (std::size_t place = 0; place < ballots_.size(); ++place) DecideOne(place, ties);
+        DecideTies(ties);
+    }
+
+    void DecideOne(std::size_t place, std::vector<std::size_t>& ties) {
+        const Ballots& b = ballots_[place];
+        // Most places are agreed on: every colour given is the first.
+        const TerrainColour first = b[0] ? b[0] : b[1] ? b[1] : b[2] ? b[2] : b[3];
+        decided_[place] = first;
+        if (first == NoTerrain) return;
+        if ((b[1] == NoTerrain || b[1] == first) && (b[2] == NoTerrain || b[2] == first) &&
+            (b[3] == NoTerrain || b[3] == first)) {
+            ++held_[first];
+            heldBy_[place] = first;
+            return;
         }
+        disputed_.push_back(place);
+        const Tally tally = TallyOf(b);
+        int winners = 0;
+        for (int k = 0; k < tally.count; ++k) {
+            if (tally.votes[static_cast<std::size_t>(k)] != tally.most) continue;
+            ++winners;
+            decided_[place] = tally.colours[static_cast<std::size_t>(k)];
+        }
+        if (winners > 1) {
+            ties.push_back(place);
+            return;
+        }
+        ++held_[decided_[place]];
+        heldBy_[place] = decided_[place];
+    }
+
+    void DecideTies(const std::vector<std::size_t>& ties) {
         for (std::size_t place : ties) {
             const Tally tally = TallyOf(ballots_[place]);
             TerrainColour best = NoTerrain;
@@ -168,8 +209,9 @@ private:
     WangPlaceGrid grid_;
     std::vector<Ballots> ballots_;
     std::vector<TerrainColour> decided_;
-    std::vector<std::size_t> held_;  // per colour: the places it has by a majority
-    std::vector<TerrainColour> parted_;  // per place: the colour it takes whatever its votes, or NoTerrain
+    std::vector<std::size_t> held_;          // per colour: the places it has by a majority
+    std::vector<TerrainColour> heldBy_;      // per place: the colour it counts for in held_, or NoTerrain
+    std::vector<TerrainColour> parted_;      // per place: the colour it takes whatever its votes, or NoTerrain
     std::vector<std::size_t> partedPlaces_;  // the places with a colour in parted_
     std::vector<std::size_t> disputed_;      // the places of the last Count whose tiles disagree
     std::vector<std::array<TerrainColour, 4>> tileColours_;  // per tile of the set: its colours, as Slots()
@@ -183,48 +225,43 @@ private:
 bool PartBorders(const TerrainSet& set, PlaceVote& vote, const std::vector<CellPlace>& unmatched) {
     const WangPlaceGrid& grid = vote.Grid();
     std::vector<uint8_t> seen(grid.Count(), 0);
-    // Whether some place sharing a cell with `place` is of `colour`, and the
-    // places that do share one.
-    const auto neighbours = [&](std::size_t place, std::vector<std::size_t>& out) {
-        out.clear();
+    // Calls `visit` with every place that shares a cell with `place` (some
+    // more than once, and `place` itself).
+    const auto forNeighbours = [&](std::size_t place, const auto& visit) {
         std::array<CellPlace, 4> cells{};
         const int count = grid.CellsAround(place, cells);
-        for (int i = 0; i < count; ++i)
-            for (int slot : grid.Slots()) {
-                const std::size_t other = grid.IndexOf(cells[static_cast<std::size_t>(i)], slot);
-                if (other != place && std::find(out.begin(), out.end(), other) == out.end()) out.push_back(other);
-            }
+        for (int i = 0; i < count; ++i) {
+            const CellPlace cell = cells[static_cast<std::size_t>(i)];
+            for (std::size_t other : grid.PlacesOf(cell.column, cell.row)) visit(other);
+        }
+    };
+    const auto touches = [&](std::size_t place, TerrainColour a) {
+        bool found = false;
+        forNeighbours(place, [&](std::size_t other) { found = found || vote.Decided(other) == a; });
+        return found;
     };
     // The places of colour `b` that share a cell with one of colour `a`,
     // connected to those of `cell`.
+    std::vector<uint8_t> in(grid.Count(), 0);
     const auto border = [&](CellPlace cell, TerrainColour a, TerrainColour b) {
         std::vector<std::size_t> found;
-        std::vector<std::size_t> around;
-        std::vector<uint8_t> in(grid.Count(), 0);
-        const auto touches = [&](std::size_t place) {
-            neighbours(place, around);
-            return std::any_of(around.begin(), around.end(), [&](std::size_t q) { return vote.Decided(q) == a; });
-        };
         std::vector<std::size_t> next;
-        for (int slot : grid.Slots()) {
-            const std::size_t place = grid.IndexOf(cell, slot);
-            if (vote.Decided(place) == b && !in[place] && touches(place)) {
+        for (std::size_t place : grid.PlacesOf(cell.column, cell.row))
+            if (vote.Decided(place) == b && !in[place] && touches(place, a)) {
                 in[place] = 1;
                 next.push_back(place);
             }
-        }
-        std::vector<std::size_t> step;
         while (!next.empty()) {
             const std::size_t place = next.back();
             next.pop_back();
             found.push_back(place);
-            neighbours(place, step);
-            for (std::size_t q : step)
-                if (!in[q] && vote.Decided(q) == b && touches(q)) {
-                    in[q] = 1;
-                    next.push_back(q);
-                }
+            forNeighbours(place, [&](std::size_t q) {
+                if (in[q] || vote.Decided(q) != b || !touches(q, a)) return;
+                in[q] = 1;
+                next.push_back(q);
+            });
         }
+        for (std::size_t place : found) in[place] = 0;
         return found;
     };
     bool parted = false;
@@ -270,15 +307,15 @@ std::string UnmatchedReason(const TerrainSet& set, const WangId& wanted, Terrain
     for (int slot : grid.Slots())
         if (wanted[slot] != NoTerrain && std::find(colours.begin(), colours.end(), wanted[slot]) == colours.end())
             colours.push_back(wanted[slot]);
-    std::sort(colours.begin(), colours.end(), [first](TerrainColour a, TerrainColour b) {
-        return (a == first) != (b == first) ? a == first : a < b;
-    });
+    std::sort(colours.begin(), colours.end(),
+              [first](TerrainColour a, TerrainColour b) { return (a == first) != (b == first) ? a == first : a < b; });
     const auto name = [&](TerrainColour c) {
         return c >= 1 && c <= set.ColourCount() ? set.Colour(c).name : std::string("colour ") + std::to_string(c);
     };
     for (std::size_t i = 0; i < colours.size(); ++i)
         for (std::size_t j = i + 1; j < colours.size(); ++j)
-            if (!set.Joins(colours[i], colours[j])) return "no tile joins " + name(colours[i]) + " and " + name(colours[j]);
+            if (!set.Joins(colours[i], colours[j]))
+                return "no tile joins " + name(colours[i]) + " and " + name(colours[j]);
     static const char* const cornerNames[] = {"top-left", "top-right", "bottom-right", "bottom-left"};
     static const char* const edgeNames[] = {"top", "right", "bottom", "left"};
     std::string listed;
@@ -296,9 +333,10 @@ TerrainMend MendTerrain(const Map& map, const TerrainSet& set) {
     Map work = map;
     PlaceVote vote(map, set);
     std::vector<CellPlace> unmatched;
+    CellPatch written;  // what the round before wrote, whose votes change
     for (int round = 0; round < MaxRounds; ++round) {
         TerrainRequest request;
-        request.preferred = vote.Run(work);
+        request.preferred = vote.Run(work, round == 0 ? nullptr : &written);
         if (request.preferred.empty()) {
             unmatched.clear();
             break;
@@ -307,6 +345,11 @@ TerrainMend MendTerrain(const Map& map, const TerrainSet& set) {
         unmatched = std::move(solution.unmatched);
         if (solution.patch.Empty() && (unmatched.empty() || !PartBorders(set, vote, unmatched))) break;
         solution.patch.ApplyTo(work);
+        written = std::move(solution.patch);
+        // Every cell around a disputed place now has a tile that matches
+        // what it was given, and every cell around a joining colour too:
+        // with none unmatched, no seam is left to vote on.
+        if (unmatched.empty()) break;
     }
 
     // Only the cells that end unlike they began: a later round may give a

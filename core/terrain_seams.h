@@ -12,9 +12,9 @@ namespace quelt {
 // share: a corner (the cells side by side, one above the other or
 // diagonal) or, for an edge set, an edge.
 struct TerrainSeam {
-    CellPlace cell;       // the first of the two, row by row
-    CellPlace neighbour;  // right of it, below it, or below it diagonally
-    int slot = 0;         // the first shared place they disagree on, as a slot of `cell`
+    CellPlace cell;                             // the first of the two, row by row
+    CellPlace neighbour;                        // right of it, below it, or below it diagonally
+    int slot = 0;                               // the first shared place they disagree on, as a slot of `cell`
     TerrainColour colour = NoTerrain;           // what `cell`'s tile gives that place
     TerrainColour neighbourColour = NoTerrain;  // what `neighbour`'s tile gives it
 };

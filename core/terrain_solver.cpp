@@ -28,24 +28,24 @@ class PlaceColours {
 public:
     void Resize(std::size_t places) {
         colours_.assign(places, NoTerrain);
-        set_.clear();
+        given_.clear();
     }
     TerrainColour Find(int place) const { return colours_[static_cast<std::size_t>(place)]; }
     void Set(int place, TerrainColour colour) {
         TerrainColour& at = colours_[static_cast<std::size_t>(place)];
-        if (at == NoTerrain) set_.push_back(place);
+        if (at == NoTerrain) given_.push_back(place);
         at = colour;
     }
     void Erase(int place) { colours_[static_cast<std::size_t>(place)] = NoTerrain; }
-    bool Empty() const { return set_.empty(); }
+    bool Empty() const { return given_.empty(); }
     void Clear() {
-        for (int place : set_) colours_[static_cast<std::size_t>(place)] = NoTerrain;
-        set_.clear();
+        for (int place : given_) colours_[static_cast<std::size_t>(place)] = NoTerrain;
+        given_.clear();
     }
 
 private:
     std::vector<TerrainColour> colours_;
-    std::vector<int> set_;  // the places set since the last Clear, some perhaps erased
+    std::vector<int> given_;  // the places set since the last Clear, some perhaps erased
 };
 
 }  // namespace
@@ -55,9 +55,28 @@ private:
 // fixed (a stroke's), so the object lives as long as the gesture.
 class CornerSolver {
 public:
-    explicit CornerSolver(const TerrainSet& set) : set_(set), edges_(set.Type() == WangSetType::Edge) {}
+    // `keepFixed`: places fixed in one call stay fixed in the next (a
+    // stroke's); else each call starts with none fixed.
+    CornerSolver(const TerrainSet& set, bool keepFixed)
+        : set_(&set),
+          edges_(set.Type() == WangSetType::Edge),
+          keepFixed_(keepFixed) {}
 
-    const TerrainSet& Set() const { return set_; }
+    const TerrainSet& Set() const { return *set_; }
+    // The solver of one call on `set`: one per thread, kept from call to
+    // call so that a solve does not make its tables afresh. Nothing fixed
+    // carries over.
+    static CornerSolver& ForOneCall(const TerrainSet& set) {
+        thread_local CornerSolver solver(set, false);
+        if (solver.set_ != &set || solver.edges_ != (set.Type() == WangSetType::Edge)) {
+            solver.set_ = &set;
+            solver.edges_ = set.Type() == WangSetType::Edge;
+            solver.columns_ = solver.rows_ = -1;  // the places are laid out anew
+        }
+        solver.lastList_ = nullptr;
+        solver.tabled_.clear();
+        return solver;
+    }
 
     // `corners`: corner indices with their colours; `cells`: the painted
     // cells' indices. Reads `map` with `overlay` laid over it (may be null).
@@ -85,9 +104,24 @@ private:
     const std::vector<int>& TilesWith(const Corners& corners) const {
         if (!lastList_ || !SameCorners(lastCorners_, corners)) {
             lastCorners_ = corners;
-            lastList_ = edges_ ? &set_.TilesWithId(IdOfEdges(corners)) : &set_.TilesWith(corners);
+            lastList_ = Lookup(corners);
         }
         return *lastList_;
+    }
+    // The set's answer, kept for sets of few colours in a table by the four
+    // colours, so that the many lookups of a large solve or of the joining
+    // colours' tries hash each arrangement once.
+    const std::vector<int>* Lookup(const Corners& corners) const {
+        const std::size_t n = static_cast<std::size_t>(set_->ColourCount()) + 1;
+        if (n > MaxTabledColours + 1 || corners[0] >= n || corners[1] >= n || corners[2] >= n || corners[3] >= n)
+            return Ask(corners);
+        if (tabled_.empty()) tabled_.assign(n * n * n * n, nullptr);
+        const std::vector<int>*& entry = tabled_[((corners[0] * n + corners[1]) * n + corners[2]) * n + corners[3]];
+        if (!entry) entry = Ask(corners);
+        return entry;
+    }
+    const std::vector<int>* Ask(const Corners& corners) const {
+        return edges_ ? &set_->TilesWithId(IdOfEdges(corners)) : &set_->TilesWith(corners);
     }
     std::optional<Corners> Want(int cell) const;
     void Evaluate(int cell);
@@ -118,10 +152,10 @@ private:
     int AroundOf(int place, std::array<Around, 4>& around) const;
     // A cell's colours at its four places; nothing for a tile in no set.
     std::optional<Corners> ColoursOf(const MapCell& cell) const {
-        if (!edges_) return set_.CornersOf(cell);
-        const int tile = set_.TileIndexOf(cell);
+        if (!edges_) return set_->CornersOf(cell);
+        const int tile = set_->TileIndexOf(cell);
         if (tile < 0) return std::nullopt;
-        const WangId& id = set_.Tiles()[static_cast<std::size_t>(tile)].wangId;
+        const WangId& id = set_->Tiles()[static_cast<std::size_t>(tile)].wangId;
         return Corners{id[SlotTop], id[SlotRight], id[SlotBottom], id[SlotLeft]};
     }
     static WangId IdOfEdges(const Corners& edges) {
@@ -138,8 +172,9 @@ private:
         return (view && SameCorners(*view, want)) || HasTileWith(want);
     }
 
-    const TerrainSet& set_;
-    const bool edges_;
+    const TerrainSet* set_;
+    bool edges_;
+    bool keepFixed_;
     const Map* map_ = nullptr;  // the map of the call in progress
     const CellPatch* overlay_ = nullptr;
     int columns_ = -1;
@@ -158,6 +193,8 @@ private:
     PlaceColours bridged_;                            // corners given a joining colour in this call
     mutable Corners lastCorners_{};
     mutable const std::vector<int>* lastList_ = nullptr;
+    static constexpr std::size_t MaxTabledColours = 15;
+    mutable std::vector<const std::vector<int>*> tabled_;  // Lookup's answers, by the four colours
 };
 
 void CornerSolver::Prepare(const Map& map) {
@@ -304,16 +341,16 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
                     given[static_cast<std::size_t>(i)] = (*view)[static_cast<std::size_t>(a.which)];
             }
         }
-        for (int colour = 1; colour <= set_.ColourCount(); ++colour) {
+        for (int colour = 1; colour <= set_->ColourCount(); ++colour) {
             const auto c = static_cast<TerrainColour>(colour);
             if (c == want[which]) continue;
             bool joinsAround = true;
             for (TerrainColour g : given)
-                if (g != NoTerrain && !set_.Joins(c, g)) joinsAround = false;
+                if (g != NoTerrain && !set_->Joins(c, g)) joinsAround = false;
             if (!joinsAround) continue;
             bool joins = true;
             for (std::size_t other = 0; other < 4; ++other)
-                if (!isFree[other] && !set_.Joins(c, want[other])) joins = false;
+                if (!isFree[other] && !set_->Joins(c, want[other])) joins = false;
             if (joins) choices[which].push_back(c);
         }
         tries *= static_cast<long long>(choices[which].size());
@@ -343,7 +380,7 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
                 const TerrainColour found = bridged_.Find(k);
                 saved[which] = {found != NoTerrain, found};
                 bridged_.Set(k, tried[which]);
-                likelihood *= set_.Colour(tried[which]).probability;
+                likelihood *= set_->Colour(tried[which]).probability;
             }
             int broken = 0;
             int mended = 0;
@@ -520,7 +557,7 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
             solution.unmatched.push_back(place);
             return;
         }
-        const MapCell tile = set_.ChooseAmong(candidates, place.column, place.row);
+        const MapCell tile = set_->ChooseAmong(candidates, place.column, place.row);
         if (CellAt(at) == tile) return;
         solution.patch.Set(at, tile);
     };
@@ -547,6 +584,8 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
         now_[static_cast<std::size_t>(place.first)] = 0;
         preferred_[static_cast<std::size_t>(place.first)] = 0;
     }
+    if (!keepFixed_)
+        for (const auto& fixed : corners) fixed_[static_cast<std::size_t>(fixed.first)] = NoTerrain;
     touched_.clear();
     bridged_.Clear();
     map_ = nullptr;
@@ -616,8 +655,10 @@ std::vector<CellPlace> TerrainSolution::Changed(const Map& map) const {
     std::vector<CellPlace> places;
     places.reserve(patch.Size());
     const std::size_t columns = static_cast<std::size_t>(map.Columns());
-    for (const PatchCell& cell : patch.Cells())
-        places.push_back({static_cast<int>(cell.index % columns), static_cast<int>(cell.index / columns)});
+    for (const PatchCell& cell : patch.Cells()) {
+        const std::size_t row = cell.index / columns;
+        places.push_back({static_cast<int>(cell.index - row * columns), static_cast<int>(row)});
+    }
     // The solver writes a solution's patch row by row already.
     if (!std::is_sorted(places.begin(), places.end(), RowByRow)) std::sort(places.begin(), places.end(), RowByRow);
     return places;
@@ -636,8 +677,7 @@ TerrainRequest PaintCellsRequest(const TerrainSet& set, TerrainColour colour, co
 TerrainSolution SolveTerrain(const Map& map, const TerrainSet& set, const TerrainRequest& request) {
     TerrainSolution solution;
     if (Unsolvable(set, map, request, solution)) return solution;
-    CornerSolver solver(set);
-    SolveWith(solver, map, nullptr, request, solution);
+    SolveWith(CornerSolver::ForOneCall(set), map, nullptr, request, solution);
     return solution;
 }
 
@@ -730,20 +770,19 @@ TerrainSolution SolveFlood(const Map& map, const TerrainSet& set, TerrainColour 
     const auto ofColour = [&](int k) { return state[static_cast<std::size_t>(k)] == 1; };
     while (top > 0) {
         const int k = next[--top];
-        const int x = k % stride;
         const int y = k / stride;
+        const int x = k - y * stride;
         if (x > 0 && ofColour(k - 1)) reach(k - 1);
         if (x + 1 < stride && ofColour(k + 1)) reach(k + 1);
         if (y > 0 && ofColour(k - stride)) reach(k - stride);
         if (y + 1 < rows && ofColour(k + stride)) reach(k + stride);
     }
-    CornerSolver solver(set);
-    solver.Solve(map, nullptr, region, {}, solution);
+    CornerSolver::ForOneCall(set).Solve(map, nullptr, region, {}, solution);
     return solution;
 }
 
 struct TerrainStroke::State {
-    State(const TerrainSet& s, TerrainColour c) : solver(s), colour(c) {}
+    State(const TerrainSet& s, TerrainColour c) : solver(s, true), colour(c) {}
     CornerSolver solver;
     TerrainColour colour;
     CellPatch patch;

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "core/map_edits.h"
+#include "core/terrain_solver.h"
 #include "core/wang_id.h"
 
 namespace quelt {
@@ -60,6 +61,36 @@ public:
         const std::size_t left = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_ + 1) +
                                  static_cast<std::size_t>(column + row * (columns_ + 1));
         return {top, left + 1, top + static_cast<std::size_t>(columns_), left};
+    }
+
+    // Where a cell's own vote on each of its places goes among the four a
+    // place keeps, in the order of Slots(): by the cell's position round
+    // the place (above left, above right, below left, below right of a
+    // corner; above or left, below or right of an edge).
+    const std::array<int, 4>& BallotOfSlot() const {
+        static constexpr std::array<int, 4> corners{3, 2, 0, 1};
+        static constexpr std::array<int, 4> edges{1, 0, 0, 1};
+        return edges_ ? edges : corners;
+    }
+
+    // The cell and slot that name place `place` from position `ballot`
+    // round it (as BallotOfSlot gives them).
+    WangPlace NamedBy(std::size_t place, int ballot) const {
+        const std::size_t horizontal = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_ + 1);
+        if (!edges_) {
+            const int x = static_cast<int>(place % static_cast<std::size_t>(columns_ + 1));
+            const int y = static_cast<int>(place / static_cast<std::size_t>(columns_ + 1));
+            static constexpr std::array<int, 4> slots{SlotBottomRight, SlotBottomLeft, SlotTopRight, SlotTopLeft};
+            return {{x - (ballot % 2 == 0 ? 1 : 0), y - (ballot < 2 ? 1 : 0)}, slots[static_cast<std::size_t>(ballot)]};
+        }
+        if (place < horizontal) {
+            const int x = static_cast<int>(place % static_cast<std::size_t>(columns_));
+            const int y = static_cast<int>(place / static_cast<std::size_t>(columns_));
+            return ballot == 0 ? WangPlace{{x, y - 1}, SlotBottom} : WangPlace{{x, y}, SlotTop};
+        }
+        const int x = static_cast<int>((place - horizontal) % static_cast<std::size_t>(columns_ + 1));
+        const int y = static_cast<int>((place - horizontal) / static_cast<std::size_t>(columns_ + 1));
+        return ballot == 0 ? WangPlace{{x - 1, y}, SlotRight} : WangPlace{{x, y}, SlotLeft};
     }
 
     // The cells of the map that share place `place`; returns how many (up

@@ -8,7 +8,7 @@
 #include "persistence/map_file.h"
 #include "platform/file_system.h"
 #include "platform/input_file.h"
-#include "platform/program_directory.h"
+#include "platform/locations.h"
 #include "platform/surface.h"
 
 namespace quelt {
@@ -51,16 +51,19 @@ Status LoadMapFile(Map& map, const std::string& path, const std::function<void()
     return Status::Ok();
 }
 
-FileCommands::FileCommands(Map& map, Dialogs& dialogs, std::string programDirectory, std::function<void()> drawMap,
+FileCommands::FileCommands(Map& map, Dialogs& dialogs, Locations locations, std::function<void()> drawMap,
                            std::function<Surface()> canvas)
     : map_(map),
       dialogs_(dialogs),
-      programDirectory_(std::move(programDirectory)),
+      locations_(std::move(locations)),
       drawMap_(std::move(drawMap)),
       canvas_(std::move(canvas)) {}
 
-std::string FileCommands::PathFor(const std::string& typed) const {
-    return programDirectory_ + NativeSeparator() + typed;
+std::string FileCommands::PathFor(const std::string& typed) const { return FilePath(locations_, typed); }
+
+Status FileCommands::PrepareFolder() const {
+    if (!locations_.userFolder) return Status::Ok();
+    return MakeFolder(locations_.filesFolder);
 }
 
 void FileCommands::Run(const Command& command) {
@@ -81,8 +84,12 @@ void FileCommands::Run(const Command& command) {
 }
 
 void FileCommands::SaveMap() {
-    Run({SavePrompt, [this](const std::string& path) { return SaveMapFile(map_, path); }, true,
-         " was succesfully saved", " was not saved properly"});
+    Run({SavePrompt,
+         [this](const std::string& path) {
+             if (Status folder = PrepareFolder(); !folder) return folder;
+             return SaveMapFile(map_, path);
+         },
+         true, " was succesfully saved", " was not saved properly"});
 }
 
 void FileCommands::LoadMap() {
@@ -93,8 +100,12 @@ void FileCommands::LoadMap() {
 // Export has no message of its own on success; a failure gets a box like the
 // other commands'.
 void FileCommands::ExportView() {
-    Run({ExportPrompt, [this](const std::string& path) { return canvas_().SaveBmp(path); }, false, nullptr,
-         " could not be exported"});
+    Run({ExportPrompt,
+         [this](const std::string& path) {
+             if (Status folder = PrepareFolder(); !folder) return folder;
+             return canvas_().SaveBmp(path);
+         },
+         false, nullptr, " could not be exported"});
 }
 
 }  // namespace quelt

@@ -6,6 +6,7 @@
 #include "core/map_grid.h"
 #include "core/status.h"
 #include "platform/dialogs.h"
+#include "platform/locations.h"
 #include "platform/surface.h"
 
 namespace quelt {
@@ -24,18 +25,19 @@ Status SaveMapFile(const Map& map, const std::string& path);
 Status LoadMapFile(Map& map, const std::string& path, const std::function<void()>& afterClear);
 
 // File > Save, Load and Export to BMP: a name typed into a prompt, taken
-// relative to the program's directory, and a message with the outcome.
+// relative to the files folder (the program's directory, or the user's own
+// folder in an installed layout), and a message with the outcome.
 class FileCommands {
 public:
-    FileCommands(Map& map, Dialogs& dialogs, std::string programDirectory, std::function<void()> drawMap,
+    FileCommands(Map& map, Dialogs& dialogs, Locations locations, std::function<void()> drawMap,
                  std::function<Surface()> canvas);
 
     void SaveMap();
     void LoadMap();
     void ExportView();
 
-    // The program's directory, the native separator and the typed text,
-    // joined without any change.
+    // The files folder, the native separator and the typed text, joined
+    // without any change.
     std::string PathFor(const std::string& typed) const;
 
     // The program's texts are kept verbatim, spellings included: the two
@@ -61,9 +63,12 @@ public:
     void Run(const Command& command);
 
 private:
+    // The user's own files folder is made by the first Save or Export.
+    Status PrepareFolder() const;
+
     Map& map_;
     Dialogs& dialogs_;
-    std::string programDirectory_;
+    Locations locations_;
     std::function<void()> drawMap_;
     std::function<Surface()> canvas_;
 };

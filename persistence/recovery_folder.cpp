@@ -16,8 +16,8 @@ Status NotAFolder(const fs::file_status& status) {
 
 }  // namespace
 
-std::string PrimaryFolder(const std::string& programDirectory) {
-    return (fs::u8path(programDirectory) / FolderName).u8string();
+std::string PrimaryFolder(const std::string& filesFolder) {
+    return (fs::u8path(filesFolder) / FolderName).u8string();
 }
 
 std::string FallbackFolder(const char* xdgStateHome, const char* home) {
@@ -30,8 +30,8 @@ std::string FallbackFolder(const char* xdgStateHome, const char* home) {
 
 std::string FallbackFolder() { return FallbackFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")); }
 
-std::vector<std::string> SnapshotFolders(const std::string& programDirectory) {
-    std::vector<std::string> folders{PrimaryFolder(programDirectory)};
+std::vector<std::string> SnapshotFolders(const std::string& filesFolder) {
+    std::vector<std::string> folders{PrimaryFolder(filesFolder)};
     std::string fallback = FallbackFolder();
     if (fallback.empty() || fallback == folders.front()) return folders;
     std::error_code error;  // either missing: they are not one folder

@@ -7,13 +7,15 @@
 
 namespace quelt::recovery {
 
-// Where recovery snapshots go: the "recovery" folder in the program's
-// directory, so that the Load prompt opens a snapshot as "recovery/<name>",
-// or a folder in the user's state directory when that cannot be written.
+// Where recovery snapshots go: the "recovery" folder in the files folder
+// (platform/locations.h: the program's directory, or the user's own folder
+// of an installed layout), so that the Load prompt opens a snapshot as
+// "recovery/<name>", or a folder in the user's state directory when that
+// cannot be written.
 constexpr const char* FolderName = "recovery";
 
-// `programDirectory`/recovery.
-std::string PrimaryFolder(const std::string& programDirectory);
+// `filesFolder`/recovery.
+std::string PrimaryFolder(const std::string& filesFolder);
 
 // $XDG_STATE_HOME/quelt-map-editor/recovery, with ~/.local/state for an
 // unset, empty or relative XDG_STATE_HOME; empty when there is no home
@@ -24,7 +26,7 @@ std::string FallbackFolder();
 
 // Every folder that may hold snapshots: the primary, then the fallback
 // unless it is the primary under another name (a link on the way to it).
-std::vector<std::string> SnapshotFolders(const std::string& programDirectory);
+std::vector<std::string> SnapshotFolders(const std::string& filesFolder);
 
 // Whether `folder` is a real folder that snapshots may go into, made (with
 // its parents when `makeParents`) if it does not exist. A symbolic link is

@@ -64,6 +64,7 @@ SnapshotWriter::Job SnapshotWriter::Begin(std::vector<uint8_t> bytes) {
     job.fileName = FormatName(NextName());
     job.primaryFolder = options_.primaryFolder;
     job.fallbackFolder = options_.fallbackFolder;
+    job.primaryParents = options_.primaryParents;
     job.inFallback = inFallback_;
     job.failing = failing_;
     job.now = options_.clock();
@@ -77,7 +78,7 @@ SnapshotWriter::Outcome SnapshotWriter::Run(Job job) {
     try {
         Status written = Status::Ok();
         if (!job.inFallback) {
-            written = WriteInto(job.primaryFolder, false, job, outcome.path);
+            written = WriteInto(job.primaryFolder, job.primaryParents, job, outcome.path);
             if (!written && !job.fallbackFolder.empty()) {
                 written = WriteInto(job.fallbackFolder, true, job, outcome.path);
                 if (written) {

@@ -29,6 +29,9 @@ class SnapshotWriter {
 public:
     struct Options {
         std::string primaryFolder;
+        // The primary folder's parents may be missing (the user's own files
+        // folder, made when first needed): they are made with it.
+        bool primaryParents = false;
         std::string fallbackFolder;  // empty: none
         std::string runId = NewRunId();
         std::function<std::time_t()> clock = [] { return std::time(nullptr); };
@@ -52,6 +55,7 @@ public:
         std::vector<uint8_t> bytes;
         std::string fileName;
         std::string primaryFolder, fallbackFolder;
+        bool primaryParents = false;
         bool inFallback = false;  // the primary folder failed earlier in this run
         bool failing = false;     // the last write failed, and was reported
         std::time_t now = 0;

@@ -43,8 +43,6 @@ std::string ProgramDirectory() {
 
 char NativeSeparator() { return QDir::separator().toLatin1(); }
 
-std::string TilesetPathIn(const std::string& programDirectory) {
-    return programDirectory + NativeSeparator() + TilesetFileName;
-}
+std::string TilesetPathIn(const std::string& folder) { return folder + NativeSeparator() + TilesetFileName; }
 
 }  // namespace quelt

@@ -6,14 +6,14 @@ namespace quelt {
 
 // The folder that holds the running executable, with native separators and
 // no trailing separator, as the system's bytes (see platform/input_file.h).
-// Every file name the program uses is relative to it.
+// Where the program's files are follows from it (platform/locations.h).
 std::string ProgramDirectory();
 
-// The tileset's file name: the tileset is this file in the program's directory.
+// The tileset's file name: the tileset is this file in the tileset's folder.
 constexpr const char* TilesetFileName = "Tiles.bmp";
 
-// The tileset's path in `programDirectory` (as ProgramDirectory() gives it).
-std::string TilesetPathIn(const std::string& programDirectory);
+// The tileset's path in `folder`.
+std::string TilesetPathIn(const std::string& folder);
 
 // The platform's path separator: '\' on Windows, '/' elsewhere.
 char NativeSeparator();

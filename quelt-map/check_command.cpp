@@ -45,9 +45,8 @@ void AddTerrainJson(QJsonObject& report, const TerrainFindings& findings) {
                                  {"neighbourColour", QString::fromStdString(set->Colour(seam.neighbourColour).name)}});
     QJsonArray unmatched;
     for (const UnmatchedCell& cell : findings.unmatched)
-        unmatched.append(QJsonObject{{"column", cell.cell.column},
-                                     {"row", cell.cell.row},
-                                     {"reason", QString::fromStdString(cell.reason)}});
+        unmatched.append(QJsonObject{
+            {"column", cell.cell.column}, {"row", cell.cell.row}, {"reason", QString::fromStdString(cell.reason)}});
     report.insert("terrainSeams", seams);
     report.insert("terrainUnmatched", unmatched);
 }
@@ -77,12 +76,12 @@ void PrintJson(const std::string& file, const MapInput& input, std::size_t used,
 
 }  // namespace
 
-void ReportCells(const std::string& file, const std::vector<tiled::CellProblem>& problems) {
+void ReportCells(const std::string& file, const std::vector<tiled::CellProblem>& problems, const char* more,
+                 const char* moreMany) {
     for (std::size_t i = 0; i < problems.size() && i < ListedCells; ++i)
         Problem(file, "column " + std::to_string(problems[i].column) + ", row " + std::to_string(problems[i].row) +
                           ": " + problems[i].what);
-    if (problems.size() > ListedCells)
-        Problem(file, "and " + Counted(problems.size() - ListedCells, "more cell", "more cells"));
+    if (problems.size() > ListedCells) Problem(file, "and " + Counted(problems.size() - ListedCells, more, moreMany));
 }
 
 int RunCheck(const Invocation& invocation) {
@@ -112,7 +111,7 @@ int RunCheck(const Invocation& invocation) {
     }
 
     ReportCells(file, problems);
-    ReportCells(file, SeamProblems(terrain.seams));
+    ReportCells(file, SeamProblems(terrain.seams), "more seam", "more seams");
     ReportCells(file, UnmatchedProblems(terrain.unmatched));
     std::string summary = file + ": " + Counted(used, "used cell", "used cells") + ", " +
                           Counted(distinct.size(), "distinct tile", "distinct tiles");

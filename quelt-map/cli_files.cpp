@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,7 +16,7 @@
 #include "platform/file_system.h"
 #include "platform/image_reading.h"
 #include "platform/input_file.h"
-#include "platform/program_directory.h"
+#include "platform/locations.h"
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -92,7 +93,7 @@ Status ReadableReason(const Status& status) {
 
 std::string TilesetPath(const Invocation& invocation) {
     if (!invocation.tiles.empty()) return invocation.tiles;
-    return TilesetPathIn(ProgramDirectory());
+    return quelt::TilesetPath(ProgramLocations());
 }
 
 namespace {
@@ -145,8 +146,6 @@ Status CheckWritable(const std::string& path) {
 #endif
 }
 
-namespace {
-
 #ifdef Q_OS_UNIX
 bool SameFile(const std::string& a, const std::string& b) {
     struct stat first = {};
@@ -161,7 +160,42 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 #endif
 
+namespace {
+
+// Where a save to `path` lands: every symbolic link on the way followed, the
+// last one even when it leads to no file yet, as far as a loop allows.
+std::filesystem::path Landing(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path place = fs::absolute(fs::path(path), error);
+    for (int links = 0; links < 40 && fs::is_symlink(fs::symlink_status(place, error)); ++links) {
+        const fs::path target = fs::read_symlink(place, error);
+        if (error) break;
+        place = target.is_absolute() ? target : place.parent_path() / target;
+    }
+    return fs::weakly_canonical(place, error).lexically_normal();
+}
+
 }  // namespace
+
+int RefuseOutputOverOutput(const std::string& command, const std::string& second, const std::string& first) {
+    if (SameFile(second, first) || Landing(second) == Landing(first))
+        return Usage(command + " would write '" + Shown(second) + "' over its other output '" + Shown(first) + "'");
+    return Done;
+}
+
+Status CheckOutput(const std::string& path) {
+    const SaveTarget target = ResolveSaveTarget(path);
+    if (!target.status) return target.status;
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::u8path(target.path), error)) return Status::Ok();
+    return CheckWritable(target.path);
+}
+
+bool IsUtf8(const std::string& name) {
+    const QByteArray bytes = QByteArray::fromStdString(name);
+    return QString::fromUtf8(bytes).toUtf8() == bytes;
+}
 
 int RefuseOutputOverInputs(const std::string& command, const std::string& output,
                            const std::vector<std::string>& inputs) {

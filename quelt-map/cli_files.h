@@ -93,6 +93,24 @@ Status CheckWritable(const std::string& path);
 int RefuseOutputOverInputs(const std::string& command, const std::string& output,
                            const std::vector<std::string>& inputs);
 
+// Whether two names lead to one existing file: the same device and inode.
+bool SameFile(const std::string& a, const std::string& b);
+
+// Refuses, as a usage error with a message, a command's second output that
+// would land on its first: the same file, or the same place once every
+// symbolic link on the way is followed, even one that leads to no file yet
+// (the first output then creates the file that the second would overwrite).
+int RefuseOutputOverOutput(const std::string& command, const std::string& second, const std::string& first);
+
+// Whether a save to `path` can be made: it names no file yet, or (through
+// any links) a regular file that opens for writing. A command with two
+// outputs checks the second before it writes the first.
+Status CheckOutput(const std::string& path);
+
+// Whether `name` is UTF-8, the only encoding in which the XML and JSON files
+// that Tiled reads can hold a file name exactly.
+bool IsUtf8(const std::string& name);
+
 // Writes a finished output through the atomic save; prints the failure.
 int WriteOutput(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> Bytes(const QByteArray& bytes);

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include <QString>
+
 #include "commands.h"
 
 namespace quelt::cli {
@@ -185,6 +187,13 @@ const Command* ParseCommandLine(const std::vector<std::string>& arguments, Invoc
 
     if (!FitsRow(*command, invocation)) return nullptr;
     return command;
+}
+
+std::optional<long long> WholeNumber(const std::string& text) {
+    bool ok = false;
+    const long long number = QString::fromStdString(text).toLongLong(&ok, 10);
+    if (!ok) return std::nullopt;
+    return number;
 }
 
 }  // namespace quelt::cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,5 +64,9 @@ const Command* ParseCommandLine(const std::vector<std::string>& arguments, Invoc
 
 // Prints "quelt-map: <message>" and the hint to --help to stderr: a usage error.
 int Usage(const std::string& message);
+
+// A whole number as every numeric option and value is read: decimal, with
+// spaces around it and a leading plus sign taken. Nothing for anything else.
+std::optional<long long> WholeNumber(const std::string& text);
 
 }  // namespace quelt::cli

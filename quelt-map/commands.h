@@ -83,7 +83,7 @@ inline const std::vector<Command> Commands = {
 
 // The options that the rows above name.
 inline const std::vector<Option> Options = {
-    {"tiles", "TILESET", false, "The tileset image (default: Tiles.bmp beside quelt-map)."},
+    {"tiles", "TILESET", false, "The tileset image (default: the editor's Tiles.bmp)."},
     {"lossy", nullptr, false, "export: what Tiled cannot hold becomes empty cells or tiles."},
     {"json", nullptr, false, "check: print the report as one JSON object."},
     {"terrain", nullptr, false, "check: also list the terrain's seams and the terrain cells no tile matches."},
@@ -100,7 +100,9 @@ inline const std::vector<Option> Options = {
     {"latest", "OUT.map", false, "recover: copy the newest recovery snapshot to OUT.map."},
 };
 
-// Prints the first few problem cells of `file`, then how many more there are.
-void ReportCells(const std::string& file, const std::vector<tiled::CellProblem>& problems);
+// Prints the first few problem cells of `file`, then how many more there are
+// ("and 5 more cells", or of what `more` and `moreMany` name).
+void ReportCells(const std::string& file, const std::vector<tiled::CellProblem>& problems,
+                 const char* more = "more cell", const char* moreMany = "more cells");
 
 }  // namespace quelt::cli

@@ -54,6 +54,9 @@ int RunExport(const Invocation& invocation) {
     }
 
     const tiled::TilesetImage tileset = TilesetFor(output, loaded.tilesPath, tiles);
+    if (!SameFile(Beside(output, tileset.source), loaded.tilesPath))
+        Problem(output, "names its tileset image '" + tileset.source + "', which is not '" + loaded.tilesPath +
+                            "': a name that is no UTF-8 cannot be held exactly in XML or JSON");
     const tiled::TileLayer layer{map.Columns(), map.Rows(), tiled::GidsOfMap(map, tileset.Columns())};
     return WriteOutput(output,
                        Bytes(format == "tmx" ? tiled::WriteTmx(layer, tileset) : tiled::WriteTmj(layer, tileset)));

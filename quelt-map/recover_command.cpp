@@ -9,7 +9,7 @@
 #include "persistence/recovery_folder.h"
 #include "persistence/recovery_listing.h"
 #include "persistence/tiled/count_text.h"
-#include "platform/program_directory.h"
+#include "platform/locations.h"
 
 namespace quelt::cli {
 namespace {
@@ -95,7 +95,7 @@ int CopyNewest(const std::string& out, const recovery::Listing& listing) {
 }  // namespace
 
 int RunRecover(const Invocation& invocation) {
-    const std::vector<std::string> folders = recovery::SnapshotFolders(ProgramDirectory());
+    const std::vector<std::string> folders = recovery::SnapshotFolders(ProgramLocations().filesFolder);
     const std::string out = invocation.Value("latest");
     if (!out.empty() && IsSnapshot(out, folders))
         return Usage(out + " is a recovery snapshot; copy the newest one elsewhere");

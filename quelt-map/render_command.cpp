@@ -10,10 +10,11 @@
 namespace quelt::cli {
 namespace {
 
-// One of the view's cell sizes, written exactly as a plain number.
+// One of the view's cell sizes, read as every numeric option is.
 std::optional<int> CellSizeNamed(const std::string& text) {
+    const auto number = WholeNumber(text);
     for (const int size : ViewScale::Sizes)
-        if (text == std::to_string(size)) return size;
+        if (number == size) return size;
     return std::nullopt;
 }
 

@@ -16,13 +16,11 @@
 namespace quelt::cli {
 namespace {
 
-// A 16-bit number as the map stores it, written in decimal, read as the
-// other numeric options are (spaces around it and a plus sign are taken).
+// A 16-bit number as the map stores it, read as every numeric option is.
 bool ParseNumber(const std::string& text, int16_t& number) {
-    bool ok = false;
-    const int value = QString::fromStdString(text).toInt(&ok, 10);
-    if (!ok || value < INT16_MIN || value > INT16_MAX) return false;
-    number = static_cast<int16_t>(value);
+    const auto value = WholeNumber(text);
+    if (!value || *value < INT16_MIN || *value > INT16_MAX) return false;
+    number = static_cast<int16_t>(*value);
     return true;
 }
 

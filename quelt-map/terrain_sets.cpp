@@ -19,8 +19,9 @@ int UsableTerrainSets(const std::string& tilesPath, const Tileset& tileset) {
 }
 
 std::string PlaceName(int slot) {
-    static const char* const names[WangSlots] = {"top edge",    "top-right corner",   "right edge", "bottom-right corner",
-                                                 "bottom edge", "bottom-left corner", "left edge",  "top-left corner"};
+    static const char* const names[WangSlots] = {
+        "top edge",    "top-right corner",   "right edge", "bottom-right corner",
+        "bottom edge", "bottom-left corner", "left edge",  "top-left corner"};
     return slot >= 0 && slot < WangSlots ? names[slot] : "place";
 }
 

@@ -12,6 +12,7 @@
 #include "persistence/tiled/count_text.h"
 #include "persistence/tiled/tiled_readers.h"
 #include "persistence/tiled/tileset_conversion.h"
+#include "persistence/tiled/tsx_terrain_reader.h"
 #include "platform/image_encoding.h"
 #include "platform/image_reading.h"
 #include "platform/input_file.h"
@@ -24,14 +25,13 @@ std::string Count(long long count) { return tiled::CountText(static_cast<unsigne
 
 // A whole number of pixels from an option, or a usage error.
 bool PixelOption(const std::string& text, const char* option, int lowest, int& value) {
-    bool ok = false;
-    const int number = QString::fromStdString(text).toInt(&ok);
-    if (!ok || number < lowest || number > 4096) {
+    const auto number = WholeNumber(text);
+    if (!number || *number < lowest || *number > 4096) {
         Usage(std::string("--") + option + " takes a whole number of pixels from " + std::to_string(lowest) +
               " to 4096, not '" + text + "'");
         return false;
     }
-    value = number;
+    value = static_cast<int>(*number);
     return true;
 }
 
@@ -106,9 +106,11 @@ int RunTileset(const Invocation& invocation) {
     // A .tsx gets a .tsx beside the output, with its Wang sets for terrain
     // painting; an image sheet has none to give.
     const bool writesTsx = format == "tsx";
-    if (writesTsx)
-        if (const int refused = RefuseOutputOverInputs("tileset", TsxBeside(output), {input}); refused != Done)
-            return refused;
+    const std::string tsxPath = writesTsx ? TsxBeside(output) : std::string();
+    if (writesTsx) {
+        if (const int refused = RefuseOutputOverInputs("tileset", tsxPath, {input}); refused != Done) return refused;
+        if (const int refused = RefuseOutputOverOutput("tileset", tsxPath, output); refused != Done) return refused;
+    }
     if (tiledFile) {
         if (Status status = ReadTiledFile(input, tiledBytes); !status)
             return Problem(input, "cannot be read: " + status.message());
@@ -128,7 +130,7 @@ int RunTileset(const Invocation& invocation) {
         }
         if (const int refused = RefuseOutputOverInputs("tileset", output, {sheetPath}); refused != Done) return refused;
         if (writesTsx)
-            if (const int refused = RefuseOutputOverInputs("tileset", TsxBeside(output), {sheetPath}); refused != Done)
+            if (const int refused = RefuseOutputOverInputs("tileset", tsxPath, {sheetPath}); refused != Done)
                 return refused;
     }
 
@@ -155,15 +157,35 @@ int RunTileset(const Invocation& invocation) {
     if (Status status = EncodeImage(converted.image, "bmp", bytes); !status)
         return Problem(output, "cannot be encoded: " + status.message());
     QByteArray tsx;
+    long long wangTilesLeftOut = 0;
+    const std::string imageName = output.substr(output.find_last_of('/') + 1);
     if (writesTsx) {
-        const std::string imageName = output.substr(output.find_last_of('/') + 1);
-        if (Status status = tiled::ConvertedTsx(tiledBytes, {imageName, converted.columns, converted.rows}, tsx);
+        if (Status status =
+                tiled::ConvertedTsx(tiledBytes, {imageName, converted.columns, converted.rows}, tsx, wangTilesLeftOut);
             !status)
             return Problem(input, "not converted: " + status.message());
+        // Written only as the editor can read it, and only when both
+        // outputs can be written.
+        if (tsx.size() > tiled::MaxTerrainFileBytes)
+            return Problem(tsxPath, "not written: it would be " + Count(tsx.size()) + " bytes, more than the " +
+                                        std::to_string(tiled::MaxTerrainFileBytes >> 20) +
+                                        " MiB of a Tiles.tsx that the editor reads; nothing was written");
+        if (Status status = CheckOutput(tsxPath); !status)
+            return Problem(tsxPath, "cannot be written: " + status.message() + "; nothing was written");
     }
     if (const int status = WriteOutput(output, bytes); status != Done) return status;
-    if (writesTsx)
-        if (const int status = WriteOutput(TsxBeside(output), Bytes(tsx)); status != Done) return status;
+    if (writesTsx) {
+        if (const int status = WriteOutput(tsxPath, Bytes(tsx)); status != Done) return status;
+        if (wangTilesLeftOut > 0)
+            Problem(tsxPath,
+                    "left out " + Counted(static_cast<std::size_t>(wangTilesLeftOut), "Wang tile", "Wang tiles") +
+                        " of " + input + " beyond the " +
+                        Count(static_cast<long long>(converted.columns) * converted.rows) +
+                        " tiles that its sheet holds (the editor refuses a Tiles.tsx that names a tile it lacks)");
+        if (!IsUtf8(imageName))
+            Problem(tsxPath, "names its image '" + QString::fromStdString(imageName).toStdString() + "', not '" +
+                                 imageName + "': a name that is no UTF-8 cannot be held exactly in XML");
+    }
 
     const std::string tile = std::to_string(layout.tileWidth);
     std::printf("%s: read %s x %s tiles of %s x %s pixels (margin %d, spacing %d) from a %s x %s pixel image\n",
@@ -177,7 +199,7 @@ int RunTileset(const Invocation& invocation) {
         Count(converted.image.width()).c_str(), Count(converted.image.height()).c_str());
     if (writesTsx)
         std::printf("%s: wrote the tileset's Tiled file for %s, with the Wang sets and tile probabilities of %s\n",
-                    TsxBeside(output).c_str(), output.c_str(), input.c_str());
+                    tsxPath.c_str(), output.c_str(), input.c_str());
     const bool one = converted.changedPixels == 1;
     std::printf("%s: %s %s drawn over the background %s\n", input.c_str(), Count(converted.changedPixels).c_str(),
                 one ? "pixel that was not opaque was" : "pixels that were not opaque were",

@@ -14,8 +14,10 @@ QUELT_DESKTOP_PACKAGES=(xvfb xauth openbox xdotool wmctrl x11-utils python3)
 # Further packages for the test suite: test libraries, the desktop,
 # screenshot tools, the accessibility bus through which the end-to-end
 # suite reads dialog texts, and Tiled, the peer that quelt-map's maps are
-# checked against, and git, which runs quelt-map show as its textconv.
-QUELT_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev "${QUELT_DESKTOP_PACKAGES[@]}" imagemagick dbus-daemon dbus-bin at-spi2-core tiled git)
+# checked against, and git, which runs quelt-map show as its textconv; the
+# package test's dpkg-shlibdeps (dpkg-dev), file (through which cpack finds
+# the binaries) and lintian.
+QUELT_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev "${QUELT_DESKTOP_PACKAGES[@]}" imagemagick dbus-daemon dbus-bin at-spi2-core tiled git dpkg-dev file lintian)
 # Packages for the benchmarks: the benchmark library, the desktop, and Tiled
 # as the peer program of the whole-program figures and the whole-map render.
 QUELT_BENCH_PACKAGES=(libbenchmark-dev "${QUELT_DESKTOP_PACKAGES[@]}" tiled)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "core/geometry.h"
 #include "core/terrain_mend.h"
@@ -46,6 +47,7 @@ CanvasInput::CanvasInput(Map& map, EditorState& state, EditHistory& history, Map
 void CanvasInput::SetDragDistance(int pixels) {
     gestures_.capture.SetDragDistance(pixels);
     gestures_.stroke.SetDragDistance(pixels);
+    picker_.SetDragDistance(pixels);
 }
 
 PaintGesture* CanvasInput::GestureFor(int button, Qt::KeyboardModifiers keys) {
@@ -90,11 +92,17 @@ CanvasPoint CanvasInput::At(float x, float y) const {
 }
 
 void CanvasInput::Press(int button, float x, float y, Qt::KeyboardModifiers keys) {
+    if (picker_.IsOpen()) {
+        if (button == mouse_button::Left) leftIdle_ = true;
+        Chosen(picker_.Press(button, QPointF(x, y)));
+        return;
+    }
     if (button == mouse_button::Left && spaceHeld_) {
         // Space + left drag pans: no gesture, nothing painted.
         if (held_) held_->Cancel();
         held_ = nullptr;
         panning_ = true;
+        leftIdle_ = true;
         panFrom_ = QPointF(x, y);
         panFirst_ = host_.FirstCell();
         ShowPointer();
@@ -125,8 +133,26 @@ void CanvasInput::Move(int buttons, float x, float y, Qt::KeyboardModifiers) {
     state_.MouseX = x;
     state_.MouseY = y;
     MoveCursor(x, y);
+    // The left button came up where the canvas did not see it.
+    if (leftIdle_ && !(buttons & mouse_button::Left)) {
+        leftIdle_ = false;
+        if (panning_) EndPan();
+    }
+    if (picker_.IsOpen()) {
+        const QRect before = picker_.Marked();
+        picker_.Move(QPointF(x, y));
+        if (picker_.Marked() != before) {
+            host_.UpdateOverlay(before);
+            host_.UpdateOverlay(picker_.Marked());
+        }
+        return;
+    }
     if (panning_) {
         PanTo(x, y);
+        UpdateOutline();
+        return;
+    }
+    if (leftIdle_) {  // the rest of an ended pan's drag
         UpdateOutline();
         return;
     }
@@ -145,10 +171,13 @@ void CanvasInput::Move(int buttons, float x, float y, Qt::KeyboardModifiers) {
 }
 
 void CanvasInput::Release(int button, float x, float y, Qt::KeyboardModifiers) {
-    if (panning_ && button == mouse_button::Left) {
-        EndPan();
+    if (button == mouse_button::Left && leftIdle_) {
+        leftIdle_ = false;
+        if (panning_) EndPan();
+        if (picker_.IsOpen()) Chosen(picker_.Release(button, QPointF(x, y)));
         return;
     }
+    if (picker_.IsOpen()) return;
     if (button == mouse_button::Left) SetCursorColour(CursorSquare::RestColour);
     if (held_ && button == heldButton_) {
         PaintGesture* finished = held_;
@@ -158,18 +187,32 @@ void CanvasInput::Release(int button, float x, float y, Qt::KeyboardModifiers) {
     UpdateOutline();
 }
 
-int CanvasInput::Notches(int angle, int& pending) {
-    pending += angle;
-    const int notches = pending / AngleOfNotch;
-    pending -= notches * AngleOfNotch;
-    return notches;
+int CanvasInput::Notches(long long angle, int& pending) {
+    // Summed in 64 bits, so that the largest turns cannot wrap around; what
+    // is left over is less than a notch.
+    const long long sum = pending + angle;
+    const long long notches = sum / AngleOfNotch;
+    pending = static_cast<int>(sum - notches * AngleOfNotch);
+    return static_cast<int>(notches);
 }
 
 bool CanvasInput::Wheel(int angleX, int angleY, Qt::KeyboardModifiers keys, float x, float y) {
+    if (picker_.IsOpen()) {
+        // The wheel moves the tiles when they do not all fit; it never zooms
+        // the map under the picker.
+        if (keys & Qt::ControlModifier) return true;
+        const bool across = keys & Qt::ShiftModifier;
+        const int columns = -LinesPerNotch * Notches(across ? angleX + angleY : angleX, pendingX_);
+        const int rows = across ? 0 : -LinesPerNotch * Notches(angleY, pendingY_);
+        if (picker_.Scroll(columns, rows)) host_.UpdateOverlay(CanvasArea());
+        return true;
+    }
     if (keys & Qt::ControlModifier) {
         // A notch away from the user is one size larger, toward the user
         // one size smaller.
-        const int notches = Notches(angleY != 0 ? angleY : angleX, pendingZoom_);
+        // More notches than there are sizes go no further.
+        constexpr int Steps = static_cast<int>(std::size(ViewScale::Sizes));
+        const int notches = std::clamp(Notches(angleY != 0 ? angleY : angleX, pendingZoom_), -Steps, Steps);
         ViewScale scale = gestures_.context.view.Scale();
         for (int i = 0; i < notches; ++i) scale = scale.Larger();
         for (int i = 0; i > notches; --i) scale = scale.Smaller();
@@ -180,7 +223,7 @@ bool CanvasInput::Wheel(int angleX, int angleY, Qt::KeyboardModifiers keys, floa
     // (or right). With Shift the wheel goes across; a toolkit that turns it
     // into a sideways turn itself gives the same.
     const bool across = keys & Qt::ShiftModifier;
-    const int columns = -LinesPerNotch * Notches(across ? angleX + angleY : angleX, pendingX_);
+    const int columns = -LinesPerNotch * Notches(across ? static_cast<long long>(angleX) + angleY : angleX, pendingX_);
     const int rows = across ? 0 : -LinesPerNotch * Notches(angleY, pendingY_);
     ScrollBy(columns, rows);
     return true;
@@ -196,11 +239,18 @@ bool CanvasInput::KeyPress(int key, Qt::KeyboardModifiers keys) {
         ShowPointer();
         return true;
     }
+    if (key == Qt::Key_P && !(keys & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        if (picker_.IsOpen()) ClosePicker();
+        else OpenPicker();
+        return true;
+    }
     if (!(keys & Qt::ControlModifier)) return false;
-    const ViewScale scale = gestures_.context.view.Scale();
-    if (key == Qt::Key_Minus) ZoomTo(scale.Smaller(), KeyZoomAnchor);
-    else if (key == Qt::Key_Plus || key == Qt::Key_Equal) ZoomTo(scale.Larger(), KeyZoomAnchor);
-    else if (key == Qt::Key_0) ZoomTo(ViewScale(), KeyZoomAnchor);
+    const MapView& view = gestures_.context.view;
+    const ViewScale scale = view.Scale();
+    const QPointF centre = view.Sight().Centre();
+    if (key == Qt::Key_Minus) ZoomTo(scale.Smaller(), centre);
+    else if (key == Qt::Key_Plus || key == Qt::Key_Equal) ZoomTo(scale.Larger(), centre);
+    else if (key == Qt::Key_0) ZoomTo(ViewScale(), centre);
     else return false;
     return true;
 }
@@ -213,6 +263,12 @@ bool CanvasInput::KeyRelease(int key, Qt::KeyboardModifiers) {
     return true;
 }
 
+void CanvasInput::KeysLost() {
+    if (!spaceHeld_) return;
+    spaceHeld_ = false;
+    ShowPointer();
+}
+
 ViewPlace CanvasInput::Place() const {
     const QPoint first = host_.FirstCell();
     return ViewPlace{gestures_.context.view.Scale(), first.x(), first.y()};
@@ -220,14 +276,18 @@ ViewPlace CanvasInput::Place() const {
 
 void CanvasInput::ZoomTo(ViewScale scale, QPointF anchor) {
     const Map& map = gestures_.context.map;
-    MoveView(ZoomedAt(Place(), scale, anchor, map.Columns(), map.Rows()));
+    MoveView(ZoomedAt(Place(), scale, anchor, map.Columns(), map.Rows(), gestures_.context.view.Sight()));
 }
 
 void CanvasInput::ScrollBy(int columns, int rows) {
     const Map& map = gestures_.context.map;
+    const ViewSight sight = gestures_.context.view.Sight();
     ViewPlace place = Place();
-    place.firstColumn = std::clamp(place.firstColumn + columns, 0, place.scale.ScrollMaxColumn(map.Columns()));
-    place.firstRow = std::clamp(place.firstRow + rows, 0, place.scale.ScrollMaxRow(map.Rows()));
+    const auto moved = [](int first, int by, int maximum) {
+        return static_cast<int>(std::clamp<long long>(static_cast<long long>(first) + by, 0, maximum));
+    };
+    place.firstColumn = moved(place.firstColumn, columns, sight.ScrollMaxColumn(place.scale, map.Columns()));
+    place.firstRow = moved(place.firstRow, rows, sight.ScrollMaxRow(place.scale, map.Rows()));
     MoveView(place);
 }
 
@@ -261,8 +321,10 @@ void CanvasInput::PanTo(float x, float y) {
     const double column = panFirst_.x() + std::floor(panFrom_.x() / size) - std::floor(x / size);
     const double row = panFirst_.y() + std::floor(panFrom_.y() / size) - std::floor(y / size);
     if (!std::isfinite(column) || !std::isfinite(row)) return;
-    place.firstColumn = static_cast<int>(std::clamp(column, 0.0, double(place.scale.ScrollMaxColumn(map.Columns()))));
-    place.firstRow = static_cast<int>(std::clamp(row, 0.0, double(place.scale.ScrollMaxRow(map.Rows()))));
+    const ViewSight sight = gestures_.context.view.Sight();
+    place.firstColumn =
+        static_cast<int>(std::clamp(column, 0.0, double(sight.ScrollMaxColumn(place.scale, map.Columns()))));
+    place.firstRow = static_cast<int>(std::clamp(row, 0.0, double(sight.ScrollMaxRow(place.scale, map.Rows()))));
     MoveView(place);
 }
 
@@ -276,6 +338,10 @@ void CanvasInput::ShowPointer() {
 }
 
 void CanvasInput::Escape() {
+    if (picker_.IsOpen()) {
+        ClosePicker();
+        return;
+    }
     CancelGesture();
     gestures_.capture.Cancel();
     gestures_.stamp.Drop();
@@ -293,11 +359,10 @@ void CanvasInput::CancelGesture() {
 void CanvasInput::Interrupt() {
     if (held_) held_->Cancel();
     held_ = nullptr;
-    // The key's release may not come either.
-    if (panning_ || spaceHeld_) {
-        panning_ = false;
-        spaceHeld_ = false;
-        ShowPointer();
+    if (panning_) EndPan();
+    if (picker_.IsOpen()) {
+        host_.UpdateOverlay(picker_.Marked());
+        picker_.CancelPress();
     }
     SetCursorColour(CursorSquare::RestColour);
     UpdateOutline();
@@ -310,6 +375,11 @@ void CanvasInput::DropStamp() {
 
 void CanvasInput::Redraw(int firstColumn, int firstRow) {
     if (held_) held_->Redraw(firstColumn, firstRow);
+    if (picker_.IsOpen()) {
+        const ViewSight sight = gestures_.context.view.Sight();
+        picker_.Fit(QSize(sight.Width(), sight.Height()));
+        host_.UpdateOverlay(CanvasArea());
+    }
     UpdateOutline();  // the unmatched cells' outlines move with the view
 }
 
@@ -415,7 +485,9 @@ void CanvasInput::DrawOverlay(QPainter& painter) const {
             view.CellRect(0, 0, first.x(), first.y())
                 .united(view.CellRect(map.UpperBoundColumn(), map.UpperBoundRow(), first.x(), first.y()));
         const ViewScale scale = view.Scale();
-        const QRect drawn(0, 0, scale.DrawnColumns() * scale.CellSize(), scale.DrawnRows() * scale.CellSize());
+        const ViewSight sight = view.Sight();
+        const QRect drawn(0, 0, sight.DrawnColumns(scale) * scale.CellSize(),
+                          sight.DrawnRows(scale) * scale.CellSize());
         painter.save();
         painter.setClipRect(outline_ & onMap & drawn, Qt::IntersectClip);
         painter.drawImage(outline_.topLeft(), stampPicture_);
@@ -428,6 +500,44 @@ void CanvasInput::DrawOverlay(QPainter& painter) const {
     const QPoint first = host_.FirstCell();
     if (gestures_.context.view.CellAt(square.x(), square.y(), first.x(), first.y()))
         DrawOutline(painter, square, CursorSquare::BorderWidth, cursor_.Colour());
+    picker_.Draw(painter, CanvasArea());
+}
+
+QRect CanvasInput::CanvasArea() const { return QRect(QPoint(0, 0), gestures_.context.view.DrawableSize()); }
+
+// A gesture in progress ends as at a change of tool: the picker takes the
+// mouse.
+void CanvasInput::OpenPicker() {
+    Interrupt();
+    const ViewSight sight = gestures_.context.view.Sight();
+    picker_.Open(tiles_, QSize(sight.Width(), sight.Height()));
+    host_.UpdateOverlay(CanvasArea());
+}
+
+void CanvasInput::ClosePicker() {
+    picker_.Close();
+    host_.UpdateOverlay(CanvasArea());
+}
+
+// A pick goes the way of a palette pick, which drops a held stamp; a drag
+// then holds its tiles as the stamp, its press having picked the first, as
+// a capture from the map does. The stamp is what a left press paints next,
+// so taking one ends terrain painting, as a drag across the palette does.
+void CanvasInput::Chosen(const TilePicker::Choice& choice) {
+    switch (choice.kind) {
+        case TilePicker::Choice::None: host_.UpdateOverlay(picker_.Marked()); return;
+        case TilePicker::Choice::Closed: ClosePicker(); return;
+        case TilePicker::Choice::Tile:
+        case TilePicker::Choice::Tiles:
+            ClosePicker();
+            host_.SelectTile(choice.from, choice.inTile);
+            if (choice.kind == TilePicker::Choice::Tiles) {
+                SetTool(Tool::NormalPaint);
+                gestures_.stamp.Hold(Stamp::OfTiles(choice.from, choice.to));
+            }
+            UpdateOutline();
+            return;
+    }
 }
 
 void CanvasInput::SetCursorColour(QColor colour) {

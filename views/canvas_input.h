@@ -18,6 +18,7 @@
 #include "views/mouse_buttons.h"
 #include "views/paint_gestures.h"
 #include "views/terrain_brush.h"
+#include "views/tile_picker.h"
 #include "views/view_scale.h"
 
 class QPainter;
@@ -51,6 +52,10 @@ public:
     // T was pressed but the tileset has no usable terrain: tells the user
     // `reason` ("no Tiles.tsx beside Tiles.bmp", ...).
     virtual void TerrainUnavailable(const std::string& /*reason*/) {}
+    // The tile picker picked tileset tile `tile` (column and row): it becomes
+    // the selected tile exactly as a palette pick of it at `inTile` (pixels
+    // inside its 32-pixel tile) does.
+    virtual void SelectTile(CellPlace /*tile*/, QPoint /*inTile*/) {}
 };
 
 // The canvas's mouse and keyboard input: it takes the raw events with their
@@ -73,7 +78,12 @@ public:
 // the pointer; Ctrl+minus, Ctrl+plus (or equal) and Ctrl+0 zoom out, in and
 // back to 32 px keeping the cell under the centre of the part in sight; the
 // wheel scrolls 3 rows a notch, Shift + wheel and the sideways wheel 3
-// columns; Space + left drag pans by whole cells, painting nothing.
+// columns; Space + left drag pans by whole cells, painting nothing. How many
+// cells the canvas has room for is the view's (MapView::Sight).
+//
+// P opens the tile picker over the canvas (views/tile_picker.h); while it is
+// open the canvas's mouse and wheel are the picker's, and P or Escape close
+// it with nothing changed.
 class CanvasInput {
 public:
     // `tiles` is the tileset the view draws from; a held stamp's picture
@@ -104,12 +114,15 @@ public:
     // modifiers held. Turns of less than a notch add up. Returns whether the
     // canvas used it; if not, the window passes it on.
     bool Wheel(int angleX, int angleY, Qt::KeyboardModifiers keys, float x, float y);
-    // A key went down or up while the main window had the focus (`key` a
-    // Qt::Key code; the window leaves out a held key's repeats). Returns
-    // whether the canvas used it. Escape cancels; the zoom keys zoom; Space
-    // readies the pan.
+    // A key went down or up while either of the editor's windows had the
+    // focus (`key` a Qt::Key code; the windows leave out a held key's
+    // repeats). Returns whether the canvas used it. Escape cancels; the zoom
+    // keys zoom; Space readies the pan; P opens and closes the tile picker.
     bool KeyPress(int key, Qt::KeyboardModifiers keys);
     bool KeyRelease(int key, Qt::KeyboardModifiers keys);
+    // The keyboard went to another program: the release of a key held now
+    // may never come, so none is taken as held any more.
+    void KeysLost();
 
     // Zooms to `scale`, keeping the cell under canvas position `anchor`
     // under it as far as the new scroll ranges allow.
@@ -122,7 +135,8 @@ public:
 
     // Escape: cancels the gesture in progress (a line or rectangle shows
     // the map again; a stroke keeps what it painted) and a capture, and
-    // drops the stamp; the rest of that drag changes nothing.
+    // drops the stamp; the rest of that drag changes nothing. With the tile
+    // picker open it only closes the picker.
     void Escape();
     // A command is about to change the map (undo, redo, Clear, Fill) while
     // the mouse stays with the canvas: the gesture in progress is cancelled
@@ -130,7 +144,9 @@ public:
     void CancelGesture();
     // A pop-up, prompt or message box takes the mouse, or the window loses
     // the focus: the release will not come, so every gesture ends here and
-    // the cursor square goes back to rest.
+    // the cursor square goes back to rest. A pan ends too, and the rest of
+    // its drag paints nothing. A key held stays held: its release still
+    // reaches the editor (KeysLost is for when it may not).
     void Interrupt();
 
     // Painting goes back to the selected tile (a pick from the palette).
@@ -161,6 +177,7 @@ public:
     // tile; empty over any other cell and while terrain painting is off.
     std::string UnmatchedReasonAt(float x, float y) const;
     const Stamp* HeldStamp() const { return gestures_.stamp.Held(); }
+    const TilePicker& Picker() const { return picker_; }
 
     // The view has just drawn the canvas anew at (firstColumn, firstRow): a
     // preview in progress shows itself again.
@@ -197,7 +214,7 @@ private:
     ViewPlace Place() const;
     void MoveView(const ViewPlace& place);
     // The whole notches in `angle` plus what earlier turns left over.
-    static int Notches(int angle, int& pending);
+    static int Notches(long long angle, int& pending);
     void PanTo(float x, float y);
     void EndPan();
     void ShowPointer();
@@ -208,6 +225,11 @@ private:
     QRect UnmatchedArea() const;
     // The held stamp's picture, drawn anew when another stamp is held.
     void UpdateStampPicture();
+    // The whole canvas, in canvas pixels.
+    QRect CanvasArea() const;
+    void OpenPicker();
+    void ClosePicker();
+    void Chosen(const TilePicker::Choice& choice);
 
     const Surface& canvas_;
     const Surface& tiles_;
@@ -242,8 +264,12 @@ private:
     // pointer's position at the press and the view's first cell then.
     bool spaceHeld_ = false;
     bool panning_ = false;
+    // The left button went down for something that is not painting (a pan,
+    // the picker): until it comes up its drag paints nothing.
+    bool leftIdle_ = false;
     QPointF panFrom_;
     QPoint panFirst_;
+    TilePicker picker_;
 };
 
 }  // namespace quelt

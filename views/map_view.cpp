@@ -18,14 +18,15 @@ void MapView::DrawMap(int firstColumn, int firstRow) {
     // grid is cleared beforehand. That is the same image as clearing the
     // whole canvas and copying the used cells, with half the memory traffic.
     const int size = scale_.CellSize();
-    const QRect grid(0, 0, scale_.DrawnColumns() * size, scale_.DrawnRows() * size);
+    const ViewSight sight = Sight();
+    const QRect grid(0, 0, sight.DrawnColumns(scale_) * size, sight.DrawnRows(scale_) * size);
     for (const QRect& outside : QRegion(canvas_.Image().rect()) - QRegion(grid)) canvas_.Fill(outside);
     QImage& image = canvas_.Image();
     const QRgb background = canvas_.Background().rgb();
     const TileSource source = TileSource::Of(tiles_, size);
     // Cells wholly past the canvas image's edge would be clipped away.
-    const int columns = std::min(scale_.DrawnColumns(), (image.width() + size - 1) / size);
-    const int rows = std::min(scale_.DrawnRows(), (image.height() + size - 1) / size);
+    const int columns = std::min(sight.DrawnColumns(scale_), (image.width() + size - 1) / size);
+    const int rows = std::min(sight.DrawnRows(scale_), (image.height() + size - 1) / size);
     // The view columns [onMapFrom, onMapTo) and rows [rowsFrom, rowsTo) are
     // map cells; around them the drawn grid shows background, each side
     // filled as one block.
@@ -50,6 +51,12 @@ void MapView::DrawMap(int firstColumn, int firstRow) {
     state_.MiniMapDirty = TrueFlag;
 }
 
+bool MapView::Draws(int viewColumn, int viewRow) const {
+    const ViewSight sight = Sight();
+    return viewColumn >= 0 && viewRow >= 0 && viewColumn < sight.DrawnColumns(scale_) &&
+           viewRow < sight.DrawnRows(scale_);
+}
+
 std::optional<MapView::CellOnCanvas> MapView::CellAt(float x, float y, int firstColumn, int firstRow) const {
     // Written so that NaN fails the test as well.
     const bool inside = x >= 0 && x <= drawable_.width() && y >= 0 && y <= drawable_.height();
@@ -58,8 +65,8 @@ std::optional<MapView::CellOnCanvas> MapView::CellAt(float x, float y, int first
     const auto py = scale_.Snap(y);
     if (!px || !py) return std::nullopt;
     const int size = scale_.CellSize();
-    // A window enlarged beyond its designed size shows canvas past the
-    // cells that DrawMap draws, and past the map's last column or row.
+    // Only the cells that DrawMap draws are painted; a smaller cell size or
+    // an enlarged window shows canvas past the map's last column or row.
     if (!Draws(*px / size, *py / size)) return std::nullopt;
     const long long column = *px / size + static_cast<long long>(firstColumn);
     const long long row = *py / size + static_cast<long long>(firstRow);

@@ -11,6 +11,7 @@
 #include "core/map_grid.h"
 #include "platform/surface.h"
 #include "views/view_scale.h"
+#include "views/view_sight.h"
 
 namespace quelt {
 
@@ -43,6 +44,9 @@ public:
     void FitCanvasTo(QSize size);
     // The canvas image as far as it is in the window: what Export writes.
     Surface Shown() const;
+    // How much of the map the drawable area has room for: what DrawMap
+    // draws, the scroll ranges and the part in sight.
+    ViewSight Sight() const { return ViewSight(drawable_); }
 
     // The cell size the view draws at, and the arithmetic that goes with it.
     // Setting it redraws nothing.
@@ -50,9 +54,10 @@ public:
     void SetScale(ViewScale scale) { scale_ = scale; }
 
     // Redraws the whole canvas from (firstColumn, firstRow): the cells of
-    // ViewScale::DrawnColumns() x DrawnRows() (24 x 17 at 32 px, one column
-    // and row more than fit in sight) as far as the canvas reaches. Marks
-    // the minimap dirty.
+    // ViewSight::DrawnColumns() x DrawnRows() (24 x 17 at 32 px at the
+    // designed size, one column and row more than fit in sight; every cell
+    // on the canvas in an enlarged window) as far as the canvas reaches.
+    // Marks the minimap dirty.
     void DrawMap(int firstColumn, int firstRow);
 
     // The map cell under canvas position (x, y), with the view at
@@ -93,15 +98,13 @@ public:
     // the cells that DrawMap draws. The caller shows it.
     QRect ShowCell(int column, int row, const MapCell& shown, int firstColumn, int firstRow);
 
-    // The cells DrawMap draws at 32 px.
+    // The cells DrawMap draws at 32 px at the window's designed size.
     static constexpr int DrawnColumns = ViewScale().DrawnColumns();
     static constexpr int DrawnRows = ViewScale().DrawnRows();
 
 private:
     // Whether view cell (viewColumn, viewRow) is one that DrawMap draws.
-    bool Draws(int viewColumn, int viewRow) const {
-        return viewColumn >= 0 && viewRow >= 0 && viewColumn < scale_.DrawnColumns() && viewRow < scale_.DrawnRows();
-    }
+    bool Draws(int viewColumn, int viewRow) const;
 
     const Map& map_;
     EditorState& state_;

@@ -56,21 +56,32 @@ void DrawMiniMap(Surface& miniMap, const Map& map, const Surface& storage, Edito
     state.MiniMapDirty = FalseFlag;
 }
 
-QSizeF RectSize(ViewScale scale, int mapColumns, int mapRows) {
-    if (scale.IsStandard()) return QSizeF(RectWidth, RectHeight);
-    return QSizeF(std::min(scale.ViewColumns(), mapColumns), std::min(scale.ViewRows(), mapRows));
+namespace {
+
+// Whether the designed rectangle stands for the view along a side: at 32 px
+// with the window not enlarged along it.
+bool DesignedAcross(ViewScale scale, const ViewSight& sight) { return scale.IsStandard() && !sight.Wider(); }
+bool DesignedDown(ViewScale scale, const ViewSight& sight) { return scale.IsStandard() && !sight.Higher(); }
+
+}  // namespace
+
+QSizeF RectSize(ViewScale scale, int mapColumns, int mapRows, const ViewSight& sight) {
+    const double width = DesignedAcross(scale, sight) ? RectWidth : std::min(sight.ColumnsInSight(scale), mapColumns);
+    const double height = DesignedDown(scale, sight) ? RectHeight : std::min(sight.RowsInSight(scale), mapRows);
+    return QSizeF(width, height);
 }
 
-QRect RectBounds(QPoint position, ViewScale scale, int mapColumns, int mapRows) {
-    const QSizeF size = RectSize(scale, mapColumns, mapRows);
+QRect RectBounds(QPoint position, ViewScale scale, int mapColumns, int mapRows, const ViewSight& sight) {
+    const QSizeF size = RectSize(scale, mapColumns, mapRows, sight);
     return QRect(position, QSize(static_cast<int>(RoundHalfToEven(size.width())),
                                  static_cast<int>(RoundHalfToEven(size.height()))));
 }
 
-Geometry GeometryAt(ViewScale scale, int mapColumns, int mapRows) {
-    if (scale.IsStandard()) return StandardGeometry;
-    const QSizeF size = RectSize(scale, mapColumns, mapRows);
-    return Geometry{size.width(), size.height(), static_cast<double>(mapColumns), static_cast<double>(mapRows)};
+Geometry GeometryAt(ViewScale scale, int mapColumns, int mapRows, const ViewSight& sight) {
+    const QSizeF size = RectSize(scale, mapColumns, mapRows, sight);
+    const double width = DesignedAcross(scale, sight) ? Width : mapColumns;
+    const double height = DesignedDown(scale, sight) ? Height : mapRows;
+    return Geometry{size.width(), size.height(), width, height};
 }
 
 bool Navigate(int button, float x, float y, const Geometry& geometry, EditorState& state) {

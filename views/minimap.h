@@ -4,6 +4,7 @@
 #include "core/map_grid.h"
 #include "platform/surface.h"
 #include "views/view_scale.h"
+#include "views/view_sight.h"
 
 #include <QRect>
 #include <QSizeF>
@@ -44,21 +45,23 @@ struct Geometry {
 // The sizes the tool window's minimap has.
 constexpr Geometry StandardGeometry{RectWidth, RectHeight, Width, Height};
 
-// The viewport rectangle's size at the view's scale, in minimap pixels (one a
-// cell): 22 x 16.53 at 32 px; at the smaller sizes the whole cells in sight,
-// as far as the map reaches (39 x 32, 78 x 64, and 93 x 65 for the
-// standard map).
-QSizeF RectSize(ViewScale scale, int mapColumns, int mapRows);
+// The viewport rectangle's size at the view's scale and sight, in minimap
+// pixels (one a cell): 22 x 16.53 at 32 px at the window's designed size;
+// at the smaller sizes, and along a side that an enlarged window widened,
+// the whole cells in sight, as far as the map reaches (39 x 32, 78 x 64, and
+// 93 x 65 for the standard map at the designed size).
+QSizeF RectSize(ViewScale scale, int mapColumns, int mapRows, const ViewSight& sight = ViewSight());
 
 // The rectangle as drawn with its top-left corner at `position`: its size
 // rounded to whole pixels (22 x 17 at 32 px).
-QRect RectBounds(QPoint position, ViewScale scale, int mapColumns, int mapRows);
+QRect RectBounds(QPoint position, ViewScale scale, int mapColumns, int mapRows, const ViewSight& sight = ViewSight());
 
-// The sizes Navigate works with at the view's scale: StandardGeometry at
-// 32 px. Below, the rectangle moves over the map's columns and rows rather
-// than the minimap's 91 x 65 pixels, so that a press reaches every first
-// column and row the scroll bars allow (0..54 and 0..33 at 16 px).
-Geometry GeometryAt(ViewScale scale, int mapColumns, int mapRows);
+// The sizes Navigate works with at the view's scale and sight:
+// StandardGeometry at 32 px at the designed size. Otherwise, along each side,
+// the rectangle moves over the map's columns (rows) rather than the
+// minimap's 91 x 65 pixels, so that a press reaches every first column and
+// row that keeps the map in sight (0..54 and 0..33 at 16 px).
+Geometry GeometryAt(ViewScale scale, int mapColumns, int mapRows, const ViewSight& sight = ViewSight());
 
 // The minimap's mouse-down and mouse-move: with the button value exactly 1,
 // puts the rectangle's top-left corner at (x, y), kept inside the minimap,

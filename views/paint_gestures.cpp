@@ -55,8 +55,8 @@ PaintGesture::DrawnCells::DrawnCells(const Map& map, const MapView& view, int fi
     : mapColumns_(static_cast<std::size_t>(std::max(map.Columns(), 1))),
       firstColumn_(static_cast<std::size_t>(firstColumn)),
       firstRow_(static_cast<std::size_t>(firstRow)),
-      columns_(static_cast<std::size_t>(view.Scale().DrawnColumns())),
-      rows_(static_cast<std::size_t>(view.Scale().DrawnRows())) {}
+      columns_(static_cast<std::size_t>(view.Sight().DrawnColumns(view.Scale()))),
+      rows_(static_cast<std::size_t>(view.Sight().DrawnRows(view.Scale()))) {}
 
 void PaintGesture::ShowCell(const DrawnCells& drawn, std::size_t index, const MapCell& cell, int firstColumn,
                             int firstRow) {

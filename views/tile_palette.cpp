@@ -7,6 +7,7 @@
 #include "core/grid_math.h"
 #include "core/whole_tile.h"
 #include "platform/rect_copy.h"
+#include "views/view_scale.h"
 
 namespace quelt::tile_palette {
 
@@ -65,8 +66,9 @@ void DrawPalette(Surface& palette, const Surface& storage, int first, int firstR
 bool Pick(int button, float x, float y, int first, const Surface& palette, Surface& preview, EditorState& state,
           int firstRow) {
     if (button != LeftButton) return false;
-    const auto px = TrySnapToGrid(x, TileSize);
-    const auto py = TrySnapToGrid(y, TileSize);
+    // The palette's cells are whole tiles, taken as the view takes its cells.
+    const auto px = ViewScale().Snap(x);
+    const auto py = ViewScale().Snap(y);
     if (!px || !py) return false;
     const long long selX = static_cast<long long>(first) * TileSize + *px;
     const long long selY = static_cast<long long>(firstRow) * TileSize + *py;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/grid_math.h"
+#include "views/view_sight.h"
 
 namespace quelt {
 
@@ -25,8 +26,10 @@ ViewScale ViewScale::Larger() const {
     return *this;
 }
 
+double ViewScale::PixelUnder(float position) { return std::floor(static_cast<double>(position)); }
+
 std::optional<int> ViewScale::Snap(float position) const {
-    const auto snapped = TrySnapToGrid(position, static_cast<int16_t>(size_));
+    const auto snapped = TrySnapToGrid(PixelUnder(position), static_cast<int16_t>(size_));
     if (!snapped) return std::nullopt;
     return *snapped;
 }
@@ -54,9 +57,10 @@ int ViewScale::FirstKeeping(int cell, double position, int maximum) const {
     return static_cast<int>(std::clamp(first, 0.0, static_cast<double>(std::max(0, maximum))));
 }
 
-ViewPlace ZoomedAt(const ViewPlace& from, ViewScale to, QPointF anchor, int mapColumns, int mapRows) {
-    const int maxColumn = to.ScrollMaxColumn(mapColumns);
-    const int maxRow = to.ScrollMaxRow(mapRows);
+ViewPlace ZoomedAt(const ViewPlace& from, ViewScale to, QPointF anchor, int mapColumns, int mapRows,
+                   const ViewSight& sight) {
+    const int maxColumn = sight.ScrollMaxColumn(to, mapColumns);
+    const int maxRow = sight.ScrollMaxRow(to, mapRows);
     const auto column = from.scale.CellUnder(static_cast<float>(anchor.x()), from.firstColumn);
     const auto row = from.scale.CellUnder(static_cast<float>(anchor.y()), from.firstRow);
     ViewPlace zoomed{to, std::clamp(from.firstColumn, 0, maxColumn), std::clamp(from.firstRow, 0, maxRow)};

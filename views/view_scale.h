@@ -9,6 +9,8 @@
 
 namespace quelt {
 
+class ViewSight;
+
 // The cell <-> pixel arithmetic of the map view at one cell size. A cell is
 // drawn at 32 px (the tiles' own size, where the editor starts), 16, 8 or
 // 4 px. The view, the gestures, the cursor square and the minimap's
@@ -46,9 +48,13 @@ public:
     friend constexpr bool operator!=(ViewScale a, ViewScale b) { return a.size_ != b.size_; }
 
     // The canvas position of the edge of the cell under `position`:
-    // SnapToGrid(position, size). Nothing for a position too far out to snap
-    // or not finite.
+    // SnapToGrid(PixelUnder(position), size). Nothing for a position too far
+    // out to snap or not finite.
     std::optional<int> Snap(float position) const;
+    // The whole pixel that a pointer position lies in. On a scaled screen a
+    // position falls between logical pixels, and the screen shows there the
+    // pixel it lies in, not the nearest one.
+    static double PixelUnder(float position);
     // The map column (or row) under a canvas position, for a view whose
     // first visible column (row) is `firstVisible`: Snap(position) / size +
     // first. Nothing where Snap gives nothing.
@@ -92,11 +98,10 @@ struct ViewPlace {
 
 // The view after a zoom from `from` to scale `to` anchored at canvas
 // position `anchor`: the cell under the anchor stays under it as far as the
-// new scroll ranges of a mapColumns x mapRows map allow. A non-finite anchor
-// keeps the first column and row, clamped to the new ranges.
-ViewPlace ZoomedAt(const ViewPlace& from, ViewScale to, QPointF anchor, int mapColumns, int mapRows);
-
-// The canvas point that the zoom keys keep: the centre of the part in sight.
-constexpr QPointF KeyZoomAnchor(312, 256);
+// new scroll ranges of a mapColumns x mapRows map in `sight` allow. A
+// non-finite anchor keeps the first column and row, clamped to the new
+// ranges.
+ViewPlace ZoomedAt(const ViewPlace& from, ViewScale to, QPointF anchor, int mapColumns, int mapRows,
+                   const ViewSight& sight);
 
 }  // namespace quelt

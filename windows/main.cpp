@@ -1,11 +1,11 @@
 // Quelt Map Editor: paints a 93 x 65 tile map with the tiles of Tiles.bmp,
-// which lies beside the executable.
+// which lies beside the executable (or in share/quelt-editor/ when installed).
 #include <QApplication>
 
 #include <cstdlib>
 
 #include "platform/exit_signals.h"
-#include "platform/program_directory.h"
+#include "platform/locations.h"
 #include "platform/qt_dialogs.h"
 #include "platform/standard_streams.h"
 #include "windows/platform_choice.h"
@@ -31,7 +31,7 @@ int main(int argc, char* argv[]) {
     quelt::QtDialogs dialogs;
     bool ended = false;
     int status = 0;
-    quelt::Program program(dialogs, quelt::ProgramDirectory(), [&](int code) {
+    quelt::Program program(dialogs, quelt::ProgramLocations(), [&](int code) {
         ended = true;
         status = code;
         QCoreApplication::exit(code);

@@ -12,6 +12,8 @@
 #include <QStyleHints>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 #include "core/geometry.h"
 #include "windows/picture_box.h"
 #include "windows/scroll_bar.h"
@@ -20,8 +22,6 @@ namespace quelt {
 namespace {
 
 constexpr int ScrollBarThickness = 17;
-constexpr int VScrollX = 624;
-constexpr int HScrollY = 512;
 const QColor LightGrey(192, 192, 192);
 
 QColor WindowFaceColour() { return QApplication::palette().color(QPalette::Window); }
@@ -52,9 +52,19 @@ MainWindow::MainWindow(Map& map, EditorState& state, EditHistory& history, MainW
     connect(hints, &QStyleHints::startDragDistanceChanged, this,
             [this](int pixels) { input_.SetDragDistance(pixels); });
     resize(CanvasWidth, CanvasHeight + menuBar()->sizeHint().height());
+    // A key's release goes wherever the keyboard is, a pop-up menu or a
+    // prompt included: the canvas must see it to know the key is up.
+    QApplication::instance()->installEventFilter(this);
+    // The keyboard went to another program: a key held now may come up there.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive) input_.KeysLost();
+    });
 }
 
-MainWindow::~MainWindow() { canvas_.SetShowHandler(nullptr); }
+MainWindow::~MainWindow() {
+    QApplication::instance()->removeEventFilter(this);
+    canvas_.SetShowHandler(nullptr);
+}
 
 void MainWindow::BuildCanvas() {
     canvasWidget_ = new PictureBox(this);
@@ -68,16 +78,12 @@ void MainWindow::BuildCanvas() {
     canvasWidget_->OnMouseDown([this](int b, float x, float y) { Canvas_MouseDown(b, x, y, canvasWidget_->Keys()); });
     canvasWidget_->OnMouseMove([this](int b, float x, float y) { Canvas_MouseMove(b, x, y, canvasWidget_->Keys()); });
     canvasWidget_->OnMouseUp([this](int b, float x, float y) { Canvas_MouseUp(b, x, y, canvasWidget_->Keys()); });
-    canvasWidget_->OnResize([this](QSize size) { view_.FitCanvasTo(size); });
     canvasWidget_->OnToolTip(
         [this](QPoint at) { return QString::fromStdString(input_.UnmatchedReasonAt(float(at.x()), float(at.y()))); });
-
     vScroll_ = new ScrollBar(Qt::Vertical, canvasWidget_);
     vScroll_->setObjectName("VScroll1");
-    vScroll_->setGeometry(VScrollX, 0, ScrollBarThickness, HScrollY + 1);
     hScroll_ = new ScrollBar(Qt::Horizontal, canvasWidget_);
     hScroll_->setObjectName("HScroll1");
-    hScroll_->setGeometry(0, HScrollY, VScrollX + 1, ScrollBarThickness);
     for (QScrollBar* bar : {hScroll_, vScroll_}) {
         bar->setRange(0, 1);
         bar->setSingleStep(1);
@@ -89,7 +95,6 @@ void MainWindow::BuildCanvas() {
 
     picture1_ = new QWidget(canvasWidget_);
     picture1_->setObjectName("Picture1");
-    picture1_->setGeometry(VScrollX, HScrollY, ScrollBarThickness, ScrollBarThickness);
     picture1_->setAutoFillBackground(true);
     QPalette grey = picture1_->palette();
     grey.setColor(QPalette::Window, LightGrey);
@@ -99,9 +104,33 @@ void MainWindow::BuildCanvas() {
     // must not reach the canvas beneath and paint or open the Map menu.
     picture1_->setAttribute(Qt::WA_NoMousePropagation);
     picture1_->raise();
+    PlaceScrollBars(view_.Sight());
+    canvasWidget_->OnResize([this](QSize size) { CanvasResized(size); });
 
     setTabOrder(hScroll_, vScroll_);
     setTabOrder(vScroll_, picture1_);
+}
+
+// At the designed size, and in a window made smaller, the scroll bars and
+// the corner keep their designed places; an enlarged window moves them to
+// the edges of the larger part in sight.
+void MainWindow::PlaceScrollBars(const ViewSight& sight) {
+    vScroll_->setGeometry(sight.Width(), 0, ScrollBarThickness, sight.Height() + 1);
+    hScroll_->setGeometry(0, sight.Height(), sight.Width() + 1, ScrollBarThickness);
+    picture1_->setGeometry(sight.Width(), sight.Height(), ScrollBarThickness, ScrollBarThickness);
+}
+
+void MainWindow::CanvasResized(QSize size) {
+    const ViewSight before = view_.Sight();
+    view_.FitCanvasTo(size);
+    const ViewSight sight = view_.Sight();
+    PlaceScrollBars(sight);
+    if (sight == before) return;
+    // The cells newly in sight are drawn at once, and the view keeps its
+    // first cell as far as the new ranges allow.
+    const ViewScale scale = view_.Scale();
+    MoveView(ViewPlace{scale, std::clamp(hScroll_->value(), 0, sight.ScrollMaxColumn(scale, map_.Columns())),
+                       std::clamp(vScroll_->value(), 0, sight.ScrollMaxRow(scale, map_.Rows()))});
 }
 
 void MainWindow::BuildMenus() {
@@ -239,7 +268,9 @@ void MainWindow::MoveView(const ViewPlace& place) {
     {
         const QSignalBlocker blockH(hScroll_);
         const QSignalBlocker blockV(vScroll_);
-        SetScrollMaxima(place.scale.ScrollMaxColumn(map_.Columns()), place.scale.ScrollMaxRow(map_.Rows()));
+        const ViewSight sight = view_.Sight();
+        SetScrollMaxima(sight.ScrollMaxColumn(place.scale, map_.Columns()),
+                        sight.ScrollMaxRow(place.scale, map_.Rows()));
         hScroll_->setValue(place.firstColumn);
         vScroll_->setValue(place.firstRow);
     }
@@ -293,8 +324,15 @@ void MainWindow::wheelEvent(QWheelEvent* event) {
 }
 
 // A held key's repeats are left out: Space stays held until its one release.
+bool MainWindow::CanvasKey(QKeyEvent* event) {
+    if (event->isAutoRepeat()) return false;
+    if (event->type() == QEvent::KeyPress) return input_.KeyPress(event->key(), event->modifiers());
+    if (event->type() == QEvent::KeyRelease) return input_.KeyRelease(event->key(), event->modifiers());
+    return false;
+}
+
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    if (!event->isAutoRepeat() && input_.KeyPress(event->key(), event->modifiers())) {
+    if (CanvasKey(event)) {
         event->accept();
         return;
     }
@@ -302,11 +340,20 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::keyReleaseEvent(QKeyEvent* event) {
-    if (!event->isAutoRepeat() && input_.KeyRelease(event->key(), event->modifiers())) {
+    if (CanvasKey(event)) {
         event->accept();
         return;
     }
     QMainWindow::keyReleaseEvent(event);
+}
+
+// Only looks: the release goes on to wherever it was going.
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->isAutoRepeat()) input_.KeyRelease(key->key(), key->modifiers());
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -37,6 +37,9 @@ public:
     virtual void PickTile(const MapCell& cell) = 0;
     // T found no usable terrain: tells the user why.
     virtual void TerrainUnavailable(const std::string& reason) = 0;
+    // The tile picker picked tileset tile `tile`, at `inTile` inside it: the
+    // same as a palette pick of that tile.
+    virtual void SelectTile(CellPlace tile, QPoint inTile) = 0;
 };
 
 // The main window "Start": the map canvas with its scroll bars, the menus
@@ -70,6 +73,11 @@ public:
     void DrawMap();
     // The cell size the canvas shows the map at (32 px at start).
     ViewScale Scale() const { return view_.Scale(); }
+    // The map view: its cell size and how much of the map it has room for.
+    const MapView& View() const { return view_; }
+    // A key from either window for the canvas (a held key's repeats are left
+    // out). Returns whether the canvas used it.
+    bool CanvasKey(QKeyEvent* event);
 
     // Event handlers, public so that tests and benchmarks can drive them
     // exactly as the toolkit does. Buttons are the codes of
@@ -91,6 +99,7 @@ public:
     // Painting goes back to the selected tile (a pick from the palette).
     void DropStamp() { input_.DropStamp(); }
     const Stamp* HeldStamp() const { return input_.HeldStamp(); }
+    const TilePicker& Picker() const { return input_.Picker(); }
     // Terrain painting (T): the tileset's corner sets, or none with the
     // reason; and the terrain that a palette pick of `cell` at (x, y) in
     // its tile chooses.
@@ -122,11 +131,18 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // Sees every key release of the program, wherever it goes.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenus();
     void BuildShortcuts();
     void BuildCanvas();
+    // The canvas widget has a new size: the scroll bars go to the edges of
+    // the part in sight, and when that part changed the scroll ranges and
+    // the cells drawn follow it.
+    void CanvasResized(QSize size);
+    void PlaceScrollBars(const ViewSight& sight);
     // A pop-up, prompt or message box takes the mouse, or the window loses
     // the focus: the release will not come, so every gesture ends here.
     void EndGestures() { input_.Interrupt(); }
@@ -140,6 +156,7 @@ private:
     void MoveView(const ViewPlace& place) override;
     void SetPointerShape(Qt::CursorShape shape) override;
     void TerrainUnavailable(const std::string& reason) override { commands_.TerrainUnavailable(reason); }
+    void SelectTile(CellPlace tile, QPoint inTile) override { commands_.SelectTile(tile, inTile); }
 
     Map& map_;
     EditorState& state_;

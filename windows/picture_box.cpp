@@ -7,10 +7,27 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <cmath>
+
 #include "platform/surface.h"
 #include "views/mouse_buttons.h"
 
 namespace quelt {
+namespace {
+
+// The event's position in `widget`, in logical pixels. On a scaled screen Qt
+// rounds the position it gives a widget inside a window to whole pixels, so
+// a press on a cell's last screen pixel would land on the next cell; the
+// position in the window keeps the fraction. An event not routed through the
+// window (one sent to the widget itself) has no such position, and keeps its own.
+QPointF PositionIn(const QWidget& widget, const QMouseEvent& event) {
+    const QPointF local = event.position();
+    const QPointF fromWindow = event.scenePosition() - widget.mapTo(widget.window(), QPointF(0, 0));
+    if (std::abs(fromWindow.x() - local.x()) <= 0.5 && std::abs(fromWindow.y() - local.y()) <= 0.5) return fromWindow;
+    return local;
+}
+
+}  // namespace
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
     // The image covers the whole widget: nothing to erase before painting.
@@ -56,7 +73,7 @@ void PictureBox::paintEvent(QPaintEvent* event) {
 void PictureBox::mousePressEvent(QMouseEvent* event) {
     keys_ = event->modifiers();
     if (mouseDown_) {
-        const QPointF p = event->position();
+        const QPointF p = PositionIn(*this, *event);
         mouseDown_(mouse_button::Code(event->button()), static_cast<float>(p.x()), static_cast<float>(p.y()));
     }
 }
@@ -64,7 +81,7 @@ void PictureBox::mousePressEvent(QMouseEvent* event) {
 void PictureBox::mouseMoveEvent(QMouseEvent* event) {
     keys_ = event->modifiers();
     if (mouseMove_) {
-        const QPointF p = event->position();
+        const QPointF p = PositionIn(*this, *event);
         mouseMove_(mouse_button::Codes(event->buttons()), static_cast<float>(p.x()), static_cast<float>(p.y()));
     }
 }
@@ -72,7 +89,7 @@ void PictureBox::mouseMoveEvent(QMouseEvent* event) {
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
     keys_ = event->modifiers();
     if (mouseUp_) {
-        const QPointF p = event->position();
+        const QPointF p = PositionIn(*this, *event);
         mouseUp_(mouse_button::Code(event->button()), static_cast<float>(p.x()), static_cast<float>(p.y()));
     }
 }

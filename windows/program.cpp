@@ -2,26 +2,24 @@
 
 #include <QScrollBar>
 
-#include <filesystem>
 #include <iostream>
 
 #include "core/geometry.h"
-#include "core/grid_math.h"
 #include "persistence/map_file.h"
 #include "persistence/recovery_folder.h"
 #include "persistence/tiled/tsx_terrain_reader.h"
 #include "platform/image_reading.h"
-#include "platform/program_directory.h"
+#include "views/view_scale.h"
 
 namespace quelt {
 
-Program::Program(Dialogs& dialogs, std::string programDirectory, std::function<void(int)> endProgram)
+Program::Program(Dialogs& dialogs, Locations locations, std::function<void(int)> endProgram)
     : dialogs_(dialogs),
-      programDirectory_(std::move(programDirectory)),
+      locations_(std::move(locations)),
       endProgram_(std::move(endProgram)),
       main_(std::make_unique<MainWindow>(map_, state_, history_, *this)),
-      fileCommands_(map_, dialogs_, programDirectory_, [this] { main_->DrawMap(); },
-                    [this] { return main_->CanvasAsShown(); }) {}
+      fileCommands_(
+          map_, dialogs_, locations_, [this] { main_->DrawMap(); }, [this] { return main_->CanvasAsShown(); }) {}
 
 Program::~Program() {
     history_.SetOnChange(nullptr);
@@ -31,7 +29,7 @@ Program::~Program() {
     main_.reset();
 }
 
-std::string Program::TilesetPath() const { return TilesetPathIn(programDirectory_); }
+std::string Program::TilesetPath() const { return quelt::TilesetPath(locations_); }
 
 void Program::Fail(const std::string& path, const Status& status) {
     failed_ = true;
@@ -70,7 +68,8 @@ bool Program::InitMap() {
     map_.Allocate(HighestColumn(state_.MapScreensX), HighestRow(state_.MapScreensY));
     main_->SetScrollMaxima(ScrollMaxX(state_.MapScreensX), ScrollMaxY(state_.MapScreensY));
     recovery::SnapshotWriter::Options snapshots;
-    snapshots.primaryFolder = recovery::PrimaryFolder(programDirectory_);
+    snapshots.primaryFolder = recovery::PrimaryFolder(locations_.filesFolder);
+    snapshots.primaryParents = locations_.userFolder;
     snapshots.fallbackFolder = recovery::FallbackFolder();
     snapshots_ = std::make_unique<recovery::RecoverySnapshots>(
         std::move(snapshots), [this] { return EncodeMap(map_); }, [this] { return history_.InStroke(); });
@@ -78,19 +77,22 @@ bool Program::InitMap() {
     return true;
 }
 
-bool Program::ShowTools() {
+bool Program::CreateTools() {
     if (!tools_) {
         tools_ = std::make_unique<ToolWindow>(map_, state_, main_.get());
-        // A tile picked from the palette is what painting uses next, not a stamp.
         tools_->OnPalettePick([this](float x, float y) {
-            main_->DropStamp();
             // The pick's place inside the tile chooses among its terrains.
-            const int inTileX = static_cast<int>(RoundHalfToEven(x)) - TrySnapToGrid(x, TileSize).value_or(0);
-            const int inTileY = static_cast<int>(RoundHalfToEven(y)) - TrySnapToGrid(y, TileSize).value_or(0);
-            main_->ChooseTerrain({state_.SelTileX, state_.SelTileY, CellUsed}, inTileX, inTileY);
+            const auto inTile = [](float position) {
+                const auto edge = ViewScale().Snap(position);
+                return edge ? static_cast<int>(ViewScale::PixelUnder(position)) - *edge : 0;
+            };
+            TilePicked(inTile(x), inTile(y));
         });
-        // The minimap's rectangle and the cell coordinates follow the zoom.
-        tools_->FollowViewScale([this] { return main_->Scale(); });
+        // The minimap's rectangle and the cell coordinates follow the zoom
+        // and the window's size.
+        tools_->FollowView(&main_->View());
+        // The canvas's keys work from the tool window as from the main one.
+        tools_->ForwardKeys([this](QKeyEvent* event) { return main_->CanvasKey(event); });
         tools_->FollowTerrain([this]() -> std::optional<ShownTerrain> {
             if (state_.CurrentTool != TerrainPaintTool) return std::nullopt;
             return ShowTerrain(main_->Terrain().Set(), main_->Terrain().Colour());
@@ -98,7 +100,6 @@ bool Program::ShowTools() {
         tools_->Load(tileset_);
         tileset_ = QImage();  // the two surfaces hold it now
     }
-    tools_->show();
     return true;
 }
 
@@ -107,11 +108,15 @@ void Program::ArrangeWindows() {
     // first created gives the window manager a user-chosen position, which it
     // keeps instead of placing the window by its own rules.
     if (!main_->isVisible()) main_->move(0, 0);
-    if (!ShowTools()) return;
+    if (!CreateTools()) return;
     // The tool window touches the main window's outer right edge; the
     // GetInfo timer keeps it there once the window manager has added frames.
     tools_->move(main_->frameGeometry().width(), 0);
+    // A window manager keeps a tool window above its main window in every
+    // state only when it knew the main window as the tool window came: the
+    // main window is shown first.
     main_->show();
+    tools_->show();
     main_->move(main_->x(), 0);
     main_->move(0, 0);
 }
@@ -131,6 +136,22 @@ void Program::TerrainUnavailable(const std::string& reason) {
 
 void Program::PickTile(const MapCell& cell) {
     if (tools_) tools_->SelectFromMap(cell);
+}
+
+// A tile picked from the palette is what painting uses next, not a stamp.
+void Program::TilePicked(int inTileX, int inTileY) {
+    main_->DropStamp();
+    main_->ChooseTerrain({state_.SelTileX, state_.SelTileY, CellUsed}, inTileX, inTileY);
+}
+
+// The picker's pick selects the tile as a palette pick would, and the
+// palette scrolls to show it.
+void Program::SelectTile(CellPlace tile, QPoint inTile) {
+    if (!tools_) return;
+    const MapCell cell{static_cast<int16_t>(tile.column * TileSize), static_cast<int16_t>(tile.row * TileSize),
+                       CellUsed};
+    tools_->SelectFromMap(cell);
+    if (state_.SelTileX == cell.TileX && state_.SelTileY == cell.TileY) TilePicked(inTile.x(), inTile.y());
 }
 
 void Program::SnapshotNow() {

@@ -12,6 +12,7 @@
 #include "persistence/recovery_snapshots.h"
 #include "persistence/tiled/tileset_loading.h"
 #include "platform/dialogs.h"
+#include "platform/locations.h"
 #include "windows/main_window.h"
 #include "windows/tool_window.h"
 
@@ -21,9 +22,10 @@ namespace quelt {
 // windows, and the end. Owns the map, the shared state and both windows.
 class Program : public MainWindowCommands {
 public:
-    // `endProgram` is called once, with the exit status, when the program
-    // must end: the event loop stops there.
-    Program(Dialogs& dialogs, std::string programDirectory, std::function<void(int)> endProgram);
+    // `locations` says where the tileset and the user's files are (a folder:
+    // all in it). `endProgram` is called once, with the exit status, when
+    // the program must end: the event loop stops there.
+    Program(Dialogs& dialogs, Locations locations, std::function<void(int)> endProgram);
     ~Program() override;
 
     // Runs the start sequence. False when it failed (the user was told and
@@ -43,6 +45,7 @@ public:
     void ExportView() override { fileCommands_.ExportView(); }
     void PickTile(const MapCell& cell) override;
     void TerrainUnavailable(const std::string& reason) override;
+    void SelectTile(CellPlace tile, QPoint inTile) override;
 
     Map& GetMap() { return map_; }
     EditorState& State() { return state_; }
@@ -51,6 +54,8 @@ public:
     const Tileset& Tiles() const { return tiles_; }
     ToolWindow* Tools() { return tools_.get(); }
     std::string TilesetPath() const;
+    // Where the tileset and the user's files are (the stamp slots among them: StampsFolder).
+    const Locations& FileLocations() const { return locations_; }
 
     // The recovery snapshots, once the map exists (null until then): every
     // change of the map is told to them, and every way out runs SnapshotNow.
@@ -60,11 +65,16 @@ public:
 private:
     bool InitMap();
     void ReportTerrain(const tiled::TerrainLoadReport& terrain);
-    bool ShowTools();
+    // Creates and loads the tool window the first time.
+    bool CreateTools();
+    // What follows every pick of a tile from the tileset (the palette or the
+    // tile picker), picked at (inTileX, inTileY) inside it: painting uses
+    // the tile, not a stamp, and the place chooses among its terrains.
+    void TilePicked(int inTileX, int inTileY);
     void Fail(const std::string& path, const Status& status);
 
     Dialogs& dialogs_;
-    std::string programDirectory_;
+    Locations locations_;
     std::function<void(int)> endProgram_;
     Map map_;
     EditorState state_;

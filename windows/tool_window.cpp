@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
@@ -167,14 +168,16 @@ void ToolWindow::SelectFromMap(const MapCell& cell) {
 void ToolWindow::HScroll1_Change(int value) { tile_palette::DrawPalette(palette_, storage_, value, paletteRow_); }
 
 void ToolWindow::MiniMap_MouseDown(int button, float x, float y) {
-    minimap::Navigate(button, x, y, minimap::GeometryAt(Scale(), map_.Columns(), map_.Rows()), state_);
+    minimap::Navigate(button, x, y, minimap::GeometryAt(Scale(), map_.Columns(), map_.Rows(), Sight()), state_);
 }
 
 void ToolWindow::MiniMap_MouseMove(int buttons, float x, float y) {
-    minimap::Navigate(buttons, x, y, minimap::GeometryAt(Scale(), map_.Columns(), map_.Rows()), state_);
+    minimap::Navigate(buttons, x, y, minimap::GeometryAt(Scale(), map_.Columns(), map_.Rows(), Sight()), state_);
 }
 
-QRect ToolWindow::Shape1Bounds() const { return minimap::RectBounds(shape1_, Scale(), map_.Columns(), map_.Rows()); }
+QRect ToolWindow::Shape1Bounds() const {
+    return minimap::RectBounds(shape1_, Scale(), map_.Columns(), map_.Rows(), Sight());
+}
 
 void ToolWindow::GetInfo_Timer() {
     if (state_.IsMiniMapDirty()) {
@@ -202,11 +205,7 @@ void ToolWindow::GetInfo_Timer() {
         if (pos() != docked) move(docked);
     }
 
-    // A position too far out to snap (a drag far outside the window) keeps
-    // the last text.
-    const ViewScale scale = Scale();
-    if (const auto column = scale.CellUnder(state_.MouseX, state_.ScrollX)) label1_->setText(QString::number(*column));
-    if (const auto row = scale.CellUnder(state_.MouseY, state_.ScrollY)) label2_->setText(QString::number(*row));
+    ShowCellUnderMouse();
     const std::optional<ShownTerrain> terrain = Terrain();
     ShowToolName(QString::fromStdString(terrain ? state_.CurrentTool + ": " + terrain->name : state_.CurrentTool));
     ShowTerrainTile(terrain);
@@ -223,6 +222,36 @@ void ToolWindow::ShowToolName(const QString& text) {
         if (labelSelectedTool_->font() != font) labelSelectedTool_->setFont(font);
     }
     labelSelectedTool_->setText(text);
+}
+
+// A position too far out to snap (a drag far outside the window) keeps the
+// last text. Over the canvas past the map's last column or row, which a
+// smaller cell size or an enlarged window shows, there is no cell to name:
+// both labels are empty.
+void ToolWindow::ShowCellUnderMouse() {
+    const ViewScale scale = Scale();
+    const auto column = scale.CellUnder(state_.MouseX, state_.ScrollX);
+    const auto row = scale.CellUnder(state_.MouseY, state_.ScrollY);
+    const QSize canvas = view_ ? view_->DrawableSize() : ViewSight::DesignedCanvas;
+    const bool overCanvas =
+        state_.MouseX >= 0 && state_.MouseX <= canvas.width() && state_.MouseY >= 0 && state_.MouseY <= canvas.height();
+    if (overCanvas && column && row && !map_.Contains(*column, *row)) {
+        label1_->setText(QString());
+        label2_->setText(QString());
+        return;
+    }
+    if (column) label1_->setText(QString::number(*column));
+    if (row) label2_->setText(QString::number(*row));
+}
+
+void ToolWindow::keyPressEvent(QKeyEvent* event) {
+    if (forwardKeys_ && forwardKeys_(event)) return event->accept();
+    QWidget::keyPressEvent(event);
+}
+
+void ToolWindow::keyReleaseEvent(QKeyEvent* event) {
+    if (forwardKeys_ && forwardKeys_(event)) return event->accept();
+    QWidget::keyReleaseEvent(event);
 }
 
 // Beside the main window's right edge, top edges level, as long as the

@@ -12,11 +12,13 @@
 #include "core/status.h"
 #include "platform/surface.h"
 #include "platform/tick_timer.h"
+#include "views/map_view.h"
 #include "views/minimap.h"
 #include "views/shown_terrain.h"
 #include "views/tile_palette.h"
 
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QScrollBar;
 
@@ -55,10 +57,14 @@ public:
     // A tile picked from the map: selected and shown in the preview as a
     // palette pick would be, and the palette scrolls to show it.
     void SelectFromMap(const MapCell& cell);
-    // Where the main view's cell size comes from, for the minimap's
-    // rectangle, the minimap press and the cell under the mouse; 32 px
-    // until it is set.
-    void FollowViewScale(std::function<ViewScale()> scale) { viewScale_ = std::move(scale); }
+    // The main view, whose cell size and sight the minimap's rectangle, the
+    // minimap press and the cell under the mouse follow; 32 px at the
+    // designed size until it is set.
+    void FollowView(const MapView* view) { view_ = view; }
+    // The keys that reach the tool window and that nothing in it used go
+    // to `handler`, which says whether it used them: the canvas's keys work
+    // from here as from the main window.
+    void ForwardKeys(std::function<bool(QKeyEvent*)> handler) { forwardKeys_ = std::move(handler); }
 
     // The terrain being painted, nothing while terrain painting is off: the
     // tool label then names it and the Selected Tile box shows its tile.
@@ -89,6 +95,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     void BuildControls();
@@ -96,7 +104,10 @@ private:
     QPoint DockedPosition() const;
     void ShowPaletteAt(tile_palette::Position position);
     QRect Shape1Bounds() const;
-    ViewScale Scale() const { return viewScale_ ? viewScale_() : ViewScale(); }
+    ViewScale Scale() const { return view_ ? view_->Scale() : ViewScale(); }
+    ViewSight Sight() const { return view_ ? view_->Sight() : ViewSight(); }
+    // Writes the cell under the mouse into the coordinate labels.
+    void ShowCellUnderMouse();
     std::optional<ShownTerrain> Terrain() const { return terrain_ ? terrain_() : std::nullopt; }
     // The Selected Tile box: the terrain's tile while one is shown, else the
     // selected tile.
@@ -129,7 +140,8 @@ private:
     bool closeAllowed_ = false;
     int miniMapRedraws_ = 0;
     std::function<void(float x, float y)> palettePicked_;
-    std::function<ViewScale()> viewScale_;
+    const MapView* view_ = nullptr;
+    std::function<bool(QKeyEvent*)> forwardKeys_;
     std::function<std::optional<ShownTerrain>()> terrain_;
     std::optional<MapCell> boxTerrain_;  // the terrain tile in the box; none while it shows the selected tile
 };

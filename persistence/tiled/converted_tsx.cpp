@@ -8,10 +8,22 @@
 namespace quelt::tiled {
 namespace {
 
-// Copies the element the reader stands on, with everything inside it.
-void CopyElement(XmlReader& in, QXmlStreamWriter& out) {
+// Whether an id attribute names a tile beyond the first `tiles`. An id that
+// is no whole number is kept for the editor's reader to report.
+bool Beyond(const QStringView id, long long tiles) {
+    bool ok = false;
+    const long long number = id.trimmed().toLongLong(&ok);
+    return ok && number >= tiles;
+}
+
+// Copies the element the reader stands on, with everything inside it but the
+// Wang tiles of tiles beyond the first `tiles`, which `leftOut` counts.
+void CopyElement(XmlReader& in, QXmlStreamWriter& out, long long tiles, long long& leftOut) {
     for (int depth = 0;;) {
-        if (in.isStartElement()) {
+        if (in.isStartElement() && in.name() == u"wangtile" && Beyond(in.attributes().value("tileid"), tiles)) {
+            ++leftOut;
+            in.skipCurrentElement();
+        } else if (in.isStartElement()) {
             out.writeStartElement(in.name().toString());
             out.writeAttributes(in.attributes());
             ++depth;
@@ -27,7 +39,9 @@ void CopyElement(XmlReader& in, QXmlStreamWriter& out) {
 
 }  // namespace
 
-Status ConvertedTsx(const QByteArray& source, const ConvertedTsxLayout& layout, QByteArray& tsx) {
+Status ConvertedTsx(const QByteArray& source, const ConvertedTsxLayout& layout, QByteArray& tsx, long long& leftOut) {
+    leftOut = 0;
+    const long long tiles = static_cast<long long>(layout.columns) * layout.rows;
     XmlReader in(source);
     if (!in.readNextStartElement() || in.name() != u"tileset")
         return Status::Error("the file is no Tiled tileset (no <tileset> element)");
@@ -44,7 +58,7 @@ Status ConvertedTsx(const QByteArray& source, const ConvertedTsxLayout& layout, 
     if (root.hasAttribute("name")) out.writeAttribute("name", root.value("name").toString());
     out.writeAttribute("tilewidth", QString::number(TileSize));
     out.writeAttribute("tileheight", QString::number(TileSize));
-    out.writeAttribute("tilecount", QString::number(static_cast<long long>(layout.columns) * layout.rows));
+    out.writeAttribute("tilecount", QString::number(tiles));
     out.writeAttribute("columns", QString::number(layout.columns));
     out.writeEmptyElement("image");
     out.writeAttribute("source", QString::fromStdString(layout.imageName));
@@ -55,7 +69,8 @@ Status ConvertedTsx(const QByteArray& source, const ConvertedTsxLayout& layout, 
     // any order, so the tiles are taken in one pass and the sets in another.
     while (in.readNextStartElement()) {
         const QXmlStreamAttributes tile = in.attributes();
-        if (in.name() == u"tile" && tile.hasAttribute("id") && tile.hasAttribute("probability")) {
+        if (in.name() == u"tile" && tile.hasAttribute("id") && tile.hasAttribute("probability") &&
+            !Beyond(tile.value("id"), tiles)) {
             out.writeEmptyElement("tile");
             out.writeAttribute("id", tile.value("id").toString());
             out.writeAttribute("probability", tile.value("probability").toString());
@@ -66,7 +81,7 @@ Status ConvertedTsx(const QByteArray& source, const ConvertedTsxLayout& layout, 
     XmlReader sets(source);
     sets.readNextStartElement();
     while (sets.readNextStartElement()) {
-        if (sets.name() == u"wangsets") CopyElement(sets, out);
+        if (sets.name() == u"wangsets") CopyElement(sets, out, tiles, leftOut);
         else sets.skipCurrentElement();
     }
     if (sets.hasError()) return Status::Error("its XML is broken: " + sets.errorString().toStdString());

@@ -20,7 +20,11 @@ struct ConvertedTsxLayout {
 };
 
 // `source` is the original .tsx, already read by ReadTsx, so it is well
-// formed and within the readers' bounds.
-Status ConvertedTsx(const QByteArray& source, const ConvertedTsxLayout& layout, QByteArray& tsx);
+// formed and within the readers' bounds. A sheet smaller than its .tsx says
+// gives fewer tiles than the .tsx names: the Wang tiles and tile
+// probabilities of tiles beyond those written are left out (the editor
+// refuses a Tiles.tsx that names a tile it lacks), and `leftOut` counts the
+// Wang tiles.
+Status ConvertedTsx(const QByteArray& source, const ConvertedTsxLayout& layout, QByteArray& tsx, long long& leftOut);
 
 }  // namespace quelt::tiled

@@ -29,7 +29,9 @@ TerrainSet FenceSet() {
 }
 
 enum : int { Top = 1, Right = 2, Bottom = 4, Left = 8 };
-MapCell Fence(int edges) { return {static_cast<int16_t>(edges % 4 * 32), static_cast<int16_t>(edges / 4 * 32), CellUsed}; }
+MapCell Fence(int edges) {
+    return {static_cast<int16_t>(edges % 4 * 32), static_cast<int16_t>(edges / 4 * 32), CellUsed};
+}
 
 Map Meadow() {
     Map map;
@@ -47,7 +49,8 @@ std::string Check(const Map& map, const TerrainSolution& solution, const std::ve
     std::string problems;
     if (!solution.unmatched.empty()) problems += std::to_string(solution.unmatched.size()) + " unmatched; ";
     if (solution.patch.Size() != expected.size())
-        problems += std::to_string(solution.patch.Size()) + " cells changed, not " + std::to_string(expected.size()) + "; ";
+        problems +=
+            std::to_string(solution.patch.Size()) + " cells changed, not " + std::to_string(expected.size()) + "; ";
     for (const Expected& e : expected) {
         const MapCell* cell = solution.patch.Find(static_cast<std::size_t>(e.column + e.row * map.Columns()));
         if (!cell || *cell != Fence(e.edges))
@@ -78,10 +81,9 @@ TEST(EdgeJoins, PathsRectanglesAndClicksFenceExactlyTheirCells) {
         std::vector<Expected> changed;
     } cases[] = {
         {"a line over 10 cells", JoinPath(LineCells({5, 5}, {14, 5})), RowOfFence(5, 5, 14, Right, Left | Right, Left)},
-        {"a line drawn leftwards", JoinPath(LineCells({14, 5}, {5, 5})), RowOfFence(5, 5, 14, Right, Left | Right, Left)},
-        {"a line down",
-         JoinPath(LineCells({3, 20}, {3, 22})),
-         {{3, 20, Bottom}, {3, 21, Top | Bottom}, {3, 22, Top}}},
+        {"a line drawn leftwards", JoinPath(LineCells({14, 5}, {5, 5})),
+         RowOfFence(5, 5, 14, Right, Left | Right, Left)},
+        {"a line down", JoinPath(LineCells({3, 20}, {3, 22})), {{3, 20, Bottom}, {3, 21, Top | Bottom}, {3, 22, Top}}},
         {"a drag that turns a corner",
          JoinPath({{5, 5}, {6, 5}, {7, 5}, {7, 6}, {7, 7}}),
          {{5, 5, Right}, {6, 5, Left | Right}, {7, 5, Left | Bottom}, {7, 6, Top | Bottom}, {7, 7, Top}}},
@@ -91,7 +93,8 @@ TEST(EdgeJoins, PathsRectanglesAndClicksFenceExactlyTheirCells) {
         {"a fast drag that skips cells", JoinPath({{5, 5}, {9, 5}}), RowOfFence(5, 5, 9, Right, Left | Right, Left)},
         {"a pointer resting on its cell", JoinPath({{5, 5}, {5, 5}}), {}},
         {"a 10 x 8 rectangle", JoinRectangleBorder({39, 17}, {30, 10}), ring},
-        {"a rectangle one cell high", JoinRectangleBorder({5, 5}, {9, 5}), RowOfFence(5, 5, 9, Right, Left | Right, Left)},
+        {"a rectangle one cell high", JoinRectangleBorder({5, 5}, {9, 5}),
+         RowOfFence(5, 5, 9, Right, Left | Right, Left)},
         {"a rectangle of one cell", JoinRectangleBorder({5, 5}, {5, 5}), {}},
         {"a click near the right edge",
          JoinToNearestNeighbour({50, 30}, 30, 16, 32, 93, 65),
@@ -137,7 +140,8 @@ TEST(EdgeJoins, GesturesOneAfterAnotherLeaveNoSeam) {
         {"a fence leaving the map", JoinPath({{91, 40}, {92, 40}, {93, 40}, {94, 40}}), 2},
     };
     for (const auto& g : gestures) {
-        const TerrainSolution solution = SolveTerrain(map, set, JoinRequest(g.join, g.colour, map.Columns(), map.Rows()));
+        const TerrainSolution solution =
+            SolveTerrain(map, set, JoinRequest(g.join, g.colour, map.Columns(), map.Rows()));
         EXPECT_TRUE(solution.unmatched.empty()) << g.what;
         solution.patch.ApplyTo(map);
         EXPECT_TRUE(FindSeams(map, set).empty()) << g.what;
@@ -195,7 +199,8 @@ TEST(EdgeJoins, ThePickTakesTheNearestEdgeOrTheTilesOneColour) {
         {15, 16, 16, 2},            // fenced all round is Fence anywhere
     };
     for (const auto& c : cases)
-        EXPECT_EQ(EdgeTerrainOfPick(set, Fence(c.edges), c.x, c.y), c.terrain) << c.edges << " at " << c.x << "," << c.y;
+        EXPECT_EQ(EdgeTerrainOfPick(set, Fence(c.edges), c.x, c.y), c.terrain)
+            << c.edges << " at " << c.x << "," << c.y;
     EXPECT_EQ(EdgeTerrainOfPick(set, {7 * 32, 9 * 32, CellUsed}, 2, 16), std::nullopt) << "a tile in no set";
 }
 

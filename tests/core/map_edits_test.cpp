@@ -165,6 +165,28 @@ TEST(Stamp, CapturedCellsPaintedWithEmptyCellsLeftAndEdgesCut) {
     EXPECT_TRUE(Stamp::Capture(source, {100, 0}, {120, 3}).IsEmpty());
 }
 
+// The tileset's tiles as a stamp: each a used cell at its pixel place, the
+// corners in either order, and nothing a 16-bit cell cannot name.
+TEST(Stamp, OfTilesHoldsTheTilesBetweenTheCorners) {
+    struct Case {
+        CellPlace a, b;
+        int columns, rows;
+        MapCell first, last;
+    };
+    for (const Case& c :
+         {Case{{1, 2}, {2, 4}, 2, 3, {32, 64, 1}, {64, 128, 1}}, Case{{2, 4}, {1, 2}, 2, 3, {32, 64, 1}, {64, 128, 1}},
+          Case{{-3, 0}, {0, 0}, 1, 1, {0, 0, 1}, {0, 0, 1}},
+          Case{{1022, 1023}, {1030, 2000}, 2, 1, {32704, 32736, 1}, {32736, 32736, 1}}}) {
+        const Stamp stamp = Stamp::OfTiles(c.a, c.b);
+        ASSERT_EQ(stamp.Columns(), c.columns) << c.a.column;
+        ASSERT_EQ(stamp.Rows(), c.rows) << c.a.column;
+        EXPECT_EQ(stamp.At(0, 0), c.first) << c.a.column;
+        EXPECT_EQ(stamp.At(c.columns - 1, c.rows - 1), c.last) << c.a.column;
+    }
+    EXPECT_TRUE(Stamp::OfTiles({-5, 0}, {-1, 3}).IsEmpty());
+    EXPECT_TRUE(Stamp::OfTiles({1024, 0}, {1100, 0}).IsEmpty());
+}
+
 TEST(PaintCells, OnlyPlacesOnTheMapAreWrittenAndChangesCounted) {
     Map map = StandardMap();
     map.Cell(1, 1) = Wall;

@@ -21,7 +21,8 @@ inline MapCell PlainTile(const TerrainSet& set, TerrainColour colour, int column
 
 inline void PaintPlain(Map& map, const TerrainSet& set, TerrainColour colour, const std::vector<CellPlace>& cells) {
     for (const CellPlace& cell : cells)
-        if (map.Contains(cell.column, cell.row)) map.Cell(cell.column, cell.row) = PlainTile(set, colour, cell.column, cell.row);
+        if (map.Contains(cell.column, cell.row))
+            map.Cell(cell.column, cell.row) = PlainTile(set, colour, cell.column, cell.row);
 }
 
 // `base` everywhere, then a dozen discs of the `blobs` colours in turn, of
@@ -41,7 +42,8 @@ inline Map BlobMap(const TerrainSet& set, TerrainColour base, const std::vector<
         std::vector<CellPlace> disc;
         for (int row = cy - radius; row <= cy + radius; ++row)
             for (int column = cx - radius; column <= cx + radius; ++column)
-                if ((column - cx) * (column - cx) + (row - cy) * (row - cy) <= radius * radius) disc.push_back({column, row});
+                if ((column - cx) * (column - cx) + (row - cy) * (row - cy) <= radius * radius)
+                    disc.push_back({column, row});
         PaintPlain(map, set, blobs[static_cast<std::size_t>(i) % blobs.size()], disc);
     }
     return map;

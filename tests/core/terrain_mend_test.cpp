@@ -81,8 +81,7 @@ TEST(TerrainMend, WorkedExampleChangesTheCellsAroundTheBlockAndTheRow) {
                 }
             EXPECT_EQ(Listed(FindSeams(after, named.set)), "0 seams") << where;
             EXPECT_TRUE(MendTerrain(after, named.set).patch.Empty()) << where << ": a second mend";
-            std::cout << "[ counts   ] worked example on " << where << ": " << mend.patch.Size()
-                      << " cells changed\n";
+            std::cout << "[ counts   ] worked example on " << where << ": " << mend.patch.Size() << " cells changed\n";
         }
 }
 
@@ -117,7 +116,8 @@ TEST(TerrainMend, BlobsOfEveryPairAndTripleOfTerrainsLeaveNoSeam) {
                 const Map after = Mended(map, mend);
                 EXPECT_EQ(Listed(FindSeams(after, named.set)), "0 seams") << where;
                 for (const PatchCell& cell : mend.patch.Cells())
-                    EXPECT_GE(named.set.TileIndexOf(map.Cells()[cell.index]), 0) << where << ": a tile in no set changed";
+                    EXPECT_GE(named.set.TileIndexOf(map.Cells()[cell.index]), 0)
+                        << where << ": a tile in no set changed";
                 EXPECT_TRUE(MendTerrain(after, named.set).patch.Empty()) << where << ": a second mend";
             }
     }
@@ -195,7 +195,8 @@ TEST(TerrainMend, EverySetInTurn) {
         second.AddTile({tile.tileX, static_cast<int16_t>(tile.tileY + 4 * 32), tile.corners, tile.probability});
     Map map = UniformMap(first, 1);
     for (int row = 0; row < map.Rows(); ++row)
-        for (int column = 50; column < map.Columns(); ++column) map.Cell(column, row) = testing::PlainTile(second, 1, column, row);
+        for (int column = 50; column < map.Columns(); ++column)
+            map.Cell(column, row) = testing::PlainTile(second, 1, column, row);
     testing::PaintPlain(map, first, 2, RectangleCells({10, 10}, {19, 19}));
     testing::PaintPlain(map, second, 2, RectangleCells({60, 10}, {69, 19}));
     const TerrainMend mend = MendTerrain(map, std::vector<TerrainSet>{first, second});

@@ -800,6 +800,126 @@ def check_tool_window_on_screen(ed, report):
                  f"main {m.outer} tool {t.outer}")
 
 
+def stacking(x):
+    """The managed windows from bottom to top."""
+    return [hex(int(w, 16)) for w in re.findall(r"0x[0-9a-f]+", x.tool("xprop", "-root", "_NET_CLIENT_LIST_STACKING")
+                                                  .stdout.decode())]
+
+
+def check_workspace(ed, report):
+    """A workspace as big as the screen: maximized by wmctrl and by a
+    double-click on the title bar, the canvas fills the window (cells newly
+    in sight drawn, painting at its far right), the tool window stays above
+    the main window and on the screen, and both come back as designed; P
+    shows the whole tileset to pick from; Space + drag after a palette click
+    pans."""
+    x = ed.x
+    width, height = (int(v) for v in x.xdotool("getdisplaygeometry").stdout.split())
+    main_hex, tool_hex = hex(int(ed.main)), hex(int(ed.tool))
+    designed = x.geometry(ed.main)
+    menu = designed.height - CANVAS_H
+
+    def tools_above():
+        order = stacking(x)
+        return main_hex in order and tool_hex in order and order.index(tool_hex) > order.index(main_hex)
+
+    def tools_on_screen():
+        tx, ty, tw, th = x.geometry(ed.tool).outer
+        return tx >= 0 and ty >= 0 and tx + tw <= width and ty + th <= height
+
+    def maximized():
+        state = x.tool("xprop", "-id", ed.main, "_NET_WM_STATE").stdout.decode()
+        return "MAXIMIZED_VERT" in state and "MAXIMIZED_HORZ" in state
+
+    def cell_shows(column, row, tile):
+        """Whether view cell (column, row) of the maximized canvas shows tile."""
+        g = x.geometry(ed.main)
+        shot = x.screenshot()
+        return shot.same_area(g.x + column * TILE + 4, g.y + menu + row * TILE + 4, ed.tiles, tile[0] + 4,
+                              tile[1] + 4, 24, 24)
+
+    report.check("at the designed size the tool window lies above the main window", tools_above(), f"{stacking(x)}")
+    ed.pick(0, 0)
+    ed.focus_main()
+    x.xdotool("key", "ctrl+f")
+    ed.painted = {(c, r): (0, 0) for c in range(MAP_COLS) for r in range(MAP_ROWS)}
+    ed.scroll = (0, 0)
+    ed.wait_view("workspace: Ctrl+F fills the map")
+
+    x.tool("wmctrl", "-i", "-r", main_hex, "-b", "add,maximized_vert,maximized_horz")
+    ok = wait_until(lambda: maximized() and x.geometry(ed.main).outer[2] >= width - 2)
+    report.require("wmctrl maximizes the main window", ok, f"main {x.geometry(ed.main).outer}")
+    g = x.geometry(ed.main)
+    # The last whole cell in sight, left of and above the scroll bars at the
+    # window's edges: past the designed view, below the tool window.
+    column, row = (g.width - 17) // TILE - 1, (g.height - menu - 17) // TILE - 1
+    report.check("maximized, the cells newly in sight show the map at once",
+                 wait_until(lambda: cell_shows(column, row, (0, 0))), f"cell ({column}, {row})")
+    report.check("maximized, the tool window stays above the main window and on the screen",
+                 wait_until(lambda: tools_above() and tools_on_screen()), f"{stacking(x)} {x.geometry(ed.tool).outer}")
+    ed.pick(2, 0)
+    x.xdotool("mousemove", g.x + column * TILE + 16, g.y + menu + row * TILE + 16, "click", 1)
+    ed.painted[(column, row)] = ed.selected
+    report.check(f"maximized, a click at the far right paints cell ({column}, {row})",
+                 wait_until(lambda: cell_shows(column, row, ed.selected)))
+
+    x.tool("wmctrl", "-i", "-r", main_hex, "-b", "remove,maximized_vert,maximized_horz")
+    ok = wait_until(lambda: not maximized() and x.geometry(ed.main).width == designed.width and
+                    x.geometry(ed.tool).outer[0] == x.geometry(ed.main).outer_right)
+    report.check("restored, the main window has its designed size and the tool window docks beside it", ok,
+                 f"main {x.geometry(ed.main).outer} tool {x.geometry(ed.tool).outer}")
+    ed.wait_view("restored, the view shows the designed cells")
+
+    outer = x.geometry(ed.main).outer
+    title = (outer[0] + outer[2] // 2, outer[1] + max(2, (designed.y - outer[1]) // 2))
+    x.xdotool("mousemove", *title, "click", "--repeat", "2", "--delay", "80", "1")
+    ok = wait_until(maximized)
+    report.check("a double-click on the title bar maximizes the main window", ok)
+    if ok:
+        report.check("... and the tool window stays above it and on the screen",
+                     wait_until(lambda: tools_above() and tools_on_screen()), f"{stacking(x)}")
+        report.check("... and the far right cell shows its tile", wait_until(lambda: cell_shows(column, row, (64, 0))))
+        outer = x.geometry(ed.main).outer
+        x.xdotool("mousemove", outer[0] + outer[2] // 2, outer[1] + max(2, (x.geometry(ed.main).y - outer[1]) // 2),
+                  "click", "--repeat", "2", "--delay", "80", "1")
+        report.check("a second double-click restores it, with the tool window docked again",
+                     wait_until(lambda: not maximized() and x.geometry(ed.tool).outer[0] ==
+                                x.geometry(ed.main).outer_right and tools_above()))
+    x.xdotool("key", "ctrl+c")
+    wait_until(lambda: x.geometry(ed.main).outer[:2] == (0, 0))
+    ed.wait_view("after Cascade the view is the designed one")
+
+    # P: the whole tileset over the canvas at 32 px; a click picks and closes.
+    ed.focus_main()
+    x.xdotool("key", "p")
+    ox, oy = ed.canvas_origin()
+    tiles_w, tiles_h = min(ed.tiles.width, VIEW_W), min(ed.tiles.height, VIEW_H)
+    report.check("P shows the whole tileset from the canvas's top-left corner",
+                 wait_until(lambda: x.screenshot().same_area(ox, oy, ed.tiles, 0, 0, tiles_w, tiles_h)))
+    tile = (3 * TILE, min(5, ed.tiles.height // TILE - 1) * TILE)
+    x.xdotool("mousemove", ox + tile[0] + 10, oy + tile[1] + 10, "click", 1)
+    ed.selected = tile
+    report.check(f"a click on a tile of the picker selects it: the preview shows {tile}",
+                 wait_until(lambda: ed.preview_shows(tile)))
+    ed.wait_view("the picker closes and the map shows again, unchanged")
+    ed.click_cell(5, 5)
+    ed.wait_view("the picked tile paints")
+
+    # Space + drag after a palette click: the keyboard is the tool window's.
+    ed.pick(1, 0)
+    ed.focus(ed.tool)
+    x.xdotool("keydown", "space")
+    try:
+        x.xdotool("mousemove", *ed.cell_point(10, 6), "mousedown", "1")
+        for c in (9, 8, 7):
+            x.xdotool("mousemove", *ed.cell_point(c, 6))
+        x.xdotool("mouseup", "1")
+    finally:
+        x.xdotool("keyup", "space")
+    ed.scroll = (3, 0)
+    ed.wait_view("Space + drag after a palette click pans three columns and paints nothing")
+
+
 def check_painting(ed, report):
     x = ed.x
     ed.click_cell(2, 3)
@@ -1826,6 +1946,7 @@ def main():
             check_gestures(ed, report)
             check_zoom(ed, report)
             check_tool_window_on_screen(ed, report)
+            check_workspace(ed, report)
             if args.screenshot:
                 paint_scene(ed, report, args.screenshot)
             check_exit(ed, report)

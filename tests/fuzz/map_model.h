@@ -58,9 +58,9 @@ inline QRgb PixelAt(const QImage& image, int x, int y) {
 // Whether the map holds exactly the model's cells.
 bool SameCells(const Map& map, const MapModel& model);
 
-// A snapped canvas or palette position in whole cells: round half to even,
-// then divide by 32 truncating toward zero (only for positions >= 0).
-inline int CellOf(float position) { return static_cast<int>(std::nearbyint(position)) / 32; }
+// A canvas or palette position in whole cells: the pixel it lies in, divided
+// by 32 (only for positions >= 0).
+inline int CellOf(float position) { return static_cast<int>(std::floor(position)) / 32; }
 
 // Checks sample pixels of every visible cell of the view at (h, v): a used
 // cell shows its tile's pixel wherever that lies in the tileset and the

@@ -465,6 +465,25 @@ TEST(RecoveryFolders, TheFallbackIsUsedWhenTheProgramsDirectoryCannotBeWritten) 
     }
 }
 
+// The user's own files folder of an installed layout may not exist yet:
+// the first snapshot makes it, rather than going to the fallback.
+TEST(RecoveryFolders, APrimaryFolderWithMissingParentsIsMadeWhenAskedFor) {
+    TempDir dir;
+    const fs::path primary = dir / "home" / ".local" / "share" / "quelt-editor" / "recovery";
+    const fs::path fallback = dir / "state" / "recovery";
+    SnapshotWriter::Options options;
+    options.primaryFolder = primary.string();
+    options.primaryParents = true;
+    options.fallbackFolder = fallback.string();
+    std::vector<std::string> reports;
+    options.report = [&](const std::string& line) { reports.push_back(line); };
+    SnapshotWriter writer(std::move(options), EncodeMap(StandardMap()));
+    ASSERT_TRUE(writer.Write(MapBytes(1)));
+    EXPECT_EQ(fs::path(writer.NewestPath()).parent_path(), primary);
+    EXPECT_FALSE(fs::exists(fallback));
+    EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
 // A write that fails tells once, leaves no file behind, and the next change
 // writes again; a new failure after a success tells again.
 TEST(RecoveryWrites, AFailedWriteReportsOnceAndLeavesNoTemporaryFile) {

@@ -4,7 +4,9 @@
 Runs save_probe (one Save or Export, exactly as the editor's commands do it)
 against files that differ in owner, mode, links, folder rights, size and free
 space, and checks what became of each file: its bytes, inode, owner, mode and
-links. The unprivileged cases run as `nobody` (dropped to with setpriv when
+links. A typed name is saved from a build folder and from an installed layout
+(bin/ with share/quelt-editor/Tiles.bmp beside it), where it must land in the
+user's own folder and nothing may be written into the installed tree. The unprivileged cases run as `nobody` (dropped to with setpriv when
 run as root, as CI does); the large-file case runs under a memory limit with a
 sparse file. Without root and without being nobody, the cases cannot be set up
 and the test is skipped with a message that says so.
@@ -21,24 +23,14 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from outside_checks import Checks, tree  # noqa: E402
+
 SKIP = 77
 MAP_BYTES = 36270
 MAP = b"\x20\x00\x40\x00\x01\x00" + bytes(MAP_BYTES - 6)  # what save_probe saves
 TAIL = b"bytes after the map that a save must keep"
 OLD = b"\x55" * MAP_BYTES + TAIL
-
-
-class Checks:
-    def __init__(self):
-        self.failed = 0
-        self.passed = 0
-
-    def check(self, name, ok, detail=""):
-        print(("ok   " if ok else "FAIL ") + name + ("" if ok or not detail else f"  ({detail})"), flush=True)
-        if ok:
-            self.passed += 1
-        else:
-            self.failed += 1
 
 
 class Probe:
@@ -59,10 +51,10 @@ class Probe:
         self.env = {k: v for k, v in os.environ.items() if k != "LSAN_OPTIONS"}
         self.sanitized = self.run([], "sanitized")[1] == "yes"
 
-    def run(self, prefix, *args, timeout=60):
+    def run(self, prefix, *args, timeout=60, program=None, env=None):
         try:
-            done = subprocess.run(prefix + [self.path, *args], capture_output=True, timeout=timeout, env=self.env,
-                                  cwd="/")
+            done = subprocess.run(prefix + [program or self.path, *args], capture_output=True, timeout=timeout,
+                                  env=env or self.env, cwd="/")
         except subprocess.TimeoutExpired:
             return None, "timed out (the save blocked)"
         return done.returncode, (done.stdout.decode() + done.stderr.decode()).strip().replace("\n", "; ")
@@ -215,6 +207,63 @@ def unprivileged_cases(probe, work, checks):
         checks.check(f"as nobody: {name}", ok and after(path, before), output)
 
 
+def typed_name_cases(probe, work, checks):
+    """Save of a typed name as nobody, from a build folder and from an installed layout that nobody cannot write."""
+    u, g = probe.nobody.pw_uid, probe.nogroup
+    root_owner = (0, 0) if os.geteuid() == 0 else (u, g)
+    tiles = os.path.join(os.path.dirname(os.path.realpath(sys.argv[1])), "Tiles.bmp")
+    for number, (name, layout, xdg, home_owner, expect_ok, where) in enumerate([
+        ("a build folder: the map goes beside the program", "build", False, (u, g), True, "program"),
+        ("installed: the map goes to ~/.local/share/quelt-editor, made with its parents", "installed", False,
+         (u, g), True, "home"),
+        ("installed with XDG_DATA_HOME: the map goes to $XDG_DATA_HOME/quelt-editor", "installed", True, (u, g),
+         True, "xdg"),
+        ("installed with a home nobody may not write: Save fails and writes nothing", "installed", False,
+         root_owner, False, None),
+    ]):
+        if home_owner == root_owner and os.geteuid() != 0:
+            continue
+        base = folder(work, f"typed{number}", 0o755, u, g)
+        home = folder(base, "home", 0o755, *home_owner)
+        data = folder(base, "data", 0o755, u, g)
+        if layout == "build":
+            program_dir = folder(base, "program", 0o755, u, g)
+            shutil.copy(tiles, program_dir)
+        else:
+            prefix = folder(base, "usr", 0o755, *root_owner)
+            program_dir = folder(prefix, "bin", 0o755, *root_owner)
+            shared = os.path.join(prefix, "share", "quelt-editor")
+            os.makedirs(shared)
+            shutil.copy(tiles, shared)
+        program = os.path.join(program_dir, "save_probe")
+        shutil.copy(probe.path, program)
+        installed = os.path.join(base, "usr")
+        before = tree(installed) if layout == "installed" else None
+        env = dict(probe.env, HOME=home)
+        env.pop("XDG_DATA_HOME", None)
+        if xdg:
+            env["XDG_DATA_HOME"] = data
+        code, output = probe.run(probe.as_nobody, "typed", "mine.map", program=program, env=env)
+        expected = {"program": os.path.join(program_dir, "mine.map"),
+                    "home": os.path.join(home, ".local", "share", "quelt-editor", "mine.map"),
+                    "xdg": os.path.join(data, "quelt-editor", "mine.map")}
+        written = [p for p in expected.values() if os.path.exists(p)]
+        ok = code is not None and (code == 0) == expect_ok
+        if where:
+            path = expected[where]
+            st = os.stat(path) if os.path.exists(path) else None
+            ok = ok and written == [path] and read(path) == MAP and (st.st_uid, st.st_gid) == (u, g) \
+                and f"{path} was succesfully saved" in output
+            if where != "program":
+                made = os.path.dirname(path)
+                ok = ok and os.stat(made).st_uid == u and stat.S_IMODE(os.stat(made).st_mode) == 0o755
+        else:
+            ok = ok and not written and os.listdir(home) == [] and "was not saved properly" in output
+        if before is not None:
+            ok = ok and tree(installed) == before
+        checks.check(f"as nobody: {name}", ok, output)
+
+
 def root_cases(probe, work, checks):
     u, g = probe.nobody.pw_uid, probe.nogroup
     base = folder(work, "byroot", 0o755, u, g)
@@ -317,6 +366,7 @@ def main():
     try:
         probe = Probe(sys.argv[1], work)
         unprivileged_cases(probe, work, checks)
+        typed_name_cases(probe, work, checks)
         if os.geteuid() == 0:
             root_cases(probe, work, checks)
             full_disk_case(probe, work, checks)
@@ -326,8 +376,7 @@ def main():
     finally:
         shutil.rmtree(work, ignore_errors=True)
         os.umask(old_umask)
-    print(f"{checks.passed} passed, {checks.failed} failed", flush=True)
-    return 0 if checks.failed == 0 and checks.passed > 0 else 1
+    return checks.exit_status()
 
 
 if __name__ == "__main__":

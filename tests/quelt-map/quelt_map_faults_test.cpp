@@ -103,27 +103,44 @@ std::string MapWithOneTile() {
 }
 
 // Latin-1 names, which are no UTF-8: every command reads and writes the file
-// of exactly that name.
+// of exactly that name. A name that a written Tiled file must hold, and
+// cannot exactly, is warned of.
 TEST_F(QueltMapFaultsTest, FileNamesThatAreNoUtf8AreTakenAsTheyAre) {
     const std::string tiles = Tileset();
+    const std::string latinTiles = Write("tuil\xe9s.bmp", Read("tiles.bmp"));
     const std::string map = Write("caf\xe9.map", MapWithOneTile());
+    const std::string tsx = Write("tuiles.tsx",
+                                  "<tileset tilewidth=\"32\" tileheight=\"32\" columns=\"2\"><image "
+                                  "source=\"tiles.bmp\" width=\"64\" height=\"32\"/></tileset>");
+    const std::string noUtf8 = "a name that is no UTF-8 cannot be held exactly in XML";
     const struct {
         std::vector<std::string> arguments;
-        std::string output;  // a file that must then exist under exactly this name
+        std::string output;   // a file that must then exist under exactly this name
+        std::string warning;  // on stderr, or "" for none at all
     } cases[] = {
-        {{"check", map, "--tiles", tiles}, ""},
-        {{"show", map}, ""},
-        {{"render", map, Path("r\xe9sum\xe9.png"), "--tiles", tiles}, "r\xe9sum\xe9.png"},
-        {{"export", map, Path("\xe0 voir.tmx"), "--tiles", tiles}, "\xe0 voir.tmx"},
-        {{"import", Path("\xe0 voir.tmx"), Path("retour \xe9t\xe9.map")}, "retour \xe9t\xe9.map"},
-        {{"diff", map, Path("retour \xe9t\xe9.map"), "--png", Path("diff\xe9.png"), "--tiles", tiles}, "diff\xe9.png"},
-        {{"replace", Path("retour \xe9t\xe9.map"), "--tile", "32,0=0,0"}, ""},
+        {{"check", map, "--tiles", tiles}, "", ""},
+        {{"show", map}, "", ""},
+        {{"render", map, Path("r\xe9sum\xe9.png"), "--tiles", tiles}, "r\xe9sum\xe9.png", ""},
+        {{"export", map, Path("\xe0 voir.tmx"), "--tiles", tiles}, "\xe0 voir.tmx", ""},
+        {{"export", map, Path("tuil\xe9s.tmx"), "--tiles", latinTiles}, "tuil\xe9s.tmx", noUtf8},
+        {{"export", map, Path("tuil\xe9s.tmj"), "--tiles", latinTiles}, "tuil\xe9s.tmj", noUtf8},
+        {{"tileset", tsx, Path("caf\xe9.bmp")}, "caf\xe9.tsx", noUtf8},
+        {{"import", Path("\xe0 voir.tmx"), Path("retour \xe9t\xe9.map")}, "retour \xe9t\xe9.map", ""},
+        {{"diff", map, Path("retour \xe9t\xe9.map"), "--png", Path("diff\xe9.png"), "--tiles", tiles},
+         "diff\xe9.png",
+         ""},
+        {{"replace", Path("retour \xe9t\xe9.map"), "--tile", "32,0=0,0"}, "", ""},
     };
     for (const auto& c : cases) {
         const auto run = Run(c.arguments);
         EXPECT_EQ(run.status, 0) << c.arguments[0] << ": " << run.err;
         if (!c.output.empty()) {
             EXPECT_TRUE(Exists(c.output)) << c.arguments[0];
+        }
+        if (c.warning.empty()) {
+            EXPECT_FALSE(Contains(run.err, noUtf8)) << c.arguments[0] << ": " << run.err;
+        } else {
+            EXPECT_TRUE(Contains(run.err, c.warning)) << c.arguments[0] << ": " << run.err;
         }
     }
     EXPECT_EQ(Read("retour \xe9t\xe9.map"), std::string(36270, '\0').replace(4, 1, 1, '\x01'));

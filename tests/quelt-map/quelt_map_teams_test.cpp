@@ -389,16 +389,17 @@ TEST_F(QueltMapTeamsTest, HelpNamesEveryCommand) {
     const auto run = Run({"--help"});
     ASSERT_EQ(run.status, 0);
     for (const char* usage :
-         {"quelt-map check MAP [--tiles TILESET] [--json]", "quelt-map render MAP OUT.png|OUT.bmp [--tiles TILESET]",
+         {"quelt-map check MAP [--tiles TILESET] [--json] [--terrain]", "quelt-map render MAP OUT.png|OUT.bmp [--tiles TILESET]",
           "quelt-map export MAP OUT.tmx|OUT.tmj [--tiles TILESET] [--lossy]", "quelt-map import IN.tmx|IN.tmj OUT.map [--tiles TILESET] [--pad] [--crop]",
           "quelt-map diff A.map B.map [--png OUT.png] [--tiles TILESET]", "quelt-map show MAP",
           "quelt-map replace MAP... --tile FROM=TO [--tile FROM=TO ...] [--dry-run]",
           "quelt-map tileset IN.png|IN.bmp|IN.gif|IN.tsx|IN.tsj OUT.bmp [--tile-size N] [--margin M] [--spacing S] "
           "[--background COLOUR]",
-          "quelt-map recover [--latest OUT.map]"})
+          "quelt-map recover [--latest OUT.map]", "quelt-map terrain fix IN OUT [--tiles TILESET]"})
         EXPECT_TRUE(Contains(run.out, std::string("\n  ") + usage + "\n")) << usage << "\n" << run.out;
     for (const char* option : {"--tiles TILESET", "--lossy", "--json", "--png OUT.png", "--tile FROM=TO", "--dry-run", "--pad", "--crop",
-                               "--tile-size N", "--margin M", "--spacing S", "--background COLOUR", "--latest OUT.map"})
+                               "--tile-size N", "--margin M", "--spacing S", "--background COLOUR", "--latest OUT.map",
+                               "--terrain"})
         EXPECT_TRUE(Contains(run.out, std::string("\n  ") + option + " ")) << option;
 }
 

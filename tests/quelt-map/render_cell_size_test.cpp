@@ -80,7 +80,14 @@ TEST_F(RenderCellSizeTest, DrawsTheWholeMapWithTheTilesReduced) {
 TEST_F(RenderCellSizeTest, SizesItDoesNotKnowAreRefused) {
     const QString tiles = Tileset("tiles.bmp", 10, 3);
     const QString map = Write("m.map", MapBytes({{32, 0, 1}}));
-    for (const char* size : {"0", "12", "64", "8px", "-8", "+8", "08", " 8"}) {
+    // Read as --tile-size and the other numeric options are read.
+    ASSERT_EQ(RunProgram({"render", map, Path("8.png"), "--tiles", tiles, "--cell-size", "8"}).status, 0);
+    for (const char* size : {" 8", "+8", "8 ", " +8 ", "08"}) {
+        const Outcome run = RunProgram({"render", map, Path("same.png"), "--tiles", tiles, "--cell-size", size});
+        EXPECT_EQ(run.status, 0) << "'" << size << "': " << run.err;
+        EXPECT_EQ(Read("same.png"), Read("8.png")) << "'" << size << "'";
+    }
+    for (const char* size : {"0", "12", "64", "8px", "-8", "8.0", "0x8", "+ 8"}) {
         const Outcome run = RunProgram({"render", map, Path("out.png"), "--tiles", tiles, "--cell-size", size});
         EXPECT_EQ(run.status, 2) << "'" << size << "'";
         EXPECT_TRUE(Contains(run.err, "render's --cell-size is 32, 16, 8 or 4")) << run.err;

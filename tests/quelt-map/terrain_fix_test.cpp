@@ -78,9 +78,9 @@ std::vector<Cell> WorkedExampleMended() {
     std::vector<Cell> cells(Columns * Rows);
     for (int row = 0; row < Rows; ++row)
         for (int column = 0; column < Columns; ++column)
-            cells[column + row * Columns] = ShoreTile((water(column, row) ? 1 : 0) | (water(column + 1, row) ? 2 : 0) |
-                                                      (water(column + 1, row + 1) ? 4 : 0) |
-                                                      (water(column, row + 1) ? 8 : 0));
+            cells[column + row * Columns] =
+                ShoreTile((water(column, row) ? 1 : 0) | (water(column + 1, row) ? 2 : 0) |
+                          (water(column + 1, row + 1) ? 4 : 0) | (water(column, row + 1) ? 8 : 0));
     return cells;
 }
 
@@ -121,8 +121,9 @@ TEST_F(TerrainFixTest, MendsTheWorkedExampleAndCheckFindsNoSeamInWhatItWrote) {
 
     const Outcome seams = Run({"check", in, "--terrain"});
     EXPECT_EQ(seams.status, 1) << seams.err;
-    EXPECT_TRUE(Contains(seams.err, "in.map: column 9, row 9: its bottom-right corner is Grass where column 10, row 10 "
-                                    "has Water (terrain set \"Shore\")"))
+    EXPECT_TRUE(Contains(seams.err,
+                         "in.map: column 9, row 9: its bottom-right corner is Grass where column 10, row 10 "
+                         "has Water (terrain set \"Shore\")"))
         << seams.err;
     EXPECT_TRUE(Contains(seams.out, " terrain seams")) << seams.out;
     const Outcome clean = Run({"check", Path("out.map"), "--terrain"});
@@ -204,20 +205,41 @@ TEST_F(TerrainFixTest, RefusalsWriteNothing) {
         int status;
         std::string message;
     } cases[] = {
-        {"no .tsx", {}, {"terrain", "fix", in, kept, "--tiles", other}, 1,
+        {"no .tsx",
+         {},
+         {"terrain", "fix", in, kept, "--tiles", other},
+         1,
          "Other.bmp: has no usable terrain: no Other.tsx beside Other.bmp"},
-        {"a mixed set only", ShoreTsx("mixed"), {"terrain", "fix", in, kept, "--tiles", tiles_}, 1,
+        {"a mixed set only",
+         ShoreTsx("mixed"),
+         {"terrain", "fix", in, kept, "--tiles", tiles_},
+         1,
          "Tiles.bmp: has no usable terrain: Tiles.tsx: no corner or edge terrain set; the Wang set \"Shore\" is a "
          "mixed set: mixed sets are not supported yet"},
-        {"malformed XML", "<tileset tilewidth=\"32\"", {"terrain", "fix", in, kept, "--tiles", tiles_}, 1,
+        {"malformed XML",
+         "<tileset tilewidth=\"32\"",
+         {"terrain", "fix", in, kept, "--tiles", tiles_},
+         1,
          "Tiles.bmp: has no usable terrain: Tiles.tsx: the XML is malformed"},
-        {"check without a .tsx", {}, {"check", in, "--terrain", "--tiles", other}, 1,
+        {"check without a .tsx",
+         {},
+         {"check", in, "--terrain", "--tiles", other},
+         1,
          "Other.bmp: has no usable terrain: no Other.tsx beside Other.bmp"},
-        {"the input by name", {}, {"terrain", "fix", in, in, "--tiles", tiles_}, 2,
+        {"the input by name",
+         {},
+         {"terrain", "fix", in, in, "--tiles", tiles_},
+         2,
          "terrain fix would write its output over its input"},
-        {"the input through a symbolic link", {}, {"terrain", "fix", in, symbolic, "--tiles", tiles_}, 2,
+        {"the input through a symbolic link",
+         {},
+         {"terrain", "fix", in, symbolic, "--tiles", tiles_},
+         2,
          "terrain fix would write its output over its input"},
-        {"the input through a hard link", {}, {"terrain", "fix", in, hard, "--tiles", tiles_}, 2,
+        {"the input through a hard link",
+         {},
+         {"terrain", "fix", in, hard, "--tiles", tiles_},
+         2,
          "terrain fix would write its output over its input"},
         {"the tileset", {}, {"terrain", "fix", in, tiles_, "--tiles", tiles_}, 2, "over its input"},
         {"the .tsx", {}, {"terrain", "fix", in, tsx_, "--tiles", tiles_}, 2, "over its input"},
@@ -255,7 +277,8 @@ std::map<int, Cell> PlainDefaultTiles() {
         if (m.captured(3).toInt() != colour || m.captured(4).toInt() != colour || m.captured(5).toInt() != colour)
             continue;
         const int id = m.captured(1).toInt();
-        plain.emplace(colour, Cell{static_cast<int16_t>(id % columns * 32), static_cast<int16_t>(id / columns * 32), 1});
+        plain.emplace(colour,
+                      Cell{static_cast<int16_t>(id % columns * 32), static_cast<int16_t>(id / columns * 32), 1});
     }
     return plain;
 }

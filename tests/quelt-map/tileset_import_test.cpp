@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QImage>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -229,6 +231,99 @@ TEST_F(TilesetImportTest, ATsxsWangSetsAndTileProbabilitiesComeAlongInATsxBeside
         EXPECT_FALSE(QFile::exists(output)) << output.toStdString();
     }
     EXPECT_EQ(Read("art/shore.tsx"), original);
+}
+
+// The .tsx beside the output lands on its BMP through no name or link, and
+// can be written, before anything is written: refused, the BMP stays as it
+// was (or is not made).
+TEST_F(TilesetImportTest, TheTsxBesideTheOutputIsCheckedBeforeTheBmpIsWritten) {
+    Save("sheet.png", Sheet{32, 0, 0, 2, 1, 0}.Image());
+    const QString tsx = Write("sheet.tsx",
+                              "<tileset tilewidth=\"32\" tileheight=\"32\" columns=\"2\"><image "
+                              "source=\"sheet.png\" width=\"64\" height=\"32\"/></tileset>");
+    const auto path = [this](const QString& name) { return Path(name).toStdString(); };
+    const struct {
+        const char* name;
+        std::function<void(const std::string& bmp, const std::string& tsx)> make;
+        int status;
+        std::string message;
+        QByteArray bmpAfter;  // what the BMP's name reads after the run, as before it
+    } cases[] = {
+        {"link", [](auto& bmp, auto& tsx) { std::filesystem::create_symlink(bmp, tsx); }, 2, "over its other output",
+         "keep"},
+        {"dangling", [](auto& bmp, auto& tsx) { std::filesystem::create_symlink(bmp, tsx); }, 2,
+         "over its other output", "<missing>"},
+        {"relative", [](auto&, auto& tsx) { std::filesystem::create_symlink("relative.bmp", tsx); }, 2,
+         "over its other output", "<missing>"},
+        {"bmp-link",
+         [](auto& bmp, auto& tsx) {
+             std::filesystem::remove(bmp);
+             QFile(QString::fromStdString(tsx)).open(QIODevice::WriteOnly);
+             std::filesystem::create_symlink(tsx, bmp);
+         },
+         2, "over its other output", ""},
+        {"hard", [](auto& bmp, auto& tsx) { std::filesystem::create_hard_link(bmp, tsx); }, 2, "over its other output",
+         "keep"},
+        {"folder", [](auto&, auto& tsx) { std::filesystem::create_directory(tsx); }, 1,
+         "cannot be written: it is a folder; nothing was written", "keep"},
+        {"fifo", [](auto&, auto& tsx) { ASSERT_EQ(mkfifo(tsx.c_str(), 0600), 0); }, 1,
+         "cannot be written: it is not a regular file; nothing was written", "<missing>"},
+    };
+    for (const auto& c : cases) {
+        const QString bmp = QString(c.name) + ".bmp";
+        Write(bmp, "keep");
+        if (c.bmpAfter != "keep") std::filesystem::remove(path(bmp));
+        c.make(path(bmp), path(QString(c.name) + ".tsx"));
+        const Outcome run = RunQueltMap({"tileset", tsx, Path(bmp)});
+        EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.err;
+        EXPECT_TRUE(Contains(run.err, c.message)) << c.name << "\n" << run.err;
+        EXPECT_EQ(run.out, "") << c.name;
+        EXPECT_EQ(Read(bmp), c.bmpAfter) << c.name;
+    }
+}
+
+// A sheet that holds fewer tiles than its .tsx names: the Wang tiles and
+// tile probabilities of the tiles it lacks are left out, with a warning, so
+// that the editor can read the .tsx. A .tsx larger than the editor reads is
+// not written, nor is the BMP.
+TEST_F(TilesetImportTest, TheTsxBesideTheOutputHoldsOnlyWhatTheEditorReads) {
+    Save("sheet.png", Sheet{32, 0, 0, 2, 2, 0}.Image());
+    const auto tsx = [](const QByteArray& inside) {
+        return "<tileset tilewidth=\"32\" tileheight=\"32\" tilecount=\"6\" columns=\"2\">\n"
+               " <image source=\"sheet.png\" width=\"64\" height=\"96\"/>\n"
+               " <tile id=\"3\" probability=\"0.5\"/>\n <tile id=\"5\" probability=\"0.25\"/>\n"
+               " <wangsets>\n  <wangset name=\"Shore\" type=\"corner\" tile=\"-1\">\n" +
+               inside +
+               "   <wangcolor name=\"Sand\" color=\"#ffee00\" tile=\"-1\" probability=\"1\"/>\n"
+               "   <wangcolor name=\"Sea\" color=\"#0000ff\" tile=\"-1\" probability=\"1\"/>\n"
+               "   <wangtile tileid=\"0\" wangid=\"0,1,0,1,0,1,0,1\"/>\n"
+               "   <wangtile tileid=\"3\" wangid=\"0,2,0,2,0,2,0,2\"/>\n"
+               "   <wangtile tileid=\"4\" wangid=\"0,1,0,2,0,1,0,2\"/>\n"
+               "   <wangtile tileid=\" 5\" wangid=\"0,2,0,1,0,2,0,1\"/>\n"
+               "  </wangset>\n </wangsets>\n</tileset>\n";
+    };
+    const Outcome run = RunQueltMap({"tileset", Write("short.tsx", tsx("")), Path("Tiles.bmp")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Contains(run.err, "Tiles.tsx: left out 2 Wang tiles of " + Path("short.tsx").toStdString() +
+                                      " beyond the 4 tiles that its sheet holds"))
+        << run.err;
+    const QByteArray written = Read("Tiles.tsx");
+    EXPECT_TRUE(written.contains("tilecount=\"4\"")) << written.toStdString();
+    EXPECT_TRUE(written.contains("<tile id=\"3\" probability=\"0.5\"/>")) << written.toStdString();
+    EXPECT_TRUE(written.contains("tileid=\"3\"")) << written.toStdString();
+    for (const char* beyond : {"tileid=\"4\"", "tileid=\" 5\"", "<tile id=\"5\""})
+        EXPECT_FALSE(written.contains(beyond)) << beyond << "\n" << written.toStdString();
+
+    // Past the 16 MiB of a Tiles.tsx that the editor reads (one property of
+    // the set carries the bulk).
+    const QByteArray bulk =
+        "   <properties><property name=\"notes\" value=\"" + QByteArray(17 << 20, 'x') + "\"/></properties>\n";
+    const Outcome large = RunQueltMap({"tileset", Write("bulky.tsx", tsx(bulk)), Path("large.bmp")});
+    EXPECT_EQ(large.status, 1) << large.err;
+    EXPECT_TRUE(Contains(large.err, "large.tsx: not written: it would be 17,")) << large.err;
+    EXPECT_TRUE(Contains(large.err, "bytes, more than the 16 MiB of a Tiles.tsx that the editor reads")) << large.err;
+    EXPECT_FALSE(QFile::exists(Path("large.bmp")));
+    EXPECT_FALSE(QFile::exists(Path("large.tsx")));
 }
 
 TEST_F(TilesetImportTest, TransparentPixelsBecomeTheBackgroundAndAreCounted) {

@@ -117,16 +117,15 @@ TEST_P(PaintTileTest, PaintsTheCellUnderThePosition) {
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float Inf = std::numeric_limits<float>::infinity();
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PaintTileTest,
-    ::testing::Values(PaintCase{10, 10, 7, 2, 7, 2}, PaintCase{47, 31.5f, 0, 0, 1, 1},
-                      PaintCase{0, 0, 69, 48, 69, 48},
-                      // the bounds are inclusive: the canvas width and height are accepted
-                      PaintCase{640, 528, 69, 48, 89, 64}, PaintCase{630, 520, 0, 0, 19, 16},
-                      PaintCase{-0.5f, 10, 0, 0, -1, -1}, PaintCase{10, -0.01f, 0, 0, -1, -1},
-                      PaintCase{640.5f, 10, 0, 0, -1, -1}, PaintCase{10, 528.5f, 0, 0, -1, -1},
-                      PaintCase{NaN, 10, 0, 0, -1, -1}, PaintCase{10, NaN, 0, 0, -1, -1},
-                      PaintCase{Inf, 10, 0, 0, -1, -1}, PaintCase{-Inf, -Inf, 0, 0, -1, -1}));
+INSTANTIATE_TEST_SUITE_P(Cases, PaintTileTest,
+                         ::testing::Values(PaintCase{10, 10, 7, 2, 7, 2}, PaintCase{47, 31.5f, 0, 0, 1, 0},
+                                           PaintCase{47, 32, 0, 0, 1, 1}, PaintCase{0, 0, 69, 48, 69, 48},
+                                           // the bounds are inclusive: the canvas width and height are accepted
+                                           PaintCase{640, 528, 69, 48, 89, 64}, PaintCase{630, 520, 0, 0, 19, 16},
+                                           PaintCase{-0.5f, 10, 0, 0, -1, -1}, PaintCase{10, -0.01f, 0, 0, -1, -1},
+                                           PaintCase{640.5f, 10, 0, 0, -1, -1}, PaintCase{10, 528.5f, 0, 0, -1, -1},
+                                           PaintCase{NaN, 10, 0, 0, -1, -1}, PaintCase{10, NaN, 0, 0, -1, -1},
+                                           PaintCase{Inf, 10, 0, 0, -1, -1}, PaintCase{-Inf, -Inf, 0, 0, -1, -1}));
 
 TEST_F(MapViewTest, PositionsWhoseCellLiesOutsideTheMapChangeNothing) {
     canvas.Resize(1200, 900);  // a window enlarged beyond its designed size

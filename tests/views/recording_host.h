@@ -33,6 +33,21 @@ struct RecordingHost : CanvasInputHost {
         redraw();
     }
     void SetPointerShape(Qt::CursorShape) override {}
+    // Draws as the main window does: the view at the host's cell size and
+    // first cell, then the previews in progress.
+    void RedrawWith(MapView& view, CanvasInput& input) {
+        redraw = [this, &view, &input] {
+            view.SetScale(scale);
+            view.DrawMap(first.x(), first.y());
+            input.Redraw(first.x(), first.y());
+        };
+    }
+    // The tile picker's pick selects the tile, as the palette would.
+    void SelectTile(CellPlace tile, QPoint inTile) override {
+        state.SelTileX = static_cast<int16_t>(tile.column * 32);
+        state.SelTileY = static_cast<int16_t>(tile.row * 32);
+        selected.push_back({tile, inTile});
+    }
 
     EditorState& state;
     QPoint first{0, 0};
@@ -40,6 +55,11 @@ struct RecordingHost : CanvasInputHost {
     int menus = 0;
     QRect overlay;
     std::vector<std::string> unavailable;
+    struct Selection {
+        CellPlace tile;
+        QPoint inTile;
+    };
+    std::vector<Selection> selected;
     std::function<void()> redraw;
 };
 

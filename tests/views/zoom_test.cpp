@@ -7,12 +7,14 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "platform/image_scaling.h"
 #include "tests/support/click_paint.h"
 #include "tests/support/fixture_tileset.h"
+#include "tests/views/patterned_map.h"
 #include "views/canvas_input.h"
 #include "views/minimap.h"
 #include "views/view_scale.h"
@@ -22,6 +24,7 @@ namespace quelt {
 namespace {
 
 using testing::FixtureColour;
+using testing::Patterned;
 
 constexpr Qt::KeyboardModifiers None = Qt::NoModifier;
 constexpr Qt::KeyboardModifiers Ctrl = Qt::ControlModifier;
@@ -54,16 +57,6 @@ struct Host : CanvasInputHost {
     Qt::CursorShape pointer = Qt::ArrowCursor;
     std::function<void()> redraw;
 };
-
-// Every cell used, each with a tile of its own place, so that any cell
-// drawn in the wrong place shows.
-Map Patterned() {
-    Map map = StandardMap();
-    for (int r = 0; r < map.Rows(); ++r)
-        for (int c = 0; c < map.Columns(); ++c)
-            map.Cell(c, r) = MapCell{static_cast<int16_t>((c + 2 * r) % 10 * 32), static_cast<int16_t>(r % 3 * 32), 1};
-    return map;
-}
 
 class ZoomTest : public ::testing::Test {
 protected:
@@ -132,10 +125,14 @@ TEST(ViewScaleTest, SizesRangesAndDrawnCells) {
     }
     EXPECT_EQ(ViewScale().CellSize(), 32);
     for (const int notASize : {0, 2, 12, 64, -8}) EXPECT_FALSE(ViewScale::OfSize(notASize).has_value()) << notASize;
-    // The cell under a position keeps SnapToGrid's rule at every size.
-    EXPECT_EQ(Size(8).CellUnder(15.5f, 10), 12);  // 15.5 rounds to 16, the edge of view cell 2
-    EXPECT_EQ(Size(8).CellUnder(14.5f, 10), 11);
+    // The cell under a position is that of the pixel the position lies in
+    // (a scaled screen gives fractional positions), snapped as SnapToGrid
+    // snaps, at every size.
+    EXPECT_EQ(Size(8).CellUnder(15.5f, 10), 11);  // in pixel 15, the last of view cell 1
+    EXPECT_EQ(Size(8).CellUnder(15.99f, 10), 11);
+    EXPECT_EQ(Size(8).CellUnder(16.0f, 10), 12);
     EXPECT_EQ(Size(4).CellUnder(-1.0f, 0), 0);
+    EXPECT_EQ(Size(4).CellUnder(-0.5f, 0), 0);
     EXPECT_FALSE(Size(16).CellUnder(std::nanf(""), 0).has_value());
 }
 
@@ -255,6 +252,31 @@ TEST_F(ZoomTest, TheWheelScrollsThreeRowsOrColumnsANotch) {
     EXPECT_EQ(canvas.Image(), FullRedraw());
 }
 
+// Turns as large as a wheel event can carry, twice in the same way: each
+// goes as far as the ranges and the sizes allow, and what a turn leaves over
+// never turns the next one around.
+TEST_F(ZoomTest, ExtremeWheelTurnsGoAsFarAsTheyCan) {
+    constexpr int Most = std::numeric_limits<int>::max();
+    constexpr int Least = std::numeric_limits<int>::min();
+    struct Case {
+        int angleX, angleY;
+        Qt::KeyboardModifiers keys;
+        QPoint to;
+        int size;
+    };
+    for (const Case& c :
+         {Case{0, Least, None, {10, 48}, 32}, Case{0, Most, None, {10, 0}, 32}, Case{Least, 0, None, {69, 10}, 32},
+          Case{Least, Least, Shift, {69, 10}, 32}, Case{Most, Most, Shift, {0, 10}, 32},
+          Case{Least, Least, None, {69, 48}, 32}, Case{0, Least, Ctrl, {0, 0}, 4}, Case{0, Most, Ctrl, {10, 10}, 32}}) {
+        ShowAt(32, 10, 10);
+        for (int turn = 0; turn < 2; ++turn) {
+            EXPECT_TRUE(Wheel(c.angleX, c.angleY, c.keys, {0, 0}));
+            EXPECT_EQ(host.first, c.to) << "turn " << turn << " by (" << c.angleX << ", " << c.angleY << ")";
+            EXPECT_EQ(CellSize(), c.size) << "turn " << turn << " by (" << c.angleX << ", " << c.angleY << ")";
+        }
+    }
+}
+
 // Space + left drag pans by whole cells: the grabbed cell follows the
 // pointer; nothing is painted and the history has no step.
 TEST_F(ZoomTest, SpaceDragPansAndPaintsNothing) {
@@ -303,14 +325,41 @@ TEST_F(ZoomTest, AZoomDuringAPanGoesOnInCellsOfTheNewSize) {
     input.Release(Left, 52, 100, None);
 }
 
-TEST_F(ZoomTest, LosingTheFocusEndsThePanAndSpace) {
-    input.KeyPress(Qt::Key_Space, None);
-    input.Press(Left, 100, 100, None);
-    input.Interrupt();
-    EXPECT_FALSE(input.Panning());
-    EXPECT_EQ(host.pointer, Qt::ArrowCursor);
-    input.Move(Left, 50, 100, None);  // a drag that goes on paints again
-    EXPECT_EQ(host.first, QPoint(0, 0));
+// A pan never paints: an interrupt (another window activated, a pop-up)
+// ends it, and the rest of its drag changes nothing until the left button
+// is up. Space held through an interrupt is still held; only the keyboard
+// going to another program forgets it.
+TEST_F(ZoomTest, APanThatLosesTheFocusNeverPaints) {
+    struct Case {
+        const char* name;
+        bool keysLost;
+        Qt::CursorShape pointer;  // once the pan has ended
+        bool nextPressPans;
+    };
+    for (const Case& c : {Case{"interrupt", false, Qt::OpenHandCursor, true},
+                          Case{"keyboard to another program", true, Qt::ArrowCursor, false}}) {
+        ShowAt(32, 10, 10);
+        const Map before = map;
+        input.KeyPress(Qt::Key_Space, None);
+        input.Press(Left, 100, 100, None);
+        input.Interrupt();
+        if (c.keysLost) input.KeysLost();
+        EXPECT_FALSE(input.Panning()) << c.name;
+        EXPECT_EQ(host.pointer, c.pointer) << c.name;
+        for (const float x : {50.0f, 20.0f, 300.0f}) input.Move(Left, x, 100, None);
+        input.Release(Left, 300, 100, None);
+        EXPECT_EQ(map.Cells(), before.Cells()) << c.name;
+        EXPECT_EQ(host.first, QPoint(10, 10)) << c.name;
+        // Space held through a pop-up and Escape: the next drag pans.
+        input.Press(Left, 100, 100, None);
+        input.Move(Left, 36, 100, None);
+        input.Release(Left, 36, 100, None);
+        EXPECT_EQ(host.first, c.nextPressPans ? QPoint(12, 10) : QPoint(10, 10)) << c.name;
+        EXPECT_EQ(map.Cells() == before.Cells(), c.nextPressPans) << c.name;
+        input.KeyRelease(Qt::Key_Space, None);
+        map = before;
+    }
+    EXPECT_EQ(history.UndoSteps(), 1);  // the one drag that painted, with Space forgotten
 }
 
 // At every size a press paints the cell under the pointer, drawn at that
@@ -326,10 +375,10 @@ TEST_F(ZoomTest, APressPaintsTheCellUnderThePointerAtEverySize) {
         int column, row;  // -1: nothing
     };
     for (const Case& c :
-         {Case{32, {7, 2}, {10, 10}, 7, 2}, Case{16, {54, 33}, {623, 511}, 92, 64}, Case{16, {0, 0}, {47.5, 16}, 3, 1},
-          Case{8, {15, 1}, {743.0, 10}, -1, -1}, Case{8, {15, 1}, {623, 511}, 92, 64}, Case{8, {0, 0}, {0, 0}, 0, 0},
-          Case{4, {0, 0}, {371, 259}, 92, 64}, Case{4, {0, 0}, {372, 100}, -1, -1},
-          Case{4, {0, 0}, {100, 260}, -1, -1}}) {
+         {Case{32, {7, 2}, {10, 10}, 7, 2}, Case{16, {54, 33}, {623, 511}, 92, 64}, Case{16, {0, 0}, {47.5, 16}, 2, 1},
+          Case{16, {0, 0}, {48, 15.5}, 3, 0}, Case{8, {15, 1}, {743.0, 10}, -1, -1},
+          Case{8, {15, 1}, {623, 511}, 92, 64}, Case{8, {0, 0}, {0, 0}, 0, 0}, Case{4, {0, 0}, {371, 259}, 92, 64},
+          Case{4, {0, 0}, {372, 100}, -1, -1}, Case{4, {0, 0}, {100, 260}, -1, -1}}) {
         map = StandardMap();
         ShowAt(c.size, c.first.x(), c.first.y());
         const QRect drawn =
@@ -422,8 +471,10 @@ TEST_F(ZoomTest, PartialRedrawsStayPartial) {
     canvas.SetShowHandler(nullptr);
 }
 
-TEST_F(ZoomTest, OnlyTheCellsThatDrawMapDrawsArePainted) {
-    canvas.Resize(2976, 2080);  // a window enlarged far beyond its designed size
+// In a window enlarged far beyond its designed size DrawMap draws every cell
+// on the canvas, and a press paints every one of them that lies on the map.
+TEST_F(ZoomTest, InAnEnlargedWindowEveryCellOnTheMapIsPainted) {
+    canvas.Resize(2976, 2080);
     view.SetDrawableSize(QSize(2976, 2080));
     map = StandardMap();
     struct Case {
@@ -431,9 +482,10 @@ TEST_F(ZoomTest, OnlyTheCellsThatDrawMapDrawsArePainted) {
         QPointF at;
         bool paints;
     };
-    for (const Case& c : {Case{32, {767, 543}, true}, Case{32, {768, 10}, false}, Case{32, {10, 544}, false},
-                          Case{16, {767, 527}, true}, Case{16, {10, 544}, false}, Case{8, {743, 519}, true},
-                          Case{8, {744, 10}, false}, Case{4, {371, 259}, true}, Case{4, {372, 259}, false}}) {
+    for (const Case& c : {Case{32, {767, 543}, true}, Case{32, {768, 10}, true}, Case{32, {10, 544}, true},
+                          Case{32, {2975, 2079}, true}, Case{16, {1487, 1039}, true}, Case{16, {1488, 10}, false},
+                          Case{8, {743, 519}, true}, Case{8, {744, 10}, false}, Case{4, {371, 259}, true},
+                          Case{4, {372, 259}, false}, Case{4, {100, 260}, false}}) {
         ShowAt(c.size, 0, 0);
         const bool painted =
             !painter.Click(static_cast<float>(c.at.x()), static_cast<float>(c.at.y()), 0, 0).isEmpty();

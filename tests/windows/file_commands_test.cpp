@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "persistence/map_file.h"
+#include "platform/locations.h"
 #include "tests/support/files.h"
 #include "tests/windows/editor_fixture.h"
 #include "windows/picture_box.h"
@@ -157,8 +158,8 @@ TEST_F(FileCommandsTest, FailedSavesLeaveEverythingAsItWas) {
 
 TEST_F(FileCommandsTest, AFailureOfAnyKindEndsInTheFailureBoxOutOfMemoryIncluded) {
     int redraws = 0;
-    FileCommands commands(GetMap(), dialogs, dir.path().string(), [&] { ++redraws; },
-                          [this] { return Main().CanvasAsShown(); });
+    FileCommands commands(
+        GetMap(), dialogs, dir.path().string(), [&] { ++redraws; }, [this] { return Main().CanvasAsShown(); });
     const auto outOfMemory = [](const std::string&) -> Status { throw std::bad_alloc(); };
     dialogs.answers = {"big.map", "view.bmp"};
     commands.Run({FileCommands::SavePrompt, outOfMemory, true, " was succesfully saved", " was not saved properly"});
@@ -222,6 +223,55 @@ TEST_F(FileCommandsTest, ExportWritesTheCanvasImageWithoutControls) {
     fs::create_directory(dir / "folder.bmp");
     Export("folder.bmp");
     ExpectMessage(PathOf("folder.bmp") + " could not be exported", MessageIcon::Critical);
+}
+
+// The editor of an installed layout (bin/ with share/quelt-editor/ beside it)
+// reads its tileset from share/ and keeps the user's files in the user's own
+// folder, which the first Save or Export makes and a Load does not.
+class InstalledLayoutTest : public FileCommandsTest {
+protected:
+    void SetUp() override {
+        fs::create_directories(dir / "usr" / "bin");
+        fs::create_directories(dir / "usr" / "share" / "quelt-editor");
+        ASSERT_TRUE(testing::FixtureImage(320, 96).save(
+            QString::fromStdString((dir / "usr" / "share" / "quelt-editor" / "Tiles.bmp").string()), "BMP"));
+        program = std::make_unique<Program>(
+            dialogs, ChooseLocations((dir / "usr" / "bin").string(), nullptr, (dir / "home").c_str()),
+            [this](int code) { endStatus = code; });
+        ASSERT_TRUE(program->Start());
+    }
+    const fs::path folder = dir / "home" / ".local" / "share" / "quelt-editor";
+};
+
+TEST_F(InstalledLayoutTest, TheUsersFolderIsMadeByTheFirstSaveOrExportAndLoadFindsItsFiles) {
+    EXPECT_EQ(program->TilesetPath(), (dir / "usr" / "share" / "quelt-editor" / "Tiles.bmp").string());
+    Load("mine.map");
+    ExpectMessage((folder / "mine.map").string() + " was not found or could not be properly loaded",
+                  MessageIcon::Critical);
+    EXPECT_FALSE(fs::exists(dir / "home")) << "a Load made the folder";
+
+    Export("view.bmp");
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(fs::is_regular_file(folder / "view.bmp"));
+    fs::remove_all(dir / "home");
+
+    PaintSome();
+    const std::string tileset = testing::ReadAll(dir / "usr" / "share" / "quelt-editor" / "Tiles.bmp");
+    Save("mine.map");
+    ExpectMessage((folder / "mine.map").string() + " was succesfully saved", MessageIcon::None);
+    const std::vector<uint8_t> saved = EncodeMap(GetMap());
+    EXPECT_EQ(testing::ReadAll(folder / "mine.map"), std::string(saved.begin(), saved.end()));
+    GetMap().Clear();
+    Load("mine.map");
+    ExpectMessage((folder / "mine.map").string() + " was succesfully loaded", MessageIcon::None);
+    EXPECT_EQ(EncodeMap(GetMap()), saved);
+
+    // The recovery snapshots go into the user's folder as well, made when missing.
+    fs::remove_all(dir / "home");
+    program->SnapshotNow();
+    EXPECT_EQ(fs::path(program->Snapshots()->NewestPath()).parent_path(), folder / "recovery");
+    EXPECT_EQ(Listing(dir / "usr" / "share" / "quelt-editor"), std::vector<std::string>{"Tiles.bmp"});
+    EXPECT_EQ(testing::ReadAll(dir / "usr" / "share" / "quelt-editor" / "Tiles.bmp"), tileset);
 }
 
 }  // namespace

@@ -306,18 +306,27 @@ TEST_F(MainWindowTest, CascadeBringsBothWindowsBack) {
     EXPECT_EQ(Tools().pos(), QPoint(Main().frameGeometry().width(), 0));
 }
 
-TEST_F(MainWindowTest, ResizingMovesOnlyPaintBoundsAndDocking) {
+// An enlarged window moves the scroll bars to its edges, and painting and
+// docking follow its size; a window made smaller keeps the designed places.
+TEST_F(MainWindowTest, ResizingMovesTheScrollBarsPaintBoundsAndDocking) {
     Main().resize(900, 700);
     Settle();
-    EXPECT_EQ(Main().HScroll1()->geometry(), QRect(0, 512, 625, 17));
+    const QSize canvas = Canvas()->size();
+    EXPECT_EQ(Main().HScroll1()->geometry(), QRect(0, canvas.height() - 16, canvas.width() - 15, 17));
+    EXPECT_EQ(Main().VScroll1()->geometry(), QRect(canvas.width() - 16, 0, 17, canvas.height() - 15));
     EXPECT_GT(Main().Canvas().Width(), 640);
     EXPECT_EQ(Tools().pos(), QPoint(Main().frameGeometry().width(), 0));
-    Press(Canvas(), QPointF(700, 500));  // beyond the designed size, still one of the 24 x 17 cells drawn
+    Press(Canvas(), QPointF(700, 500));  // beyond the designed size
     EXPECT_EQ(GetMap().Cell(21, 15).Used, 1);
-    Press(Canvas(), QPointF(700, 600));  // view row 18: a map cell, but one that DrawMap never draws
+    Press(Canvas(), QPointF(700, 600));  // view row 18, drawn now that the window is larger
+    EXPECT_EQ(GetMap().Cell(21, 18).Used, 1);
     Main().HScroll1()->setValue(69);
-    Press(Canvas(), QPointF(800, 10));   // column 69 + 25 is past the map's last
-    EXPECT_EQ(UsedCells(), 1);
+    Press(Canvas(), QPointF(800, 10));  // column 69 + 25 is past the map's last
+    EXPECT_EQ(UsedCells(), 2);
+    Main().resize(300, 200);
+    Settle();
+    EXPECT_EQ(Main().HScroll1()->geometry(), QRect(0, 512, 625, 17));
+    EXPECT_EQ(Main().VScroll1()->geometry(), QRect(624, 0, 17, 513));
 }
 
 TEST_F(MainWindowTest, AWindowMadeSmallerAndLargerAgainKeepsItsPicture) {
@@ -341,14 +350,15 @@ TEST_F(MainWindowTest, TheCanvasImageStopsAtTheMapsPixels) {
     ASSERT_GT(Canvas()->height(), 2080);
     EXPECT_EQ(Main().Canvas().Image().size(), QSize(2976, 2080));
     EXPECT_EQ(Main().CanvasAsShown().Image().size(), QSize(2976, 2080));
-    Press(Canvas(), QPointF(2975, 2079));  // the map's last cell, far past the 24 x 17 cells drawn
-    Press(Canvas(), QPointF(3000, 2100));
-    EXPECT_EQ(UsedCells(), 0);
+    Press(Canvas(), QPointF(2975, 2079));  // the map's last cell, drawn in a window this large
+    EXPECT_EQ(GetMap().Cell(92, 64).Used, 1);
+    Press(Canvas(), QPointF(3000, 2100));  // past the canvas image
+    EXPECT_EQ(UsedCells(), 1);
     Main().HScroll1()->setValue(69);
     Main().VScroll1()->setValue(48);
-    Press(Canvas(), QPointF(23 * 32 + 5, 16 * 32 + 5));  // the last cell as DrawMap draws it
-    EXPECT_EQ(GetMap().Cell(92, 64).Used, 1);
-    EXPECT_EQ(UsedCells(), 1);
+    Press(Canvas(), QPointF(23 * 32 + 5, 15 * 32 + 5));
+    EXPECT_EQ(GetMap().Cell(92, 63).Used, 1);
+    EXPECT_EQ(UsedCells(), 2);
 }
 
 struct StartupFailureTest : testing::EditorTest {

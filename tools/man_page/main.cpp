@@ -69,8 +69,10 @@ std::string ManPage() {
 
     page += ".SH DESCRIPTION\n" + Roff(Introduction) + "\n";
     page +=
-        ".PP\nThe tileset is Tiles.bmp beside the quelt\\-map executable unless \\fB\\-\\-tiles\\fR names "
-        "another; every other file name is taken relative to the current folder. Outputs are written by "
+        ".PP\nThe tileset is the editor's, unless \\fB\\-\\-tiles\\fR names another: Tiles.bmp beside the "
+        "quelt\\-map executable, or in share/quelt\\-editor/ beside its bin/ folder once installed (as "
+        "/usr/share/quelt\\-editor/Tiles.bmp); every other file name is taken relative to the current folder. Outputs "
+        "are written by "
         "the editor's own safe save, and only once the whole file is made: a refused or broken input "
         "never touches an existing output. Messages go to stderr, each naming its file and, for a "
         "cell, its column and row.\n";
@@ -95,7 +97,9 @@ std::string ManPage() {
         "quelt\\-map terrain fix island.map mended.map\n"
         "quelt\\-map recover \\-\\-latest castle.map\n"
         ".fi\n";
-    page += ".SH SEE ALSO\n\\fBtiled\\fR(1), \\fBtmxrasterizer\\fR(1), \\fBgitattributes\\fR(5)\n";
+    page +=
+        ".SH SEE ALSO\n\\fBquelt\\-editor\\fR(1), \\fBtiled\\fR(1), \\fBtmxrasterizer\\fR(1), "
+        "\\fBgitattributes\\fR(5)\n";
     return page;
 }
 
