@@ -23,8 +23,12 @@ void EditHistory::EndStroke(const Map& map) {
     const std::vector<MapCell>& after = map.Cells();
     std::vector<CellChange> changes;
     for (const PatchCell& before : strokeBefore_.Cells())
-        if (before.index < after.size() && before.cell != after[before.index])
-            changes.push_back({static_cast<uint32_t>(before.index), before.cell, after[before.index]});
+        if (before.index < after.size() && before.cell != after[before.index]) {
+            CellChange& change = changes.emplace_back();
+            change.index = static_cast<uint32_t>(before.index);
+            change.before = before.cell;
+            change.after = after[before.index];
+        }
     strokeBefore_.Clear();
     KeepChanges(after, std::move(changes));
 }
@@ -38,7 +42,12 @@ bool EditHistory::Commit(Map& map, const CellPatch& patch) {
         if (written.index >= cells.size()) continue;
         MapCell& cell = cells[written.index];
         if (cell == written.cell) continue;
-        changes.push_back({static_cast<uint32_t>(written.index), cell, written.cell});
+        // Each field is written in place: a change built aside and copied in
+        // is read back whole before its parts have landed, which stalls.
+        CellChange& change = changes.emplace_back();
+        change.index = static_cast<uint32_t>(written.index);
+        change.before = cell;
+        change.after = written.cell;
         cell = written.cell;
     }
     if (changes.empty()) return false;
@@ -47,7 +56,7 @@ bool EditHistory::Commit(Map& map, const CellPatch& patch) {
 }
 
 void EditHistory::KeepChanges(const std::vector<MapCell>& after, std::vector<CellChange> changes) {
-    if (!changes.empty()) Keep(StepOfChanges(after, std::move(changes)));
+    if (!changes.empty()) Keep(StepOfChanges(after, std::move(changes), scratch_));
 }
 
 bool EditHistory::RecordCommand(Map& map, const std::function<void()>& command) {

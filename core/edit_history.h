@@ -87,7 +87,8 @@ private:
     std::deque<EditStep> undo_;
     std::deque<EditStep> redo_;
     std::size_t bytes_ = 0;
-    CellPatch strokeBefore_;  // the open stroke's cells, each with its value before the stroke
+    CellPatch strokeBefore_;       // the open stroke's cells, each with its value before the stroke
+    std::vector<MapCell> scratch_;  // the map before a step of many cells, while it is packed
     bool inStroke_ = false;
     std::uint64_t changes_ = 0;
     std::function<void()> onChange_;

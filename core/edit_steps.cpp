@@ -38,10 +38,21 @@ std::optional<EditStep> StepBetween(const std::vector<MapCell>& before, const st
     return EditStep(CellsStep(ChangedCells(before, after, changed)));
 }
 
-EditStep StepOfChanges(const std::vector<MapCell>& after, std::vector<CellChange> changes) {
-    std::sort(changes.begin(), changes.end(),
-              [](const CellChange& a, const CellChange& b) { return a.index < b.index; });
+EditStep StepOfChanges(const std::vector<MapCell>& after, std::vector<CellChange> changes,
+                       std::vector<MapCell>& scratch) {
+    const auto byIndex = [](const CellChange& a, const CellChange& b) { return a.index < b.index; };
+    // A patch mostly comes in storage order already.
+    if (!std::is_sorted(changes.begin(), changes.end(), byIndex)) std::sort(changes.begin(), changes.end(), byIndex);
     const std::size_t budget = changes.size() * sizeof(CellChange);
+    // Where many cells changed, the old map is laid out once and packed as
+    // the new one is, which is faster than packing it between the changes.
+    if (changes.size() >= after.size() / 16) {
+        scratch.assign(after.begin(), after.end());
+        for (const CellChange& change : changes) scratch[change.index] = change.before;
+        std::optional<EditStep> packed = PackedStepWithin(scratch, after, budget);
+        if (packed) return std::move(*packed);
+        return EditStep(CellsStep(std::move(changes)));
+    }
     std::optional<PackedCells> packedBefore = PackCellsBefore(after, changes, budget);
     if (packedBefore) {
         const std::size_t beforeBytes = PackedBytes(*packedBefore);

@@ -102,8 +102,11 @@ private:
 std::optional<EditStep> StepBetween(const std::vector<MapCell>& before, const std::vector<MapCell>& after);
 // The same where the changed cells are known (`changes`, not empty, in any
 // order, each index within `after`): `after` is the map they were written
-// into, and the map before them is never made.
-EditStep StepOfChanges(const std::vector<MapCell>& after, std::vector<CellChange> changes);
+// into. The map before them is laid out in `scratch` only where they are
+// many (then it is packed as fast as `after`); otherwise it is read from
+// `after` and the changes.
+EditStep StepOfChanges(const std::vector<MapCell>& after, std::vector<CellChange> changes,
+                       std::vector<MapCell>& scratch);
 // Both maps packed, when that takes less than `budget` bytes; else nothing.
 std::optional<EditStep> PackedStepWithin(const std::vector<MapCell>& before, const std::vector<MapCell>& after,
                                          std::size_t budget);

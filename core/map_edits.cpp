@@ -4,7 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 
 namespace quelt {
@@ -63,54 +64,118 @@ std::vector<CellPlace> RectangleCells(CellPlace a, CellPlace b) {
 
 namespace {
 
+// The first column at or after `from`, before `end`, whose bit in the row's
+// `words` is `set`; `end` when there is none. The bits past the row's last
+// column are clear.
+int NextBit(const uint64_t* words, int from, int end, bool set) {
+    while (from < end) {
+        const int word = from >> 6;
+        uint64_t bits = set ? words[word] : ~words[word];
+        bits &= ~uint64_t{0} << (from & 63);
+        if (bits) return std::min(end, (word << 6) + __builtin_ctzll(bits));
+        from = (word + 1) << 6;
+    }
+    return end;
+}
+
+// The bits of `cells` that lie in a run of `within` holding a bit of
+// `cells` toward the higher bits (Up) or the lower ones (Down): a fill that
+// stops where `within` does, in six shifts whatever the runs (Kogge-Stone).
+uint64_t FillUp(uint64_t cells, uint64_t within) {
+    for (int shift = 1; shift < 64; shift *= 2) {
+        cells |= within & (cells << shift);
+        within &= within << shift;
+    }
+    return cells;
+}
+uint64_t FillDown(uint64_t cells, uint64_t within) {
+    for (int shift = 1; shift < 64; shift *= 2) {
+        cells |= within & (cells >> shift);
+        within &= within >> shift;
+    }
+    return cells;
+}
+
 // The region of matching cells around `start`, found as spans of a row:
 // calls onSpan(first, last) with the storage indices of each span's ends,
-// every cell of the region in exactly one span. The cells that match are
-// marked first, in one pass; a span fill then grows each seed along its row
-// as far as they reach and seeds the runs of matching cells in the rows
-// above and below.
+// in storage order, every cell of the region in exactly one span. The cells
+// that match are marked as bits, 64 cells to a word, in one pass; the
+// region's bits then grow along their rows (FillUp, FillDown) and into the
+// rows above and below, in sweeps down and up the map until a sweep adds
+// nothing. The work goes by words, not by cells, and its branches do not
+// depend on where the runs end.
 template <typename OnSpan>
 void ForEachRegionSpan(const Map& map, CellPlace start, OnSpan onSpan) {
     const int columns = map.Columns();
     const int rows = map.Rows();
-    const std::vector<MapCell>& cells = map.Cells();
+    const int words = (columns + 63) / 64;
+    const MapCell* const cells = map.Cells().data();
     const MapCell seed = map.Cell(start.column, start.row);
-    // 0: does not match; 1: matches, not reached yet; 2: in the region.
-    std::vector<char> state(cells.size());
+    const std::size_t size = static_cast<std::size_t>(words) * static_cast<std::size_t>(rows);
     // CellsMatch, split by the seed's kind so that each loop stays simple.
-    if (seed.Used <= 0)
-        for (std::size_t i = 0; i < cells.size(); ++i) state[i] = cells[i].Used <= 0;
-    else
-        for (std::size_t i = 0; i < cells.size(); ++i) state[i] = cells[i] == seed;
-    std::vector<int> seeds{start.column + start.row * columns};
-    while (!seeds.empty()) {
-        const int at = seeds.back();
-        seeds.pop_back();
-        if (state[static_cast<std::size_t>(at)] != 1) continue;
-        const int row = at / columns;
+    std::vector<uint64_t> matches(size, 0);
+    for (int row = 0; row < rows; ++row)
+        for (int word = 0; word < words; ++word) {
+            const MapCell* const cell = cells + static_cast<std::ptrdiff_t>(row) * columns + word * 64;
+            const int count = std::min(64, columns - word * 64);
+            uint64_t bits = 0;
+            if (seed.Used <= 0)
+                for (int bit = 0; bit < count; ++bit) bits |= uint64_t{cell[bit].Used <= 0} << bit;
+            else
+                for (int bit = 0; bit < count; ++bit) bits |= uint64_t{cell[bit] == seed} << bit;
+            matches[static_cast<std::size_t>(row * words + word)] = bits;
+        }
+
+    std::vector<uint64_t> region(size, 0);
+    // Grows row `row` of the region from `add` (bits of it, or of the rows
+    // beside it): along its runs, carried from word to word where a run
+    // goes on. Returns whether it grew.
+    const auto grow = [&](int row, const uint64_t* add) {
+        uint64_t* const bits = region.data() + static_cast<std::ptrdiff_t>(row) * words;
+        const uint64_t* const within = matches.data() + static_cast<std::ptrdiff_t>(row) * words;
+        bool grew = false;
+        for (int word = 0; word < words; ++word) grew |= (add[word] & within[word] & ~bits[word]) != 0;
+        if (!grew) return false;
+        uint64_t carry = 0;
+        for (int word = 0; word < words; ++word) {
+            bits[word] = FillUp((bits[word] | add[word] | carry) & within[word], within[word]);
+            carry = bits[word] >> 63;
+        }
+        carry = 0;
+        for (int word = words - 1; word >= 0; --word) {
+            bits[word] = FillDown((bits[word] | carry) & within[word], within[word]);
+            carry = (bits[word] & 1) << 63;
+        }
+        return true;
+    };
+    std::vector<uint64_t> add(static_cast<std::size_t>(words));
+    std::fill(add.begin(), add.end(), 0);
+    add[static_cast<std::size_t>(start.column / 64)] = uint64_t{1} << (start.column % 64);
+    grow(start.row, add.data());
+    // The rows beside a row, as bits to add to it.
+    const auto beside = [&](int row) {
+        for (int word = 0; word < words; ++word) {
+            uint64_t bits = 0;
+            if (row > 0) bits |= region[static_cast<std::size_t>((row - 1) * words + word)];
+            if (row + 1 < rows) bits |= region[static_cast<std::size_t>((row + 1) * words + word)];
+            add[static_cast<std::size_t>(word)] = bits;
+        }
+        return add.data();
+    };
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (int row = start.row + 1; row < rows; ++row) grew |= grow(row, beside(row));
+        for (int row = rows - 1; row >= 0; --row) grew |= grow(row, beside(row));
+        for (int row = 0; row < start.row; ++row) grew |= grow(row, beside(row));
+    }
+
+    for (int row = 0; row < rows; ++row) {
+        const uint64_t* const bits = region.data() + static_cast<std::ptrdiff_t>(row) * words;
         const int rowStart = row * columns;
-        // Marked as the span grows: spans are short on a sparse map, where
-        // a call to fill them afterwards costs more than the marks.
-        int left = at;
-        int right = at;
-        state[static_cast<std::size_t>(at)] = 2;
-        while (left > rowStart && state[static_cast<std::size_t>(left - 1)] == 1)
-            state[static_cast<std::size_t>(--left)] = 2;
-        while (right + 1 < rowStart + columns && state[static_cast<std::size_t>(right + 1)] == 1)
-            state[static_cast<std::size_t>(++right)] = 2;
-        onSpan(left, right);
-        for (const int next : {row - 1, row + 1}) {
-            if (next < 0 || next >= rows) continue;
-            // Each run of unreached matching cells under the span gets one
-            // seed; memchr skips what is reached or does not match.
-            const char* const first = state.data() + left + (next - row) * columns;
-            const char* const end = first + (right - left + 1);
-            for (const char* p = first; p < end;) {
-                p = static_cast<const char*>(std::memchr(p, 1, static_cast<std::size_t>(end - p)));
-                if (!p) break;
-                seeds.push_back(static_cast<int>(p - state.data()));
-                while (p < end && *p == 1) ++p;
-            }
+        for (int column = NextBit(bits, 0, columns, true); column < columns;) {
+            const int end = NextBit(bits, column, columns, false);
+            onSpan(rowStart + column, rowStart + end - 1);
+            column = NextBit(bits, end, columns, true);
         }
     }
 }

@@ -191,6 +191,7 @@ private:
     std::vector<Corners> wants_;                      // per touched cell: Want() before any joining colour
     std::vector<uint8_t> hasWant_;                    // per touched cell: whether Want() gave corners
     PlaceColours bridged_;                            // corners given a joining colour in this call
+    int failing_ = 0;                                 // cells found failing before any joining colour
     mutable Corners lastCorners_{};
     mutable const std::vector<int>* lastList_ = nullptr;
     static constexpr std::size_t MaxTabledColours = 15;
@@ -438,6 +439,7 @@ void CornerSolver::Evaluate(int cell) {
     wants_[at] = *want;
     if ((inSet_[at] && SameCorners(views_[at], *want)) || HasTileWith(*want)) return;
     state_[at] = Failing;
+    ++failing_;
 }
 
 // A cell whose four places are all fixed takes its tile straight from them:
@@ -452,13 +454,14 @@ bool CornerSolver::Settled(int cell) {
     const std::optional<Corners> view = ColoursOf(CellAt(c));
     const int tile = view ? 0 : -1;
     if (tile < 0 && !forced_[c]) return true;  // in no set and not painted: it stays
-    state_[c] = HasTileWith(want) || tile >= 0 ? Touched : Failing;
     touched_.push_back(cell);
     inSet_[c] = tile >= 0;
     if (view) views_[c] = *view;
     wants_[c] = want;
     hasWant_[c] = 1;
-    if (tile >= 0 && !SameCorners(views_[c], want) && !HasTileWith(want)) state_[c] = Failing;
+    const bool fits = (tile >= 0 && SameCorners(views_[c], want)) || HasTileWith(want);
+    state_[c] = fits ? Touched : Failing;
+    if (!fits) ++failing_;
     return true;
 }
 
@@ -471,6 +474,7 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
     overlay_ = overlay;
     touched_.clear();
     bridged_.Clear();
+    failing_ = 0;
     Box painted{columns_ + 1, rows_ + 1, -1, -1};
     const auto widen = [&](int k) {
         int x = 0;
@@ -529,7 +533,7 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
     }
     // A mended cell may let a neighbour that failed be mended too, so the
     // failing cells are tried again while that helps, a few times at most.
-    for (int pass = 0; pass < 3; ++pass) {
+    for (int pass = 0; pass < 3 && failing_ > 0; ++pass) {
         std::vector<int> failing;
         for (int cell : touched_)
             if (state_[static_cast<std::size_t>(cell)] == Failing) failing.push_back(cell);
@@ -571,13 +575,16 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
         for (int row = rowFrom; row <= rowTo; ++row)
             for (int column = columnFrom; column <= columnTo; ++column) {
                 const int cell = column + row * columns_;
-                if (state_[static_cast<std::size_t>(cell)] != Untouched) write(cell, {column, row});
+                uint8_t& state = state_[static_cast<std::size_t>(cell)];
+                if (state == Untouched) continue;
+                write(cell, {column, row});
+                state = Untouched;
             }
     } else {
         std::sort(touched_.begin(), touched_.end());
         for (int cell : touched_) write(cell, {cell % columns_, cell / columns_});
+        for (int cell : touched_) state_[static_cast<std::size_t>(cell)] = Untouched;
     }
-    for (int cell : touched_) state_[static_cast<std::size_t>(cell)] = Untouched;
     for (int cell : cells) forced_[static_cast<std::size_t>(cell)] = 0;
     for (const auto& fixed : corners) now_[static_cast<std::size_t>(fixed.first)] = 0;
     for (const auto& place : preferred) {

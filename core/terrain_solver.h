@@ -36,8 +36,8 @@ struct FixedPlace {
 };
 
 // What the solver answers: the cells whose tiles change with their new
-// tiles, and the cells it could not match (they keep their tiles, and the
-// canvas outlines them), row by row.
+// tiles (each once, the patch in row order), and the cells it could not
+// match (they keep their tiles, and the canvas outlines them), row by row.
 struct TerrainSolution {
     CellPatch patch;
     std::vector<CellPlace> unmatched;
@@ -64,7 +64,9 @@ struct TerrainRequest {
 // one place beyond the fixed ones, may take a colour that joins both sides.
 // A tile in no set is replaced only in a painted cell. The same request on
 // the same map always gives the same patch: a tile's choice among equals is
-// weighted by probability and fixed by the cell's place alone.
+// weighted by probability and fixed by the cell's place alone. Places of a
+// slot that the set's type does not colour, and places off the map, are
+// ignored.
 TerrainSolution SolveTerrain(const Map& map, const TerrainSet& set, const TerrainRequest& request);
 
 // The places of the set's type of each cell, fixed to `colour`: what painting

@@ -86,12 +86,6 @@ public:
         return QPointF(scale_.PixelOf(column, firstColumn), scale_.PixelOf(row, firstRow));
     }
 
-    // Whether map cell (column, row) is one that DrawMap draws with the view
-    // at (firstColumn, firstRow), so that ShowCell draws it.
-    bool Shows(int column, int row, int firstColumn, int firstRow) const {
-        return Draws(column - firstColumn, row - firstRow);
-    }
-
     // Draws `shown` where map cell (column, row) lies on the canvas with the
     // view at (firstColumn, firstRow), as a redraw draws a cell; the map
     // stays as it is. Returns the canvas area drawn, empty for a cell outside

@@ -120,6 +120,68 @@ TEST(Flood, TheWholeEmptyMapAndAFillWithTheRegionsOwnTile) {
     for (const MapCell& cell : map.Cells()) EXPECT_EQ(cell, Grass);
 }
 
+// The region, cell by cell, as the matching rule defines it: every cell
+// that a path of matching neighbours (left, right, up, down) joins to the
+// start.
+std::vector<int> RegionCellByCell(const Map& map, CellPlace start) {
+    const MapCell seed = map.Cell(start.column, start.row);
+    std::vector<char> in(map.Cells().size(), 0);
+    std::vector<CellPlace> todo{start};
+    in[static_cast<std::size_t>(start.column + start.row * map.Columns())] = 1;
+    while (!todo.empty()) {
+        const CellPlace at = todo.back();
+        todo.pop_back();
+        for (const CellPlace next : {CellPlace{at.column - 1, at.row}, CellPlace{at.column + 1, at.row},
+                                     CellPlace{at.column, at.row - 1}, CellPlace{at.column, at.row + 1}}) {
+            if (!map.Contains(next.column, next.row)) continue;
+            const std::size_t index = static_cast<std::size_t>(next.column + next.row * map.Columns());
+            if (in[index] || !CellsMatch(map.Cells()[index], seed)) continue;
+            in[index] = 1;
+            todo.push_back(next);
+        }
+    }
+    std::vector<int> cells;
+    for (std::size_t i = 0; i < in.size(); ++i)
+        if (in[i]) cells.push_back(static_cast<int>(i));
+    return cells;
+}
+
+// Maps whose rows take one, two and four words of 64 cells, with runs that
+// cross a word's edge, and a winding corridor that turns back down the map
+// again and again: the spans hold exactly the region, each cell once, in
+// storage order.
+TEST(Flood, SpansHoldTheRegionOnMapsOfEveryWidthAndOnWindingCorridors) {
+    struct Case {
+        const char* name;
+        int columns, rows;
+        CellPlace start;
+        bool (*wall)(int column, int row);
+    };
+    const Case cases[] = {
+        {"scattered walls, 93 columns", 93, 65, {40, 30}, [](int c, int r) { return (c * 7 + r * 13) % 5 == 0; }},
+        {"scattered walls, 64 columns", 64, 20, {0, 0}, [](int c, int r) { return (c * 3 + r * 11) % 4 == 0; }},
+        {"runs across the edge of a word", 200, 9, {130, 4},
+         [](int c, int r) { return r % 2 == 1 && c != (r * 61) % 200; }},
+        {"one column", 1, 30, {0, 12}, [](int, int r) { return r == 3; }},
+        {"a corridor winding down and up", 93, 65, {0, 0},
+         [](int c, int r) { return c % 2 == 1 && (c % 4 == 1 ? r != 64 : r != 0); }},
+        {"a corridor winding across", 93, 65, {92, 64},
+         [](int c, int r) { return r % 2 == 1 && (r % 4 == 1 ? c != 92 : c != 0); }},
+    };
+    for (const Case& c : cases) {
+        Map map;
+        map.Allocate(c.columns - 1, c.rows - 1);
+        for (int r = 0; r < c.rows; ++r)
+            for (int col = 0; col < c.columns; ++col)
+                if (c.wall(col, r)) map.Cell(col, r) = Wall;
+        std::vector<int> fromSpans;
+        for (const CellSpan& span : FloodSpans(map, c.start))
+            for (uint32_t i = 0; i < span.count; ++i) fromSpans.push_back(static_cast<int>(span.first + i));
+        EXPECT_TRUE(std::is_sorted(fromSpans.begin(), fromSpans.end())) << c.name;
+        EXPECT_EQ(fromSpans, RegionCellByCell(map, c.start)) << c.name;
+    }
+}
+
 TEST(RemapCells, ReplaceWhereNoCellMatchesChangesNothing) {
     Map map = Drawn({"#g2", "e.."});
     const std::vector<MapCell> before = map.Cells();
