@@ -4,7 +4,7 @@ namespace quelt {
 
 std::optional<ShownTerrain> ShowTerrain(const TerrainSet* set, TerrainColour colour) {
     if (!set || colour == NoTerrain || colour > set->ColourCount()) return std::nullopt;
-    ShownTerrain shown{set->Colour(colour).name, set->Colour(colour).tile};
+    ShownTerrain shown{set->Colour(colour).name, set->ColourTile(colour)};
     if (shown.tile) return shown;
     WangId all;
     const uint8_t placeMask = SlotMaskOf(set->Type());

@@ -276,14 +276,13 @@ Status ReadTerrainTsx(const QByteArray& bytes, int imageWidth, int imageHeight, 
         const WangSetType type = entry.type == "corner" ? WangSetType::Corner
                                  : entry.type == "edge" ? WangSetType::Edge
                                                         : WangSetType::Mixed;
-        std::vector<TerrainColourInfo> colours = entry.colours;
-        for (std::size_t i = 0; i < colours.size(); ++i) {
+        TerrainSet set(entry.name, entry.colours, type);
+        for (std::size_t i = 0; i < entry.colourTiles.size(); ++i) {
             const std::optional<MapCell> cell =
                 entry.colourTiles[i] >= 0 ? CellOfTileId(grid, entry.colourTiles[i]) : std::nullopt;
             if (cell && cell->TileX + TileSize <= imageWidth && cell->TileY + TileSize <= imageHeight)
-                colours[i].tile = cell;
+                set.SetColourTile(static_cast<TerrainColour>(i + 1), *cell);
         }
-        TerrainSet set(entry.name, std::move(colours), type);
         for (const WangTileEntry& tile : entry.tiles) {
             const std::string which = "tile " + std::to_string(tile.id) + " of " + named;
             if (content.tileCount && tile.id >= *content.tileCount)

@@ -87,8 +87,8 @@ TEST(TsxTerrainReader, KeepsEachColoursOwnTile) {
     ASSERT_TRUE(status) << status.message();
     ASSERT_EQ(terrain.sets.size(), 1u);
     const TerrainSet& set = terrain.sets[0];
-    EXPECT_EQ(set.Colour(1).tile, (MapCell{32, 32, 1})) << "tile 5: column 1, row 1";
-    for (TerrainColour colour : {2, 3, 4}) EXPECT_FALSE(set.Colour(colour).tile) << set.Colour(colour).name;
+    EXPECT_EQ(set.ColourTile(1), (MapCell{32, 32, 1})) << "tile 5: column 1, row 1";
+    for (TerrainColour colour : {2, 3, 4}) EXPECT_FALSE(set.ColourTile(colour)) << set.Colour(colour).name;
 }
 
 TEST(TsxTerrainReader, ReadsTiledsDesertSampleAsConverted) {
