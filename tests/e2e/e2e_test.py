@@ -1531,6 +1531,21 @@ def shore_tsx():
             '\n  </wangset>\n </wangsets>\n</tileset>\n')
 
 
+def fill_with_first_tile(ed, display, report, started):
+    """Waits for both windows, then fills the map with the tileset's first
+    tile (grass) through Ctrl+F."""
+    ed.main = display.wait_window(MAIN_TITLE, ed.process.pid)
+    ed.tool = display.wait_window(TOOL_TITLE, ed.process.pid)
+    report.require(started, ed.main and ed.tool)
+    ed.background = (0, 0, 0)  # never compared: every cell holds a tile once the map is filled
+    ed.pick(0, 0)
+    ed.focus_main()
+    # The cursor square onto a cell of its own, off the start position that
+    # straddles four cells.
+    display.xdotool("mousemove", *ed.cell_point(0, 15))
+    display.xdotool("key", "ctrl+f")
+
+
 def check_terrain(display, a11y, report, program_dir, bin_dir, tiles, log):
     """Terrain painting with real keys and mouse on a real X server: T turns
     it on, a palette pick chooses Water, and a click, a drag and a rectangle
@@ -1558,16 +1573,7 @@ def check_terrain(display, a11y, report, program_dir, bin_dir, tiles, log):
         return a11y is None or wait_until(lambda: text in a11y.labels(ed.process.pid, TOOL_TITLE), 3)
 
     try:
-        ed.main = display.wait_window(MAIN_TITLE, ed.process.pid)
-        ed.tool = display.wait_window(TOOL_TITLE, ed.process.pid)
-        report.require("terrain: the editor starts with a Tiles.tsx beside Tiles.bmp", ed.main and ed.tool)
-        ed.background = (0, 0, 0)  # never compared: every cell holds a tile once the map is filled
-        ed.pick(0, 0)
-        ed.focus_main()
-        # The cursor square onto a cell of its own, off the start position
-        # that straddles four cells.
-        display.xdotool("mousemove", *ed.cell_point(0, 15))
-        display.xdotool("key", "ctrl+f")
+        fill_with_first_tile(ed, display, report, "terrain: the editor starts with a Tiles.tsx beside Tiles.bmp")
         model()
         ed.wait_view("terrain: Ctrl+F fills the map with Grass")
         display.xdotool("key", "t")
@@ -1647,14 +1653,7 @@ def check_fences(display, a11y, report, program_dir, bin_dir, log):
         return x + column * TILE + dx, y + row * TILE + dy
 
     try:
-        ed.main = display.wait_window(MAIN_TITLE, ed.process.pid)
-        ed.tool = display.wait_window(TOOL_TITLE, ed.process.pid)
-        report.require("fences: the editor starts with the default Tiles.tsx", ed.main and ed.tool)
-        ed.background = (0, 0, 0)  # never compared: every cell holds a tile once the map is filled
-        ed.pick(0, 0)
-        ed.focus_main()
-        display.xdotool("mousemove", *ed.cell_point(0, 15))
-        display.xdotool("key", "ctrl+f")
+        fill_with_first_tile(ed, display, report, "fences: the editor starts with the default Tiles.tsx")
         ed.painted = {(c, r): (0, 0) for c in range(MAP_COLS) for r in range(MAP_ROWS)}
         ed.wait_view("fences: Ctrl+F fills the map with grass")
         display.xdotool("key", "t")
