@@ -68,35 +68,25 @@ std::optional<SetUnderTest> Desert() {
     return std::nullopt;
 }
 
-// The default tileset's set, from the Tiles.tsx beside the built Tiles.bmp;
-// the first two colours of its first set.
-std::optional<SetUnderTest> Default() {
+// The default tileset's sets, from the Tiles.tsx beside the built
+// Tiles.bmp: the first set of `type`, with its first two colours.
+std::optional<SetUnderTest> Default(WangSetType type) {
     const QImage image(QString::fromStdString(TilesetPath(ProgramLocations())));
     if (image.isNull()) return std::nullopt;
     tiled::TilesetTerrain terrain;
     bool present = false;
     if (!tiled::LoadTerrainBeside(ProgramLocations().tilesetFolder, image.width(), image.height(), terrain, present))
         return std::nullopt;
-    return SetUnderTest{terrain.sets.front(), image.width(), image.height(), 1, 2};
-}
-
-// The default tileset's wooden fence, its first edge set: Grass and Fence.
-std::optional<SetUnderTest> Fence() {
-    const QImage image(QString::fromStdString(TilesetPathIn(ProgramDirectory())));
-    if (image.isNull()) return std::nullopt;
-    tiled::TilesetTerrain terrain;
-    bool present = false;
-    if (!tiled::LoadTerrainBeside(ProgramDirectory(), image.width(), image.height(), terrain, present))
-        return std::nullopt;
     for (const TerrainSet& set : terrain.sets)
-        if (set.Type() == WangSetType::Edge) return SetUnderTest{set, image.width(), image.height(), 1, 2};
+        if (set.Type() == type) return SetUnderTest{set, image.width(), image.height(), 1, 2};
     return std::nullopt;
 }
 
 const SetUnderTest* TheSet(const std::string& name) {
     static const std::optional<SetUnderTest> desert = Desert();
-    static const std::optional<SetUnderTest> standard = Default();
-    static const std::optional<SetUnderTest> fence = Fence();
+    static const std::optional<SetUnderTest> standard = Default(WangSetType::Corner);
+    // The wooden fence: Grass and Fence.
+    static const std::optional<SetUnderTest> fence = Default(WangSetType::Edge);
     const std::optional<SetUnderTest>& found = name == "desert" ? desert : name == "fence" ? fence : standard;
     return found ? &*found : nullptr;
 }
