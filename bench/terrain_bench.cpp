@@ -5,8 +5,9 @@
 // sparse, full and block maps: one drag step to a new cell, from the move to
 // the redrawn cells, against one DrawMap; a whole-map terrain flood, from the
 // click to the redrawn view and minimap, against one DrawMap plus
-// DrawMiniMap. The default tileset's fence, an edge set, takes the drag step
-// too: each step joins the cell to the one before by their shared edge.
+// DrawMiniMap; Ctrl+T, the mend of a whole map of blobs of plain tiles, with
+// its redrawn view and minimap against the same redraw; and a drag step of a
+// fence (an edge set of its own) against one DrawMap.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -25,6 +26,7 @@
 #include "bench/tile_and_map_kinds.h"
 #include "core/edit_history.h"
 #include "core/map_grid.h"
+#include "core/edge_joins.h"
 #include "core/terrain_mend.h"
 #include "core/terrain_painting.h"
 #include "persistence/tiled/tsx_terrain_reader.h"
@@ -68,26 +70,39 @@ std::optional<SetUnderTest> Desert() {
     return std::nullopt;
 }
 
-// The default tileset's sets, from the Tiles.tsx beside the built
-// Tiles.bmp: the first set of `type`, with its first two colours.
-std::optional<SetUnderTest> Default(WangSetType type) {
+// The default tileset's set, from the Tiles.tsx beside the built Tiles.bmp;
+// the first two colours of its first set.
+std::optional<SetUnderTest> Default() {
     const QImage image(QString::fromStdString(TilesetPath(ProgramLocations())));
     if (image.isNull()) return std::nullopt;
     tiled::TilesetTerrain terrain;
     bool present = false;
     if (!tiled::LoadTerrainBeside(ProgramLocations().tilesetFolder, image.width(), image.height(), terrain, present))
         return std::nullopt;
-    for (const TerrainSet& set : terrain.sets)
-        if (set.Type() == type) return SetUnderTest{set, image.width(), image.height(), 1, 2};
-    return std::nullopt;
+    return SetUnderTest{terrain.sets.front(), image.width(), image.height(), 1, 2};
+}
+
+// An edge set of two colours, Grass and Fence, over the first 16 tiles of a
+// 128 x 128 image: tile n has Fence on the edges whose bits are set in n (1
+// top, 2 right, 4 bottom, 8 left).
+std::optional<SetUnderTest> Fences() {
+    TerrainSet set("Fences", {{"Grass", 1}, {"Fence", 1}}, WangSetType::Edge);
+    for (int n = 0; n < 16; ++n) {
+        WangId id;
+        id[SlotTop] = n & 1 ? 2 : 1;
+        id[SlotRight] = n & 2 ? 2 : 1;
+        id[SlotBottom] = n & 4 ? 2 : 1;
+        id[SlotLeft] = n & 8 ? 2 : 1;
+        set.AddTile({static_cast<int16_t>(n % 4 * 32), static_cast<int16_t>(n / 4 * 32), {}, 1, id});
+    }
+    return SetUnderTest{set, 128, 128, 1, 2};
 }
 
 const SetUnderTest* TheSet(const std::string& name) {
     static const std::optional<SetUnderTest> desert = Desert();
-    static const std::optional<SetUnderTest> standard = Default(WangSetType::Corner);
-    // The wooden fence: Grass and Fence.
-    static const std::optional<SetUnderTest> fence = Default(WangSetType::Edge);
-    const std::optional<SetUnderTest>& found = name == "desert" ? desert : name == "fence" ? fence : standard;
+    static const std::optional<SetUnderTest> standard = Default();
+    static const std::optional<SetUnderTest> fences = Fences();
+    const std::optional<SetUnderTest>& found = name == "desert" ? desert : name == "fences" ? fences : standard;
     return found ? &*found : nullptr;
 }
 
@@ -135,17 +150,12 @@ struct Editor {
         gestures.flood.Use(gestures.terrain);
         view.DrawMap(firstColumn, firstRow);
     }
-    // A pick of a tile that has the colour at every place of its set.
     void Choose(TerrainColour colour) {
-        const uint8_t placeMask = SlotMaskOf(brush.Set()->Type());
-        for (const TerrainTile& tile : brush.Set()->Tiles()) {
-            bool all = true;
-            for (int slot = 0; slot < WangSlots; ++slot)
-                if (placeMask >> slot & 1) all = all && tile.wangId[slot] == colour;
-            if (!all) continue;
-            brush.ChooseFrom({tile.tileX, tile.tileY, CellUsed}, 0, 0, TileSize);
-            return;
-        }
+        for (const TerrainTile& tile : brush.Set()->Tiles())
+            if (tile.corners == Corners{colour, colour, colour, colour}) {
+                brush.ChooseFrom({tile.tileX, tile.tileY, CellUsed}, 0, 0, TileSize);
+                return;
+            }
     }
     CanvasPoint ViewCell(int column, int row) const {
         return {column * 32 + 16.0f, row * 32 + 16.0f, firstColumn, firstRow};
@@ -301,6 +311,80 @@ void TerrainMendWholeMap(benchmark::State& loop, std::string set, Pixels pixels,
     loop.counters["cells_unmatched"] = static_cast<double>(unmatched);
 }
 
+// A meadow of the fence set's plain grass: with nothing more (full), with
+// short fences one row in four (sparse), or with the border of every 8 x 8
+// block fenced (blocks).
+Map FenceMap(const SetUnderTest& s, Cells kind) {
+    Map map = StandardMap();
+    map.Fill(0, 0);
+    EdgeJoin fences;
+    const auto add = [&](const EdgeJoin& join) {
+        fences.edges.insert(fences.edges.end(), join.edges.begin(), join.edges.end());
+        fences.cells.insert(fences.cells.end(), join.cells.begin(), join.cells.end());
+    };
+    for (int r = 0; r < map.Rows(); r += 8)
+        for (int c = 0; c < map.Columns(); c += 8) {
+            if (kind == Cells::Blocks) add(JoinRectangleBorder({c, r}, {c + 7, r + 7}));
+            if (kind == Cells::Sparse) add(JoinPath(LineCells({c + 1, r + 2}, {c + 4, r + 2})));
+        }
+    SolveTerrain(map, s.set, JoinRequest(fences, s.other, map.Columns(), map.Rows())).patch.ApplyTo(map);
+    return map;
+}
+
+// A fence drawn across the view, one step to the next cell of a row at a
+// time: the edge it crosses joined, the cells it changes written and drawn.
+// Each row is a stroke of its own, begun outside the timing; the map starts
+// over once the drag has crossed the view.
+void EdgeDragStep(benchmark::State& loop, Pixels pixels, Cells cells) {
+    const SetUnderTest* s = TheSet("fences");
+    const Map start = FenceMap(*s, cells);
+    Editor e(*s, start, pixels);
+    std::optional<TerrainStroke> stroke;
+    CellPlace last{};
+    long long step = 0;
+    for (auto _ : loop) {
+        const long long at = step++ % (18 * 15);
+        const CellPlace cell{e.firstColumn + 1 + static_cast<int>(at % 18), e.firstRow + 1 + static_cast<int>(at / 18)};
+        if (at % 18 == 0) {
+            loop.PauseTiming();
+            if (at == 0) {
+                e.map = start;
+                e.view.DrawMap(e.firstColumn, e.firstRow);
+            }
+            stroke.emplace(s->set, s->other);
+            last = {cell.column - 1, cell.row};
+            loop.ResumeTiming();
+        }
+        const TerrainSolution solution =
+            stroke->Step(e.map, JoinRequest(JoinPath({last, cell}), s->other, e.map.Columns(), e.map.Rows()));
+        solution.patch.ApplyTo(e.map);
+        for (const PatchCell& changed : solution.patch.Cells()) {
+            const int column = static_cast<int>(changed.index % static_cast<std::size_t>(e.map.Columns()));
+            const int row = static_cast<int>(changed.index / static_cast<std::size_t>(e.map.Columns()));
+            e.view.ShowCell(column, row, changed.cell, e.firstColumn, e.firstRow);
+        }
+        last = cell;
+        benchmark::DoNotOptimize(e.canvas.Image().constBits());
+    }
+}
+
+// Its floor: one full redraw of the view over the same map.
+void EdgeDrawMapFloor(benchmark::State& loop, Pixels pixels, Cells cells) {
+    const SetUnderTest* s = TheSet("fences");
+    Editor e(*s, FenceMap(*s, cells), pixels);
+    for (auto _ : loop) {
+        e.view.DrawMap(e.firstColumn, e.firstRow);
+        benchmark::DoNotOptimize(e.canvas.Image().constBits());
+    }
+}
+
+BENCHMARK_CAPTURE(EdgeDrawMapFloor, fences_flat_sparse, Pixels::Flat, Cells::Sparse);
+BENCHMARK_CAPTURE(EdgeDragStep, fences_flat_sparse, Pixels::Flat, Cells::Sparse);
+BENCHMARK_CAPTURE(EdgeDrawMapFloor, fences_checkers_full, Pixels::Checkers, Cells::Full);
+BENCHMARK_CAPTURE(EdgeDragStep, fences_checkers_full, Pixels::Checkers, Cells::Full);
+BENCHMARK_CAPTURE(EdgeDrawMapFloor, fences_noise_blocks, Pixels::Noise, Cells::Blocks);
+BENCHMARK_CAPTURE(EdgeDragStep, fences_noise_blocks, Pixels::Noise, Cells::Blocks);
+
 #define QUELT_TERRAIN_MEND_BENCH(name, set, pixels, blobs)      \
     BENCHMARK_CAPTURE(RedrawBlobMap, name, set, pixels, blobs); \
     BENCHMARK_CAPTURE(TerrainMendWholeMap, name, set, pixels, blobs)->Unit(benchmark::kMicrosecond);
@@ -324,13 +408,6 @@ QUELT_TERRAIN_BENCH(default_flat_sparse, "default", Pixels::Flat, Cells::Sparse)
 QUELT_TERRAIN_BENCH(default_checkers_full, "default", Pixels::Checkers, Cells::Full)
 QUELT_TERRAIN_BENCH(default_noise_blocks, "default", Pixels::Noise, Cells::Blocks)
 QUELT_TERRAIN_BENCH(default_noise_full, "default", Pixels::Noise, Cells::Full)
-// An edge set's drag joins each cell to the next by their shared edge.
-#define QUELT_EDGE_BENCH(name, pixels, cells)                       \
-    BENCHMARK_CAPTURE(DrawMapFloor, name, "fence", pixels, cells); \
-    BENCHMARK_CAPTURE(TerrainDragStep, name, "fence", pixels, cells);
-QUELT_EDGE_BENCH(fence_flat_sparse, Pixels::Flat, Cells::Sparse)
-QUELT_EDGE_BENCH(fence_checkers_full, Pixels::Checkers, Cells::Full)
-QUELT_EDGE_BENCH(fence_noise_blocks, Pixels::Noise, Cells::Blocks)
 
 }  // namespace
 }  // namespace quelt
@@ -345,13 +422,13 @@ int main(int argc, char** argv) {
             pairs.push_back({"TerrainDragStep/" + name, "DrawMapFloor/" + name});
             pairs.push_back({"TerrainFloodWholeMap/" + name, "RedrawViewAndMiniMap/" + name});
         }
-    for (const char* kind : {"fence_flat_sparse", "fence_checkers_full", "fence_noise_blocks"})
-        pairs.push_back({std::string("TerrainDragStep/") + kind, std::string("DrawMapFloor/") + kind});
     for (const char* set : {"desert", "default"})
         for (const char* kind : {"_flat_pair", "_checkers_triple", "_noise_many"}) {
             const std::string name = std::string(set) + kind;
             pairs.push_back({"TerrainMendWholeMap/" + name, "RedrawBlobMap/" + name});
         }
+    for (const char* kind : {"fences_flat_sparse", "fences_checkers_full", "fences_noise_blocks"})
+        pairs.push_back({std::string("EdgeDragStep/") + kind, std::string("EdgeDrawMapFloor/") + kind});
     quelt::bench::RatioReporter reporter(pairs);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -14,11 +14,17 @@ constexpr int16_t FalseFlag = 0;
 constexpr const char* NormalPaintTool = "Normal Paint";
 // The tool while terrain painting is on (the T key).
 constexpr const char* TerrainPaintTool = "Terrain Paint";
+// The tool while Random painting is on (the D key).
+constexpr const char* RandomPaintTool = "Random Paint";
 
 // The canvas's tools. The tool in use is set in one place (CanvasInput's
 // SetTool), which writes its label into CurrentTool.
-enum class Tool { NormalPaint, TerrainPaint };
-constexpr const char* LabelOf(Tool tool) { return tool == Tool::TerrainPaint ? TerrainPaintTool : NormalPaintTool; }
+enum class Tool { NormalPaint, TerrainPaint, RandomPaint };
+constexpr const char* LabelOf(Tool tool) {
+    return tool == Tool::TerrainPaint  ? TerrainPaintTool
+           : tool == Tool::RandomPaint ? RandomPaintTool
+                                       : NormalPaintTool;
+}
 
 // The values the two windows share. One instance lives for the whole run;
 // both windows read and write it directly (everything runs on one thread).

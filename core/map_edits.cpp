@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -243,6 +245,16 @@ Stamp Stamp::Capture(const Map& map, CellPlace a, CellPlace b) {
     stamp.rows_ = bottom - top + 1;
     for (int row = top; row <= bottom; ++row)
         for (int column = left; column <= right; ++column) stamp.cells_.push_back(map.Cell(column, row));
+    return stamp;
+}
+
+Stamp Stamp::OfCells(int columns, int rows, std::vector<MapCell> cells) {
+    Stamp stamp;
+    if (columns <= 0 || rows <= 0) return stamp;
+    if (static_cast<long long>(columns) * rows != static_cast<long long>(cells.size())) return stamp;
+    stamp.columns_ = columns;
+    stamp.rows_ = rows;
+    stamp.cells_ = std::move(cells);
     return stamp;
 }
 

@@ -74,6 +74,9 @@ public:
     // The cells of the rectangle between `a` and `b` (either order), cut to
     // the map. A rectangle wholly off the map gives an empty stamp.
     static Stamp Capture(const Map& map, CellPlace a, CellPlace b);
+    // A stamp of `columns` x `rows` cells given row by row. Counts that do
+    // not match the cells, or that are not positive, give an empty stamp.
+    static Stamp OfCells(int columns, int rows, std::vector<MapCell> cells);
     // The tileset's tiles in the rectangle between tile column and row `a`
     // and `b` (either order), each as a used cell. Tiles whose pixel position
     // does not fit a cell's 16 bits are left out, as are negative places.
@@ -83,6 +86,10 @@ public:
     int Rows() const { return rows_; }
     bool IsEmpty() const { return cells_.empty(); }
     const MapCell& At(int column, int row) const { return cells_[static_cast<std::size_t>(column + row * columns_)]; }
+    const std::vector<MapCell>& Cells() const { return cells_; }
+    friend bool operator==(const Stamp& a, const Stamp& b) {
+        return a.columns_ == b.columns_ && a.rows_ == b.rows_ && a.cells_ == b.cells_;
+    }
 
 private:
     int columns_ = 0;

@@ -67,8 +67,7 @@ public:
                 decided_[place] = parted_[place];
                 places.push_back(place);
             }
-        std::sort(places.begin(), places.end());
-        places.erase(std::unique(places.begin(), places.end()), places.end());
+        Unique(places);
         std::vector<FixedPlace> contested;
         for (std::size_t place : places) {
             const Ballots& b = ballots_[place];
@@ -102,6 +101,20 @@ private:
                 const std::array<std::size_t, 4> places = grid_.PlacesOf(column, row);
                 for (std::size_t i = 0; i < 4; ++i) ballots_[places[i]][static_cast<std::size_t>(at[i])] = colours[i];
             }
+    }
+
+    // Leaves each place once, in the order first given (no sort: the solver
+    // answers alike in any order).
+    void Unique(std::vector<std::size_t>& places) {
+        if (marked_.size() != ballots_.size()) marked_.assign(ballots_.size(), 0);
+        std::size_t kept = 0;
+        for (std::size_t place : places)
+            if (!marked_[place]) {
+                marked_[place] = 1;
+                places[kept++] = place;
+            }
+        places.resize(kept);
+        for (std::size_t place : places) marked_[place] = 0;
     }
 
     // The colours given at a place, each once, with their votes.
@@ -141,8 +154,7 @@ private:
                 places.push_back(around[i]);
             }
         }
-        std::sort(places.begin(), places.end());
-        places.erase(std::unique(places.begin(), places.end()), places.end());
+        Unique(places);
         disputed_.clear();
         std::vector<std::size_t> ties;
         for (std::size_t place : places) {
@@ -214,6 +226,7 @@ private:
     std::vector<TerrainColour> parted_;      // per place: the colour it takes whatever its votes, or NoTerrain
     std::vector<std::size_t> partedPlaces_;  // the places with a colour in parted_
     std::vector<std::size_t> disputed_;      // the places of the last Count whose tiles disagree
+    std::vector<uint8_t> marked_;            // per place, for Unique
     std::vector<std::array<TerrainColour, 4>> tileColours_;  // per tile of the set: its colours, as Slots()
 };
 

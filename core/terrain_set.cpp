@@ -46,9 +46,15 @@ void TerrainSet::AddTile(const TerrainTile& given) {
     TerrainTile tile = given;
     if (tile.wangId == WangId{}) tile.wangId = WangIdOfCorners(tile.corners);
     tile.corners = CornersOfWangId(tile.wangId);
-    bool valid = tile.wangId.Complete(SlotMaskOf(type_));
-    for (TerrainColour colour : tile.wangId.colours)
-        if (colour > colours_.size()) valid = false;
+    // A corner set's tile has a colour at every corner; an edge or mixed
+    // set's may leave slots without one (a fence's end piece). No set's tile
+    // has a colour at a slot its type does not colour.
+    const uint8_t mask = SlotMaskOf(type_);
+    bool valid = type_ != WangSetType::Corner || tile.wangId.Complete(mask);
+    for (int slot = 0; slot < WangSlots; ++slot) {
+        const TerrainColour colour = tile.wangId[slot];
+        if (colour > colours_.size() || (colour != NoTerrain && !(mask >> slot & 1))) valid = false;
+    }
     const auto existing = tileAt_.find(PlaceKey(tile.tileX, tile.tileY));
     if (existing != tileAt_.end()) {
         tiles_.erase(tiles_.begin() + existing->second);

@@ -56,8 +56,7 @@ Corners CornersOfWangId(const WangId& id);
 constexpr uint8_t NoPath = 255;
 
 // One Wang set of the tileset (a Tiled <wangset> of type corner, edge or
-// mixed): its colours and the tiles that have a colour at every slot its
-// type colours. A map cell is in the set when it holds one of those tiles.
+// mixed): its colours and its tiles, each with its WangId. A map cell is in the set when it holds one of those tiles.
 // The memory it takes follows the tiles and colours it holds.
 class TerrainSet {
 public:
@@ -74,10 +73,11 @@ public:
     void SetColourTile(TerrainColour colour, const MapCell& tile);
     std::optional<MapCell> ColourTile(TerrainColour colour) const;
 
-    // Adds a tile. A tile already in the set takes the new colours; a tile
-    // that leaves a slot of the set's type without a colour, colours a slot
-    // outside it or names a colour beyond ColourCount() leaves the set
-    // without the tile.
+    // Adds a tile. A tile already in the set takes the new colours. A tile
+    // of a corner set that leaves a corner without a colour, a tile that
+    // colours a slot the set's type does not, or one that names a colour
+    // beyond ColourCount() leaves the set without the tile. An edge or
+    // mixed set's tile may leave slots without a colour (Tiled's 0).
     void AddTile(const TerrainTile& tile);
     const std::vector<TerrainTile>& Tiles() const { return tiles_; }
 

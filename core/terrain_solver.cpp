@@ -727,8 +727,6 @@ std::vector<uint8_t> CornersOfColour(const Map& map, const TerrainSet& set, Terr
 
 }  // namespace
 
-// The region is found on the corner grid and handed to the solver as fixed
-// corners, as a paint of those corners would be.
 namespace {
 
 // The 4-connected cells that hold the tile of `start` (FloodSpans), row by
@@ -745,6 +743,8 @@ std::vector<CellPlace> CellsHoldingTileOf(const Map& map, CellPlace start) {
 
 }  // namespace
 
+// The region is found on the corner grid and handed to the solver as fixed
+// corners, as a paint of those corners would be.
 TerrainSolution SolveFlood(const Map& map, const TerrainSet& set, TerrainColour colour, CellPlace start) {
     TerrainSolution solution;
     if (set.Type() != WangSetType::Corner || !map.Contains(start.column, start.row)) return solution;

@@ -64,9 +64,11 @@ struct TerrainRequest {
 // one place beyond the fixed ones, may take a colour that joins both sides.
 // A tile in no set is replaced only in a painted cell. The same request on
 // the same map always gives the same patch: a tile's choice among equals is
-// weighted by probability and fixed by the cell's place alone. Places of a
-// slot that the set's type does not colour, and places off the map, are
-// ignored.
+// weighted by probability and fixed by the cell's place alone. Corner and
+// edge sets are solved alike (a cell's four corners, or its four edges); on
+// a mixed set the painted cells come back unmatched and nothing changes.
+// Places of a slot that the set's type does not colour, and places off the
+// map, are ignored.
 TerrainSolution SolveTerrain(const Map& map, const TerrainSet& set, const TerrainRequest& request);
 
 // The places of the set's type of each cell, fixed to `colour`: what painting

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "core/brush_square.h"
 #include "core/geometry.h"
 #include "core/terrain_mend.h"
 #include "core/unmatched_reason.h"
@@ -78,10 +79,12 @@ PaintGesture* CanvasInput::GestureFor(int button, Qt::KeyboardModifiers keys) {
     return nullptr;
 }
 
-// Terrain Paint paints the terrain along every path; Normal Paint a held
-// stamp along the pointer, and else the selected tile.
+// Terrain Paint paints the terrain along every path and Random Paint its
+// draws; Normal Paint a held stamp along the pointer, and else the selected
+// tile.
 CellSource& CanvasInput::SourceFor(const PaintPath& path) {
     if (TerrainOn()) return gestures_.terrain;
+    if (RandomOn()) return gestures_.random;
     if (&path == &gestures_.stroke && gestures_.stamp.Held()) return gestures_.stamp;
     return gestures_.tile;
 }
@@ -309,6 +312,7 @@ void CanvasInput::MoveView(const ViewPlace& place) {
         host_.UpdateOverlay(before);
         host_.UpdateOverlay(cursor_.Bounds());
     }
+    UpdateCursorBrush();
     UpdateOutline();
 }
 
@@ -370,7 +374,57 @@ void CanvasInput::Interrupt() {
 
 void CanvasInput::DropStamp() {
     gestures_.stamp.Drop();
+    UpdateCursorBrush();
     UpdateOutline();
+}
+
+void CanvasInput::HoldStamp(Stamp stamp) {
+    if (stamp.IsEmpty()) return;
+    HoldVariations({{std::move(stamp), 1.0}});
+}
+
+void CanvasInput::HoldVariations(StampVariations variations) {
+    if (variations.empty()) return;
+    if (TerrainOn()) SetTool(Tool::NormalPaint);
+    gestures_.stamp.Hold(std::move(variations));
+    UpdateCursorBrush();
+    UpdateOutline();
+}
+
+void CanvasInput::ToggleRandom() { SetTool(RandomOn() ? Tool::NormalPaint : Tool::RandomPaint); }
+
+void CanvasInput::SetBrushSize(int size) {
+    gestures_.stroke.SetBrushSize(size);
+    gestures_.line.SetBrushSize(size);
+    UpdateCursorBrush();
+}
+
+void CanvasInput::UpdateCursorBrush() {
+    QRect area;
+    const int size = gestures_.stroke.BrushSize();
+    if (size > 1 && !PaintsStamp()) {
+        const MapView& view = gestures_.context.view;
+        const ViewScale scale = view.Scale();
+        const QPoint first = host_.FirstCell();
+        const auto column = scale.CellUnder(state_.MouseX, first.x());
+        const auto row = scale.CellUnder(state_.MouseY, first.y());
+        if (column && row) {
+            // Cut at the map's edges and at the cells the view draws.
+            const Map& map = gestures_.context.map;
+            const CellRect drawn{first.x(), first.y(), scale.DrawnColumns(), scale.DrawnRows()};
+            const CellRect square = Intersection(Intersection(BrushSquare({*column, *row}, size), drawn),
+                                                 {0, 0, map.Columns(), map.Rows()});
+            if (!square.Empty())
+                area = view.CellRect(square.column, square.row, first.x(), first.y())
+                           .united(view.CellRect(square.column + square.columns - 1, square.row + square.rows - 1,
+                                                 first.x(), first.y()));
+        }
+    }
+    const QRect before = cursor_.Bounds();
+    if (cursor_.SetBrush(area)) {
+        host_.UpdateOverlay(before);
+        host_.UpdateOverlay(cursor_.Bounds());
+    }
 }
 
 void CanvasInput::Redraw(int firstColumn, int firstRow) {
@@ -380,7 +434,8 @@ void CanvasInput::Redraw(int firstColumn, int firstRow) {
         picker_.Fit(QSize(sight.Width(), sight.Height()));
         host_.UpdateOverlay(CanvasArea());
     }
-    UpdateOutline();  // the unmatched cells' outlines move with the view
+    UpdateCursorBrush();  // the map's edges may have come into the square
+    UpdateOutline();      // the unmatched cells' outlines move with the view
 }
 
 void CanvasInput::SetTerrain(std::vector<TerrainSet> sets, std::string problem) {
@@ -401,11 +456,17 @@ void CanvasInput::SetTool(Tool tool) {
         tool_ = tool;
     }
     state_.CurrentTool = LabelOf(tool);
+    UpdateCursorBrush();
     UpdateOutline();
 }
 
 void CanvasInput::SetTerrain(const Tileset& tileset) {
     gestures_.brush.SetTileset(tileset);
+    // Random painting draws each tile as often as its probability says.
+    gestures_.random.SetTileWeight([&tileset](const MapCell& tile) {
+        const std::optional<long long> id = tileset.IdOf(tile);
+        return id ? tileset.Probability(*id) : 1.0;
+    });
     UpdateOutline();
 }
 
@@ -550,6 +611,7 @@ void CanvasInput::MoveCursor(float x, float y) {
         host_.UpdateOverlay(before);
         host_.UpdateOverlay(cursor_.Bounds());
     }
+    UpdateCursorBrush();
 }
 
 void CanvasInput::UpdateOutline() {
@@ -557,9 +619,10 @@ void CanvasInput::UpdateOutline() {
     const QPoint first = host_.FirstCell();
     if (gestures_.capture.InProgress()) {
         outline = gestures_.capture.Outline(first.x(), first.y());
-    } else if (const Stamp* held = gestures_.stamp.Held()) {
+    } else if (PaintsStamp()) {
+        const Stamp& held = gestures_.stamp.Variations()[HoveredVariation()].stamp;
         const int size = gestures_.context.view.Scale().CellSize();
-        outline = QRect(cursor_.Bounds().topLeft(), QSize(held->Columns() * size, held->Rows() * size));
+        outline = QRect(cursor_.Cell().topLeft(), QSize(held.Columns() * size, held.Rows() * size));
     }
     const bool shown = TerrainOn() && !gestures_.brush.Unmatched().empty();
     if (shown || !shownUnmatched_.empty()) {
@@ -572,7 +635,7 @@ void CanvasInput::UpdateOutline() {
             unmatchedArea_ = area;
         }
     }
-    const bool stampShown = !gestures_.capture.InProgress() && gestures_.stamp.Held();
+    const bool stampShown = !gestures_.capture.InProgress() && PaintsStamp();
     if (stampShown) UpdateStampPicture();
     if (stampShown != stampShown_) {
         stampShown_ = stampShown;
@@ -584,13 +647,28 @@ void CanvasInput::UpdateOutline() {
     host_.UpdateOverlay(outline_);
 }
 
+std::size_t CanvasInput::HoveredVariation() const {
+    const ViewScale scale = gestures_.context.view.Scale();
+    const QPoint first = host_.FirstCell();
+    const auto column = scale.CellUnder(state_.MouseX, first.x());
+    const auto row = scale.CellUnder(state_.MouseY, first.y());
+    if (!column || !row) return 0;
+    return gestures_.stamp.VariationAt({*column, *row});
+}
+
 void CanvasInput::UpdateStampPicture() {
-    const Stamp* held = gestures_.stamp.Held();
-    // Drawn at the view's cell size, as the press will paint it.
+    if (gestures_.stamp.Variations().empty()) return;
+    // The variation a press under the pointer paints, drawn at the view's
+    // cell size, as the press will paint it.
+    const std::size_t variation = HoveredVariation();
+    const Stamp* held = &gestures_.stamp.Variations()[variation].stamp;
     const int size = gestures_.context.view.Scale().CellSize();
-    if (!held || (stampPictureOf_ == gestures_.stamp.Holds() && stampPictureSize_ == size)) return;
+    if (stampPictureOf_ == gestures_.stamp.Holds() && stampPictureSize_ == size &&
+        stampPictureVariation_ == variation)
+        return;
     stampPictureOf_ = gestures_.stamp.Holds();
     stampPictureSize_ = size;
+    stampPictureVariation_ = variation;
     stampPicture_ = QImage(held->Columns() * size, held->Rows() * size, QImage::Format_ARGB32_Premultiplied);
     stampPicture_.fill(Qt::transparent);
     const QRgb background = canvas_.Background().rgb();

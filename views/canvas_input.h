@@ -151,6 +151,9 @@ public:
 
     // Painting goes back to the selected tile (a pick from the palette).
     void DropStamp();
+    // `stamp` is what a left press paints next, as after a capture on the
+    // map (a drag across the palette took it); terrain painting ends.
+    void HoldStamp(Stamp stamp);
 
     // The tool in use; setting it writes its label into CurrentTool. Another
     // tool than the one in use ends the gesture in progress and the terrain's
@@ -163,7 +166,8 @@ public:
     // chooses. ToggleTerrain (the T key) turns Terrain Paint on and off; with
     // no usable set it changes nothing but tells the host why.
     void SetTerrain(std::vector<TerrainSet> sets, std::string problem);
-    // The terrain sets of the program's tileset, read in place.
+    // The terrain sets of the program's tileset, read in place, and its
+    // tiles' probabilities for Random painting.
     void SetTerrain(const Tileset& tileset);
     void ChooseTerrain(const MapCell& cell, int x, int y) { gestures_.brush.ChooseFrom(cell, x, y, TileSize); }
     const TerrainBrush& Terrain() const { return gestures_.brush; }
@@ -177,6 +181,22 @@ public:
     // tile; empty over any other cell and while terrain painting is off.
     std::string UnmatchedReasonAt(float x, float y) const;
     const Stamp* HeldStamp() const { return gestures_.stamp.Held(); }
+    // The held stamp's variations (one for a capture; empty for none), and
+    // holding several, as a stamp slot gives them.
+    const StampVariations& HeldVariations() const { return gestures_.stamp.Variations(); }
+    void HoldVariations(StampVariations variations);
+
+    // Random painting (the D key): on, every left-button gesture draws each
+    // cell's tile from the held stamp's cells or the selected tile
+    // (RandomSource); off, back to Normal Paint with the stamp still held.
+    void ToggleRandom();
+    // How often Random painting draws each tile: its probability in the tileset.
+    void SetTileWeight(TileWeight weight) { gestures_.random.SetTileWeight(std::move(weight)); }
+
+    // The brush size of strokes and lines (`]` one larger, `[` one smaller):
+    // 1 to 16 cells square; the cursor square outlines it.
+    void SetBrushSize(int size);
+    int BrushSize() const { return gestures_.stroke.BrushSize(); }
     const TilePicker& Picker() const { return picker_; }
 
     // The view has just drawn the canvas anew at (firstColumn, firstRow): a
@@ -219,12 +239,20 @@ private:
     void EndPan();
     void ShowPointer();
     bool TerrainOn() const { return tool_ == Tool::TerrainPaint; }
+    bool RandomOn() const { return tool_ == Tool::RandomPaint; }
+    // Whether a left press would paint the held stamp as it is.
+    bool PaintsStamp() const { return !TerrainOn() && !RandomOn() && gestures_.stamp.Held(); }
+    // The brush square under the pointer, as the cursor square shows it.
+    void UpdateCursorBrush();
     // The terrain of a pick from the map at canvas point `at`.
     void ChooseTerrainAt(const MapCell& cell, const CanvasPoint& at);
     // The canvas area of the unmatched cells' outlines.
     QRect UnmatchedArea() const;
-    // The held stamp's picture, drawn anew when another stamp is held.
+    // The held stamp's picture, drawn anew when another stamp (or another
+    // of its variations, under the pointer) is held.
     void UpdateStampPicture();
+    // The variation of the held stamp that a press under the pointer paints.
+    std::size_t HoveredVariation() const;
     // The whole canvas, in canvas pixels.
     QRect CanvasArea() const;
     void OpenPicker();
@@ -246,6 +274,7 @@ private:
     bool stampShown_ = false;  // the outline is the held stamp's, with its picture
     QImage stampPicture_;      // transparent where the stamp's cells are empty
     unsigned stampPictureOf_ = 0;
+    std::size_t stampPictureVariation_ = 0;
     int stampPictureSize_ = 0;  // the cell size it was drawn at
 
     // The gesture a press began, and that press's button: it gets every

@@ -46,16 +46,49 @@ bool SelectedTileSource::Flood(Map& map, EditHistory& history, CellPlace start) 
 }
 
 void StampSource::StrokeStep(const Map& map, const std::vector<CellPlace>& places, CellPatch& patch) {
-    if (!stamp_) return;
-    for (const CellPlace& place : places)
-        for (int row = 0; row < stamp_->Rows(); ++row)
-            for (int column = 0; column < stamp_->Columns(); ++column) {
-                const MapCell& cell = stamp_->At(column, row);
+    if (variations_.empty()) return;
+    for (const CellPlace& place : places) {
+        const Stamp& stamp = variations_[VariationAt(place)].stamp;
+        for (int row = 0; row < stamp.Rows(); ++row)
+            for (int column = 0; column < stamp.Columns(); ++column) {
+                const MapCell& cell = stamp.At(column, row);
                 const long long c = static_cast<long long>(place.column) + column;
                 const long long r = static_cast<long long>(place.row) + row;
                 if (cell.Used <= 0 || !map.Contains(c, r)) continue;
                 patch.Set(IndexOf(map, {static_cast<int>(c), static_cast<int>(r)}), cell);
             }
+    }
+}
+
+void RandomSource::Begin() {
+    const StampVariations& held = stamp_.Variations();
+    const MapCell tile{state_.SelTileX, state_.SelTileY, CellUsed};
+    const bool same = held.empty() ? !builtFromStamp_ && builtTile_ == tile
+                                   : builtFromStamp_ && builtHolds_ == stamp_.Holds();
+    if (built_ && same) return;
+    built_ = true;
+    builtHolds_ = stamp_.Holds();
+    builtFromStamp_ = !held.empty();
+    builtTile_ = tile;
+    if (held.empty()) {
+        scatter_ = ScatterSource::FromTile(tile);
+        return;
+    }
+    std::vector<ScatterTicket> tickets;
+    for (const StampVariation& variation : held) {
+        for (const MapCell& cell : variation.stamp.Cells()) {
+            const double tile = cell.Used <= 0 || !weight_ ? 1.0 : weight_(cell);
+            tickets.push_back({cell, tile * variation.probability});
+        }
+    }
+    scatter_ = ScatterSource(std::move(tickets));
+}
+
+void RandomSource::StrokeStep(const Map& map, const std::vector<CellPlace>& places, CellPatch& patch) {
+    for (const CellPlace& place : places) {
+        if (!map.Contains(place.column, place.row)) continue;
+        if (const MapCell* drawn = scatter_.TileAt(place.column, place.row)) patch.Set(IndexOf(map, place), *drawn);
+    }
 }
 
 namespace {
@@ -115,7 +148,7 @@ void TerrainSource::Click(const Map& map, CellPlace cell, InCell at, CellPatch& 
 void TerrainSource::ShapeBetween(const Map& map, ShapeKind kind, CellPlace from, CellPlace to,
                                  const std::vector<CellPlace>& places, CellPatch& patch) {
     if (!Edges()) return Shape(map, places, patch);
-    const EdgeJoin join = kind == ShapeKind::Rectangle ? JoinRectangleBorder(from, to) : JoinPath(places);
+    const EdgeJoin join = kind == ShapeKind::Rectangle ? JoinRectangleBorder(from, to) : JoinPath(LineCells(from, to));
     TerrainSolution shape =
         SolveTerrain(map, *brush_.Set(), JoinRequest(join, brush_.Colour(), map.Columns(), map.Rows()));
     CopyInto(shape.patch, patch);

@@ -8,6 +8,8 @@
 #include "core/editor_state.h"
 #include "core/map_edits.h"
 #include "core/map_grid.h"
+#include "core/scatter_source.h"
+#include "core/stamp_variations.h"
 #include "core/terrain_solver.h"
 #include "views/terrain_brush.h"
 
@@ -31,6 +33,9 @@ public:
     virtual bool WaitsForDrag() const { return false; }
     // A press begins a gesture with the source.
     virtual void Begin() {}
+    // Whether a stroke and a line paint the brush square around each cell
+    // of their path with it (a stamp is painted as it is).
+    virtual bool Brushed() const { return true; }
 
     // One step of a stroke: sets in `patch` (empty) what painting `places`,
     // in order, gives on `map`, which holds what the stroke painted so far.
@@ -92,26 +97,72 @@ private:
 };
 
 // A held stamp, with its top-left cell at each place; its empty cells leave
-// the map as it is, and what falls off the map is cut off.
+// the map as it is, and what falls off the map is cut off. A stamp taken
+// from a slot may have several variations: each place paints the one that
+// the place chooses (ChooseVariation), so the same place always gets the
+// same one.
 class StampSource : public CellSource {
 public:
-    void Hold(Stamp stamp) {
-        stamp_ = std::move(stamp);
+    void Hold(Stamp stamp) { Hold(StampVariations{{std::move(stamp), 1.0}}); }
+    void Hold(StampVariations variations) {
+        variations_ = std::move(variations);
         ++holds_;
     }
-    void Drop() { stamp_.reset(); }
-    const Stamp* Held() const { return stamp_ ? &*stamp_ : nullptr; }
+    void Drop() { variations_.clear(); }
+    // The stamp held (the first variation), or null.
+    const Stamp* Held() const { return variations_.empty() ? nullptr : &variations_.front().stamp; }
+    const StampVariations& Variations() const { return variations_; }
+    // The variation a press at `place` paints: its index in Variations().
+    std::size_t VariationAt(CellPlace place) const {
+        return variations_.size() < 2 ? 0 : ChooseVariation(variations_, place);
+    }
     // Counts the stamps held so far: a picture of the held stamp is stale
     // when this has changed.
     unsigned Holds() const { return holds_; }
 
-    bool Ready() const override { return stamp_.has_value(); }
+    bool Ready() const override { return !variations_.empty(); }
     bool WaitsForDrag() const override { return true; }
+    bool Brushed() const override { return false; }
     void StrokeStep(const Map& map, const std::vector<CellPlace>& places, CellPatch& patch) override;
 
 private:
-    std::optional<Stamp> stamp_;
+    StampVariations variations_;
     unsigned holds_ = 0;
+};
+
+// Random painting: each place gets one draw of a ScatterSource whose
+// tickets are the held stamp's cells (of every variation, each weighted by
+// its variation's probability too), or the selected tile when no stamp is
+// held; each tile weighted by its probability in the tileset. The draw is
+// fixed by the place, so a line, a rectangle and a flood preview exactly the
+// tiles their release writes, and a stroke that passes a cell again leaves
+// it as it is.
+class RandomSource : public CellSource {
+public:
+    RandomSource(const EditorState& state, const StampSource& stamp) : state_(state), stamp_(stamp) {}
+    // How often each tile is drawn: its probability in the tileset.
+    void SetTileWeight(TileWeight weight) {
+        weight_ = std::move(weight);
+        built_ = false;
+    }
+
+    // The tickets are taken from what is held at the press (made again only
+    // when that changed).
+    void Begin() override;
+    void StrokeStep(const Map& map, const std::vector<CellPlace>& places, CellPatch& patch) override;
+    const ScatterSource& Scatter() const { return scatter_; }
+
+private:
+    const EditorState& state_;
+    const StampSource& stamp_;
+    TileWeight weight_;
+    ScatterSource scatter_;
+    // What scatter_ was made from: the stamp held (by its count of holds) or
+    // the selected tile.
+    bool built_ = false;
+    unsigned builtHolds_ = 0;
+    bool builtFromStamp_ = false;
+    MapCell builtTile_;
 };
 
 // The brush's terrain, through the one terrain solver (core/terrain_solver):
@@ -128,6 +179,8 @@ public:
     explicit TerrainSource(TerrainBrush& brush) : brush_(brush) {}
 
     bool Ready() const override { return brush_.Set() != nullptr; }
+    // A fence or wall runs along the path's own cells, one cell wide.
+    bool Brushed() const override { return !Edges(); }
     // The outlines of the last terrain gesture go.
     void Begin() override {
         brush_.SetUnmatched({});

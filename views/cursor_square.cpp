@@ -15,6 +15,12 @@ bool CursorSquare::MoveTo(float x, float y) {
     return true;
 }
 
+bool CursorSquare::SetBrush(QRect area) {
+    const QRect before = Bounds();
+    brush_ = area;
+    return Bounds() != before;
+}
+
 bool CursorSquare::SetColour(QColor colour) {
     if (colour == colour_) return false;
     colour_ = colour;

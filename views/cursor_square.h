@@ -21,8 +21,14 @@ public:
     static inline const QColor RestColour{0, 0, 255};
     static inline const QColor PaintingColour{255, 255, 255};
 
+    // The square's outline: the brush's cells when a brush larger than one
+    // cell is set, else the cell.
+    QRect Bounds() const { return brush_.isEmpty() ? Cell() : brush_; }
     // A cell of the view's size at the grid position.
-    QRect Bounds() const { return QRect(x_, y_, scale_.CellSize(), scale_.CellSize()); }
+    QRect Cell() const { return QRect(x_, y_, scale_.CellSize(), scale_.CellSize()); }
+    // The canvas area of the brush square around the cell (empty for a
+    // brush of one cell). Returns whether the bounds changed.
+    bool SetBrush(QRect area);
     QColor Colour() const { return colour_; }
 
     // Moves the square to the grid position under (x, y) at the view's cell
@@ -38,6 +44,7 @@ private:
     int x_ = 136;
     int y_ = 8;
     const ViewScale& scale_;
+    QRect brush_;
     QColor colour_ = RestColour;
 };
 

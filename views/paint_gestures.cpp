@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/brush_square.h"
 #include "core/geometry.h"
 
 namespace quelt {
@@ -70,9 +71,12 @@ void PaintGesture::ShowPatch(const CellPatch& patch, int firstColumn, int firstR
     for (const PatchCell& cell : patch.Cells()) ShowCell(drawn, cell.index, cell.cell, firstColumn, firstRow);
 }
 
+void PaintPath::SetBrushSize(int size) { brushSize_ = BrushSizeWithin(size); }
+
 void StrokePath::Press(const CanvasPoint& at) {
     last_.reset();
     start_.reset();
+    reached_.clear();
     pressed_ = true;
     dragging_ = false;
     pressedAt_ = QPointF(at.x, at.y);
@@ -108,6 +112,7 @@ void StrokePath::Move(const CanvasPoint& at) {
 
 void StrokePath::ViewMoved(const CanvasPoint& pointer) {
     last_.reset();
+    reached_.clear();
     start_ = CellUnderPointer(pointer);
 }
 
@@ -130,6 +135,17 @@ void StrokePath::PaintToward(const CanvasPoint& at) {
     if (pressedCell_ && *cell != *pressedCell_) leftPressedCell_ = true;
     if (places.empty()) return;
     Map& map = context_.map;
+    if (Brushed()) {
+        // Each cell of the path the brush square around it, cut at the map
+        // and at the cells the view draws; the squares of the stroke's
+        // earlier steps are not painted again.
+        std::vector<CellPlace> square;
+        AddBrushPath(places, brushSize_, {0, 0, map.Columns(), map.Rows()}, reached_, square);
+        places.clear();
+        for (const CellPlace& place : square)
+            if (Paintable(place, at)) places.push_back(place);
+        if (places.empty()) return;
+    }
     step_.Clear();
     source_->StrokeStep(map, places, step_);
     if (step_.Empty()) return;
@@ -141,6 +157,7 @@ void StrokePath::PaintToward(const CanvasPoint& at) {
 void StrokePath::EndStroke() {
     last_.reset();
     start_.reset();
+    reached_.clear();
     pressed_ = false;
     if (source_) source_->EndStroke();
     context_.history.EndStroke(context_.map);
@@ -176,7 +193,16 @@ void ShapePath::Move(const CanvasPoint& at) {
 void ShapePath::ShowPreview() {
     const Map& map = context_.map;
     next_.Clear();
-    source_->ShapeBetween(map, kind_, from_, to_, cells_(from_, to_), next_);
+    std::vector<CellPlace> cells = cells_(from_, to_);
+    if (Brushed()) {
+        // A thick line: the brush square around each of its cells, cut at
+        // the map's edge only, as the line itself reaches beyond the view.
+        std::vector<CellPlace> square;
+        std::vector<char> reached;
+        AddBrushPath(cells, brushSize_, {0, 0, map.Columns(), map.Rows()}, reached, square);
+        cells = std::move(square);
+    }
+    source_->ShapeBetween(map, kind_, from_, to_, cells, next_);
     const std::vector<PatchCell>& shown = shown_.Cells();
     const DrawnCells drawn(map, context_.view, firstColumn_, firstRow_);
     stays_.assign(shown.size(), 0);

@@ -120,9 +120,17 @@ public:
     // The source the next press (or move, for a stroke no press began)
     // paints with.
     void Use(CellSource& source) { source_ = &source; }
+    // The brush: with a size n above 1 each cell of the path stands for the
+    // n x n square around it (core/brush_square.h), where the path takes a
+    // brush and its source is painted with one. The start is 1.
+    void SetBrushSize(int size);
+    int BrushSize() const { return brushSize_; }
 
 protected:
+    bool Brushed() const { return brushSize_ > 1 && source_ && source_->Brushed(); }
+
     CellSource* source_ = nullptr;
+    int brushSize_ = 1;
 };
 
 // Along the pointer: the press and every move paint the cell under the
@@ -152,6 +160,7 @@ private:
     void PaintToward(const CanvasPoint& at);
 
     int dragDistance_ = 0;
+    std::vector<char> reached_;       // per map cell: the stroke's brush squares reached it
     std::optional<CellPlace> last_;   // the cell under the pointer when the stroke last painted
     std::optional<CellPlace> start_;  // where the path starts anew, not yet painted
     bool pressed_ = false;            // a press began the stroke, at pressedAt_
@@ -274,6 +283,7 @@ public:
     SelectedTileSource tile{context.state};
     StampSource stamp;
     TerrainSource terrain{brush};
+    RandomSource random{context.state, stamp};
 
     StrokePath stroke{context};
     ShapePath line{context, LineCells, CellSource::ShapeKind::Line};

@@ -202,6 +202,22 @@ void MainWindow::BuildShortcuts() {
     add("mend", {QKeySequence("Ctrl+T")}, [this] {
         if (input_.MendTerrain()) DrawMap();
     });
+    // D: Random painting on and off; ] and [: the brush one cell larger and
+    // smaller.
+    add("random", {QKeySequence(Qt::Key_D)}, [this] { input_.ToggleRandom(); });
+    add("brushLarger", {QKeySequence(Qt::Key_BracketRight)}, [this] { input_.SetBrushSize(input_.BrushSize() + 1); });
+    add("brushSmaller", {QKeySequence(Qt::Key_BracketLeft)}, [this] { input_.SetBrushSize(input_.BrushSize() - 1); });
+    // The digits 1 to 9: the stamp slots. The keypad's digits count too.
+    for (int slot = 1; slot <= 9; ++slot) {
+        const QString digit = QString::number(slot);
+        const std::string name = "stampSlot" + digit.toStdString();
+        add((name + "Take").c_str(), {QKeySequence(digit), QKeySequence(Qt::KeypadModifier | (Qt::Key_0 + slot))},
+            [this, slot] { commands_.StampSlot(slot, StampSlotAction::Take); });
+        add((name + "Keep").c_str(), {QKeySequence("Ctrl+" + digit)},
+            [this, slot] { commands_.StampSlot(slot, StampSlotAction::Keep); });
+        add((name + "Add").c_str(), {QKeySequence("Ctrl+Shift+" + digit)},
+            [this, slot] { commands_.StampSlot(slot, StampSlotAction::AddVariation); });
+    }
 }
 
 // The Map menu acts on the whole map, not only on the cells in view.

@@ -23,6 +23,10 @@ namespace quelt {
 
 class PictureBox;
 
+// What a digit key does with its stamp slot: Ctrl+N keeps the held stamp in
+// slot N, N takes it, Ctrl+Shift+N adds the held stamp as a variation.
+enum class StampSlotAction { Keep, Take, AddVariation };
+
 // What the main window's menus run that belongs to the program as a whole.
 class MainWindowCommands {
 public:
@@ -37,6 +41,8 @@ public:
     virtual void PickTile(const MapCell& cell) = 0;
     // T found no usable terrain: tells the user why.
     virtual void TerrainUnavailable(const std::string& reason) = 0;
+    // A digit key for stamp slot `slot` (1 to 9).
+    virtual void StampSlot(int /*slot*/, StampSlotAction /*action*/) {}
     // The tile picker picked tileset tile `tile`, at `inTile` inside it: the
     // same as a palette pick of that tile.
     virtual void SelectTile(CellPlace tile, QPoint inTile) = 0;
@@ -98,6 +104,16 @@ public:
     void escape_Activated() { input_.Escape(); }
     // Painting goes back to the selected tile (a pick from the palette).
     void DropStamp() { input_.DropStamp(); }
+    // Holds `stamp` as a middle-button capture on the map would.
+    void HoldStamp(Stamp stamp) { input_.HoldStamp(std::move(stamp)); }
+    void HoldVariations(StampVariations variations) { input_.HoldVariations(std::move(variations)); }
+    const StampVariations& HeldVariations() const { return input_.HeldVariations(); }
+    // How often Random painting draws each tile.
+    void SetTileWeight(TileWeight weight) { input_.SetTileWeight(std::move(weight)); }
+    int BrushSize() const { return input_.BrushSize(); }
+    // A pop-up, prompt or message box takes the mouse, or the window loses
+    // the focus: the release will not come, so every gesture ends here.
+    void EndGestures() { input_.Interrupt(); }
     const Stamp* HeldStamp() const { return input_.HeldStamp(); }
     const TilePicker& Picker() const { return input_.Picker(); }
     // Terrain painting (T): the tileset's corner sets, or none with the
@@ -143,9 +159,6 @@ private:
     // the cells drawn follow it.
     void CanvasResized(QSize size);
     void PlaceScrollBars(const ViewSight& sight);
-    // A pop-up, prompt or message box takes the mouse, or the window loses
-    // the focus: the release will not come, so every gesture ends here.
-    void EndGestures() { input_.Interrupt(); }
 
     // What the canvas's input asks of the window.
     QPoint FirstCell() const override { return {hScroll_->value(), vScroll_->value()}; }

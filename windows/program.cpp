@@ -19,7 +19,8 @@ Program::Program(Dialogs& dialogs, Locations locations, std::function<void(int)>
       endProgram_(std::move(endProgram)),
       main_(std::make_unique<MainWindow>(map_, state_, history_, *this)),
       fileCommands_(
-          map_, dialogs_, locations_, [this] { main_->DrawMap(); }, [this] { return main_->CanvasAsShown(); }) {}
+          map_, dialogs_, locations_, [this] { main_->DrawMap(); }, [this] { return main_->CanvasAsShown(); }),
+      stampSlots_(dialogs_, locations_, *main_, state_) {}
 
 Program::~Program() {
     history_.SetOnChange(nullptr);
@@ -88,6 +89,7 @@ bool Program::CreateTools() {
             };
             TilePicked(inTile(x), inTile(y));
         });
+        tools_->OnPaletteStamp([this](Stamp stamp) { main_->HoldStamp(std::move(stamp)); });
         // The minimap's rectangle and the cell coordinates follow the zoom
         // and the window's size.
         tools_->FollowView(&main_->View());
@@ -133,6 +135,8 @@ void Program::ReportTerrain(const tiled::TerrainLoadReport& terrain) {
 void Program::TerrainUnavailable(const std::string& reason) {
     dialogs_.Message("Terrain painting is not available: " + reason + ".", MainWindow::Caption, MessageIcon::None);
 }
+
+void Program::StampSlot(int slot, StampSlotAction action) { stampSlots_.Run(slot, action); }
 
 void Program::PickTile(const MapCell& cell) {
     if (tools_) tools_->SelectFromMap(cell);

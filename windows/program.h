@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/locations.h"
 #include "windows/main_window.h"
+#include "windows/stamp_slots.h"
 #include "windows/tool_window.h"
 
 namespace quelt {
@@ -45,6 +46,7 @@ public:
     void ExportView() override { fileCommands_.ExportView(); }
     void PickTile(const MapCell& cell) override;
     void TerrainUnavailable(const std::string& reason) override;
+    void StampSlot(int slot, StampSlotAction action) override;
     void SelectTile(CellPlace tile, QPoint inTile) override;
 
     Map& GetMap() { return map_; }
@@ -87,6 +89,7 @@ private:
     std::unique_ptr<MainWindow> main_;
     std::unique_ptr<ToolWindow> tools_;
     FileCommands fileCommands_;
+    StampSlots stampSlots_;
     std::unique_ptr<recovery::RecoverySnapshots> snapshots_;
     bool quitting_ = false;
     bool failed_ = false;

@@ -2,12 +2,14 @@
 
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleHints>
 
 #include <algorithm>
 
@@ -81,6 +83,20 @@ void ToolWindow::BuildControls() {
     picDisplay_->setGeometry(8, 16, palette_.Width(), palette_.Height());
     picDisplay_->SetSurface(&palette_);
     picDisplay_->OnMouseDown([this](int b, float x, float y) { picDisplay_MouseDown(b, x, y); });
+    picDisplay_->OnMouseMove([this](int b, float x, float y) { picDisplay_MouseMove(b, x, y); });
+    picDisplay_->OnMouseUp([this](int b, float x, float y) { picDisplay_MouseUp(b, x, y); });
+    picDisplay_->SetOverlay([this](QPainter& painter) {
+        const QRect r = paletteDrag_.Outline(PalettePosition());
+        if (r.isEmpty()) return;
+        painter.setPen(QPen(Qt::white, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(r.adjusted(0, 0, -1, -1));
+    });
+    // The desktop's drag distance tells a click that slipped from a drag.
+    QStyleHints* hints = QGuiApplication::styleHints();
+    paletteDrag_.SetDragDistance(hints->startDragDistance());
+    connect(hints, &QStyleHints::startDragDistanceChanged, this,
+            [this](int pixels) { paletteDrag_.SetDragDistance(pixels); });
     picDisplay_->OnWheel([this](int angleX, int angleY, bool shift) { picDisplay_Wheel(angleX, angleY, shift); });
 
     QGroupBox* frame2 = Frame(this, "Frame2", "Selected Tile", {32, 130, 81, 57});
@@ -127,10 +143,39 @@ void ToolWindow::Load(const QImage& tileset) {
 }
 
 void ToolWindow::picDisplay_MouseDown(int button, float x, float y) {
-    if (!tile_palette::Pick(button, x, y, hScroll_->value(), palette_, selected_, state_, paletteRow_)) return;
-    boxTerrain_.reset();
-    if (palettePicked_) palettePicked_(x, y);
-    ShowTerrainTile(Terrain());
+    if (tile_palette::Pick(button, x, y, hScroll_->value(), palette_, selected_, state_, paletteRow_)) {
+        boxTerrain_.reset();
+        if (palettePicked_) palettePicked_(x, y);
+        ShowTerrainTile(Terrain());
+    }
+    paletteDrag_.Press(button, x, y, PalettePosition());
+}
+
+void ToolWindow::picDisplay_MouseMove(int buttons, float x, float y) {
+    if (!paletteDrag_.InProgress()) return;
+    if (!(buttons & tile_palette::LeftButton)) {
+        // The release went elsewhere (a pop-up took the mouse).
+        paletteDrag_.Cancel();
+    } else {
+        paletteDrag_.Move(x, y, PalettePosition());
+    }
+    UpdatePaletteOutline();
+}
+
+void ToolWindow::picDisplay_MouseUp(int button, float x, float y) {
+    std::optional<Stamp> stamp =
+        paletteDrag_.Release(button, x, y, PalettePosition(), storage_.Width(), storage_.Height());
+    UpdatePaletteOutline();
+    if (stamp && paletteStamp_) paletteStamp_(std::move(*stamp));
+}
+
+tile_palette::Position ToolWindow::PalettePosition() const { return {hScroll_->value(), paletteRow_}; }
+
+void ToolWindow::UpdatePaletteOutline() {
+    const QRect outline = paletteDrag_.Outline(PalettePosition());
+    if (outline == paletteOutline_) return;
+    picDisplay_->update(paletteOutline_.united(outline));
+    paletteOutline_ = outline;
 }
 
 void ToolWindow::ShowTerrainTile(const std::optional<ShownTerrain>& shown) {

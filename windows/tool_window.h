@@ -12,8 +12,10 @@
 #include "core/status.h"
 #include "platform/surface.h"
 #include "platform/tick_timer.h"
+#include "core/map_edits.h"
 #include "views/map_view.h"
 #include "views/minimap.h"
+#include "views/palette_drag.h"
 #include "views/shown_terrain.h"
 #include "views/tile_palette.h"
 
@@ -47,6 +49,10 @@ public:
 
     // Event handlers, public so that tests can drive them as the toolkit does.
     void picDisplay_MouseDown(int button, float x, float y);
+    // A left drag from one palette tile to another takes the tiles between
+    // them as a stamp (views/palette_drag.h).
+    void picDisplay_MouseMove(int buttons, float x, float y);
+    void picDisplay_MouseUp(int button, float x, float y);
     void HScroll1_Change(int value);
     // The wheel over the palette: rows, or columns through the scroll bar.
     void picDisplay_Wheel(int angleX, int angleY, bool shift);
@@ -72,6 +78,8 @@ public:
 
     // Called after each pick from the palette, with the pick's position.
     void OnPalettePick(std::function<void(float x, float y)> handler) { palettePicked_ = std::move(handler); }
+    // Called with the stamp that a drag across the palette took.
+    void OnPaletteStamp(std::function<void(Stamp)> handler) { paletteStamp_ = std::move(handler); }
 
     const Surface& Storage() const { return storage_; }
     const Surface& Palette() const { return palette_; }
@@ -103,6 +111,8 @@ private:
     // Where GetInfo docks the window (see tool_window.cpp).
     QPoint DockedPosition() const;
     void ShowPaletteAt(tile_palette::Position position);
+    tile_palette::Position PalettePosition() const;
+    void UpdatePaletteOutline();
     QRect Shape1Bounds() const;
     ViewScale Scale() const { return view_ ? view_->Scale() : ViewScale(); }
     ViewSight Sight() const { return view_ ? view_->Sight() : ViewSight(); }
@@ -140,6 +150,9 @@ private:
     bool closeAllowed_ = false;
     int miniMapRedraws_ = 0;
     std::function<void(float x, float y)> palettePicked_;
+    std::function<void(Stamp)> paletteStamp_;
+    PaletteDrag paletteDrag_;
+    QRect paletteOutline_;  // where the drag's outline was last drawn
     const MapView* view_ = nullptr;
     std::function<bool(QKeyEvent*)> forwardKeys_;
     std::function<std::optional<ShownTerrain>()> terrain_;

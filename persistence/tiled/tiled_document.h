@@ -45,6 +45,18 @@ struct LayerData {
     std::string badEntryText;
 };
 
+// What a TMX file says of each of its tile layers beyond the first one's
+// data: its name, size and "probability" property (as written, empty when
+// the layer has none), and the data of every layer but the first (that is
+// MapFacts::data, kept once).
+struct TileLayerFacts {
+    std::string name;
+    Number width, height;
+    std::string probability;
+    bool hasProbability = false;
+    LayerData data;
+};
+
 struct MapFacts {
     std::string orientation;
     bool infinite = false;
@@ -53,6 +65,7 @@ struct MapFacts {
     int groups = 0;
     Number layerWidth, layerHeight;  // of the first tile layer
     LayerData data;                  // of the first tile layer
+    std::vector<TileLayerFacts> layers;  // every tile layer, in order (TMX only)
     std::vector<TilesetFacts> tilesets;
 };
 

@@ -219,4 +219,25 @@ Status ImportTiledMap(TiledFormat format, const QByteArray& bytes, const ReadTil
     return Status::Ok();
 }
 
+Status CheckTiledTileset(const TilesetFacts& tileset, const ImportOptions& options, long long& columns,
+                         long long& rows) {
+    Grid grid;
+    const Status status = CheckTileset(tileset, options, grid);
+    columns = grid.columns;
+    rows = grid.rows;
+    return status;
+}
+
+Status ReadExternalTileset(const ReadTilesetFile& readTileset, TilesetFacts& tileset) {
+    return LoadExternalTileset(readTileset, tileset);
+}
+
+Status CellOfGid(uint32_t gid, long long firstGid, long long columns, long long rows, MapCell& cell) {
+    const long long tiles = columns == 0 || rows == 0 ? 0 : rows > MaxTiles / columns ? MaxTiles : columns * rows;
+    const GidCell found = GidToCell(gid, firstGid, columns, tiles);
+    if (!found.problem.empty()) return Status::Error(found.problem);
+    cell = found.cell;
+    return Status::Ok();
+}
+
 }  // namespace quelt::tiled

@@ -7,6 +7,7 @@
 
 #include "core/map_grid.h"
 #include "core/status.h"
+#include "tiled_document.h"
 
 namespace quelt::tiled {
 
@@ -49,5 +50,14 @@ constexpr long long MaxImportCells = 1LL << 24;
 
 Status ImportTiledMap(TiledFormat format, const QByteArray& bytes, const ReadTilesetFile& readTileset,
                       const ImportOptions& options, Map& map, ImportReport& report);
+
+// The import's own checks, for other readers of Tiled's maps (the stamp
+// slots). The tileset as the import takes it, and its grid of tiles; an
+// external tileset read in (the `file` it names, by `readTileset`); the cell
+// a gid of a checked tileset names, or why it names none.
+Status CheckTiledTileset(const TilesetFacts& tileset, const ImportOptions& options, long long& columns,
+                         long long& rows);
+Status ReadExternalTileset(const ReadTilesetFile& readTileset, TilesetFacts& tileset);
+Status CellOfGid(uint32_t gid, long long firstGid, long long columns, long long rows, MapCell& cell);
 
 }  // namespace quelt::tiled

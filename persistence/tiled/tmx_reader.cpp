@@ -79,15 +79,32 @@ void ReadData(XmlReader& xml, LayerData& data) {
     }
 }
 
+// A layer's <properties>: only "probability" is kept.
+void ReadLayerProperties(XmlReader& xml, TileLayerFacts& layer) {
+    while (xml.readNextStartElement()) {
+        if (xml.name() == u"property" && xml.attributes().value("name") == u"probability") {
+            layer.hasProbability = true;
+            layer.probability = TextAttribute(xml, "value");
+        }
+        xml.skipCurrentElement();
+    }
+}
+
 void ReadTileLayer(XmlReader& xml, MapFacts& facts) {
     const bool first = facts.tileLayers++ == 0;
+    TileLayerFacts& layer = facts.layers.emplace_back();
+    layer.name = TextAttribute(xml, "name");
+    layer.width = NumberAttribute(xml, "width");
+    layer.height = NumberAttribute(xml, "height");
+    layer.data.columns = layer.width;
     if (first) {
-        facts.layerWidth = NumberAttribute(xml, "width");
-        facts.layerHeight = NumberAttribute(xml, "height");
+        facts.layerWidth = layer.width;
+        facts.layerHeight = layer.height;
         facts.data.columns = facts.layerWidth;
     }
     while (xml.readNextStartElement()) {
-        if (first && xml.name() == u"data") ReadData(xml, facts.data);
+        if (xml.name() == u"data") ReadData(xml, first ? facts.data : layer.data);
+        else if (xml.name() == u"properties") ReadLayerProperties(xml, layer);
         else xml.skipCurrentElement();
     }
 }

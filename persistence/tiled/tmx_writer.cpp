@@ -1,3 +1,4 @@
+#include <QLocale>
 #include <QXmlStreamWriter>
 
 #include "tiled_writers.h"
@@ -24,6 +25,11 @@ QString CsvRows(const TileLayer& layer) {
 }  // namespace
 
 QByteArray WriteTmx(const TileLayer& layer, const TilesetImage& tileset) {
+    return WriteTmx(std::vector<NamedTileLayer>{{layer, "Tile Layer 1"}}, tileset);
+}
+
+QByteArray WriteTmx(const std::vector<NamedTileLayer>& layers, const TilesetImage& tileset) {
+    const TileLayer& first = layers.front().layer;
     const QString tileSize = QString::number(TileSize);
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
@@ -34,12 +40,12 @@ QByteArray WriteTmx(const TileLayer& layer, const TilesetImage& tileset) {
     xml.writeAttribute("version", "1.8");
     xml.writeAttribute("orientation", "orthogonal");
     xml.writeAttribute("renderorder", "right-down");
-    xml.writeAttribute("width", QString::number(layer.columns));
-    xml.writeAttribute("height", QString::number(layer.rows));
+    xml.writeAttribute("width", QString::number(first.columns));
+    xml.writeAttribute("height", QString::number(first.rows));
     xml.writeAttribute("tilewidth", tileSize);
     xml.writeAttribute("tileheight", tileSize);
     xml.writeAttribute("infinite", "0");
-    xml.writeAttribute("nextlayerid", "2");
+    xml.writeAttribute("nextlayerid", QString::number(layers.size() + 1));
     xml.writeAttribute("nextobjectid", "1");
 
     xml.writeStartElement("tileset");
@@ -55,16 +61,28 @@ QByteArray WriteTmx(const TileLayer& layer, const TilesetImage& tileset) {
     xml.writeAttribute("height", QString::number(tileset.height));
     xml.writeEndElement();  // tileset
 
-    xml.writeStartElement("layer");
-    xml.writeAttribute("id", "1");
-    xml.writeAttribute("name", "Tile Layer 1");
-    xml.writeAttribute("width", QString::number(layer.columns));
-    xml.writeAttribute("height", QString::number(layer.rows));
-    xml.writeStartElement("data");
-    xml.writeAttribute("encoding", "csv");
-    xml.writeCharacters(CsvRows(layer));
-    xml.writeEndElement();  // data
-    xml.writeEndElement();  // layer
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const NamedTileLayer& named = layers[i];
+        xml.writeStartElement("layer");
+        xml.writeAttribute("id", QString::number(i + 1));
+        xml.writeAttribute("name", QString::fromStdString(named.name));
+        xml.writeAttribute("width", QString::number(named.layer.columns));
+        xml.writeAttribute("height", QString::number(named.layer.rows));
+        if (!named.visible) xml.writeAttribute("visible", "0");
+        if (named.probability != 1.0) {
+            xml.writeStartElement("properties");
+            xml.writeEmptyElement("property");
+            xml.writeAttribute("name", "probability");
+            xml.writeAttribute("type", "float");
+            xml.writeAttribute("value", QString::number(named.probability, 'g', QLocale::FloatingPointShortest));
+            xml.writeEndElement();  // properties
+        }
+        xml.writeStartElement("data");
+        xml.writeAttribute("encoding", "csv");
+        xml.writeCharacters(CsvRows(named.layer));
+        xml.writeEndElement();  // data
+        xml.writeEndElement();  // layer
+    }
     xml.writeEndElement();  // map
     xml.writeEndDocument();
     return bytes;

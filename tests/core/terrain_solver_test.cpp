@@ -1,5 +1,7 @@
 #include "core/terrain_solver.h"
 
+#include "core/edge_joins.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/edge_joins.h"
 #include "core/terrain_painting.h"
 #include "terrain_fixtures.h"
 
@@ -113,28 +116,39 @@ TEST(TerrainSet, ColourDistancesCountStepsThroughTiles) {
     EXPECT_FALSE(set.Joins(1, 3));
 }
 
-// Edge and mixed sets hold their tiles by every slot they colour; the solver
-// paints edge sets as it paints corner sets, and no mixed set, which it says
-// by leaving the cells unmatched.
-TEST(TerrainSet, EdgeSetsKeepTilesThatColourEveryEdge) {
+// Edge and mixed sets hold their tiles by their whole WangId, slots without
+// a colour included (a fence's end piece); a colour at a slot the type does
+// not colour leaves the tile out. The solver paints edge sets as it paints
+// corner sets, and no mixed set, which it says by leaving the cells
+// unmatched.
+TEST(TerrainSet, EdgeSetsKeepTheirTilesByTheirWholeId) {
     TerrainSet fence("Fence", {{"Fence", 1}}, WangSetType::Edge);
     WangId straight;
     straight[SlotLeft] = straight[SlotRight] = 1;
-    straight[SlotTop] = straight[SlotBottom] = 1;
     fence.AddTile({0, 0, {}, 1, straight});
-    WangId partial;
-    partial[SlotLeft] = 1;
-    fence.AddTile({32, 0, {}, 1, partial});
+    WangId end;
+    end[SlotLeft] = 1;
+    fence.AddTile({32, 0, {}, 1, end});
     WangId withCorner = straight;
     withCorner[SlotTopLeft] = 1;
     fence.AddTile({64, 0, {}, 1, withCorner});
-    ASSERT_EQ(fence.Tiles().size(), 1u);
-    EXPECT_EQ(fence.TilesWithId(straight).size(), 1u);
-    Map map = UniformMap(SyntheticSet(), 1);
-    map.Cell(3, 3) = {96, 0, CellUsed};
-    const TerrainSolution solution = SolveShape(map, fence, 1, {{3, 3}});
-    ASSERT_EQ(solution.patch.Size(), 1u);
+    ASSERT_EQ(fence.Tiles().size(), 2u);
+    EXPECT_EQ(fence.TilesWithId(straight), (std::vector<int>{0}));
+    EXPECT_EQ(fence.TilesWithId(end), (std::vector<int>{1}));
+    EXPECT_TRUE(fence.TilesWithId(withCorner).empty());
+    const Map map = UniformMap(SyntheticSet(), 1);
+    // A fence over three empty cells: the middle takes the straight piece,
+    // the right end the end piece, and the left end, which has no piece of
+    // its own, the straight piece through the joining colour of its free
+    // left edge (the empty cell beside it is in no set).
+    Map empty;
+    empty.Allocate(92, 64);
+    const TerrainSolution solution =
+        SolveTerrain(empty, fence, JoinRequest(JoinPath({{2, 3}, {3, 3}, {4, 3}}), 1, empty.Columns(), empty.Rows()));
+    ASSERT_EQ(solution.patch.Size(), 3u);
+    EXPECT_EQ(*solution.patch.Find(2 + 3 * 93), (MapCell{0, 0, CellUsed}));
     EXPECT_EQ(*solution.patch.Find(3 + 3 * 93), (MapCell{0, 0, CellUsed}));
+    EXPECT_EQ(*solution.patch.Find(4 + 3 * 93), (MapCell{32, 0, CellUsed}));
     EXPECT_TRUE(solution.unmatched.empty());
 
     TerrainSet mixed("Mixed", {{"A", 1}}, WangSetType::Mixed);

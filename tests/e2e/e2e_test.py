@@ -452,6 +452,11 @@ class Editor:
             self.x.xdotool("windowactivate", self.main)
         return self.report.require("main window takes the keyboard", self.x.active() == self.main)
 
+    def tool_label(self, text):
+        """Whether the tool window's label reads `text` (read through the
+        accessibility bus; taken as read without one)."""
+        return self.a11y is None or wait_until(lambda: text in self.a11y.labels(self.process.pid, TOOL_TITLE), 3)
+
     def focus(self, window):
         if wait_until(lambda: self.x.active() == window, 2):
             return True
@@ -1569,23 +1574,20 @@ def check_terrain(display, a11y, report, program_dir, bin_dir, tiles, log):
             water.update({(c, r), (c + 1, r), (c, r + 1), (c + 1, r + 1)})
         model()
 
-    def tool_label(text):
-        return a11y is None or wait_until(lambda: text in a11y.labels(ed.process.pid, TOOL_TITLE), 3)
-
     try:
         fill_with_first_tile(ed, display, report, "terrain: the editor starts with a Tiles.tsx beside Tiles.bmp")
         model()
         ed.wait_view("terrain: Ctrl+F fills the map with Grass")
         display.xdotool("key", "t")
         report.check("terrain: T turns terrain painting on and the tool label says \"Terrain Paint: Grass\"",
-                     tool_label("Terrain Paint: Grass"))
+                     ed.tool_label("Terrain Paint: Grass"))
         # Tile 11 (palette cell 1, 1) has Water at its top-left corner: a pick
         # there chooses Water, and the Selected Tile box shows Water's own
         # tile, 15 (Water at all four corners).
         display.xdotool("mousemove", *ed.tool_point(PALETTE_X + TILE + 6, PALETTE_Y + TILE + 6), "click", 1)
         ed.selected = (TILE, TILE)
         report.check("terrain: the palette pick chooses Water: the tool label says so",
-                     tool_label("Terrain Paint: Water"))
+                     ed.tool_label("Terrain Paint: Water"))
         report.check("terrain: ... and the Selected Tile box shows Water's own tile",
                      wait_until(lambda: ed.preview_shows((5 * TILE, TILE))))
         ed.x.xdotool("mousemove", *ed.cell_point(5, 5), "click", 1)
@@ -1604,14 +1606,181 @@ def check_terrain(display, a11y, report, program_dir, bin_dir, tiles, log):
         ed.painted = before
         ed.wait_view("terrain: Ctrl+Z takes the pond back in one step")
         display.xdotool("key", "t")
-        report.check("terrain: T again turns it off", tool_label("Normal Paint"))
+        report.check("terrain: T again turns it off", ed.tool_label("Normal Paint"))
         report.check("terrain: ... and the Selected Tile box shows the picked tile again",
                      wait_until(lambda: ed.preview_shows((TILE, TILE))))
         # A t typed into the Save prompt is text, not the terrain key.
         ed.prompt("ctrl+s", "tt.map")
         saved = os.path.join(program_dir, "tt.map")
         ed.check_message("terrain: Save with a name of t's", f"{saved} was succesfully saved")
-        report.check("terrain: ... and the tool stays Normal Paint", tool_label("Normal Paint"))
+        report.check("terrain: ... and the tool stays Normal Paint", ed.tool_label("Normal Paint"))
+        ed.focus_main()
+        display.xdotool("key", "ctrl+x")
+        ed.process.wait(WAIT)
+    finally:
+        stop(ed.process)
+
+
+# ---------------------------------------------------------------- brushes and stamp slots
+
+# A forest as a Tiled map in slot 2, written by hand as Tiled would: three
+# kinds of tree (tiles 13, 14 and 15 of the second row) and five empty cells.
+FOREST_TREES = [(96, 32), (128, 32), (160, 32)]
+FOREST_TMX = """<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.8" orientation="orthogonal" renderorder="right-down" width="4" height="2" tilewidth="32" tileheight="32" infinite="0" nextlayerid="2" nextobjectid="1">
+ <tileset firstgid="1" name="Tiles" tilewidth="32" tileheight="32" tilecount="{count}" columns="{columns}">
+  <image source="../Tiles.bmp" width="{width}" height="{height}"/>
+ </tileset>
+ <layer id="1" name="Forest" width="4" height="2">
+  <data encoding="csv">
+{a},0,{b},0,
+0,0,{c},0
+</data>
+ </layer>
+</map>
+"""
+
+
+def check_brushes(display, a11y, report, program_dir, bin_dir, tiles, log, forest_picture=None):
+    """The brushes with real keys and mouse on a real X server: a drag across
+    the palette takes a stamp that Ctrl+1 keeps as stamps/1.tmx, which Tiled's
+    tmxrasterizer draws as the stamp's tiles; ] widens the brush of a click;
+    slot 2, written by hand, is a forest that D scatters over one Ctrl+Shift
+    rectangle at 16 px, a quarter and more of its cells, each a tree or the
+    grass it had."""
+    copy_built("Tiles.bmp", bin_dir, program_dir)
+    columns, rows = tiles.width // TILE, tiles.height // TILE
+    gid = lambda tile: 1 + tile[1] // TILE * columns + tile[0] // TILE
+    os.makedirs(os.path.join(program_dir, "stamps"))
+    with open(os.path.join(program_dir, "stamps", "2.tmx"), "w") as f:
+        f.write(FOREST_TMX.format(count=columns * rows, columns=columns, width=tiles.width, height=tiles.height,
+                                  a=gid(FOREST_TREES[0]), b=gid(FOREST_TREES[1]), c=gid(FOREST_TREES[2])))
+    ed = Editor(display, a11y, report, program_dir, tiles, log)
+
+    try:
+        ed.main = display.wait_window(MAIN_TITLE, ed.process.pid)
+        ed.tool = display.wait_window(TOOL_TITLE, ed.process.pid)
+        report.require("brushes: the editor starts", ed.main and ed.tool)
+        ed.background = (0, 0, 0)  # never compared: the map is filled first
+        ed.pick(0, 0)
+        ed.focus_main()
+        display.xdotool("mousemove", *ed.cell_point(0, 15))
+        display.xdotool("key", "ctrl+f")
+        ed.painted = {(c, r): (0, 0) for r in range(MAP_ROWS) for c in range(MAP_COLS)}
+        ed.wait_view("brushes: Ctrl+F fills the map with grass")
+
+        # A drag across the palette's second row, tiles 0 to 2: the stamp.
+        palette = lambda c, r: ed.tool_point(PALETTE_X + c * TILE + 16, PALETTE_Y + r * TILE + 16)
+        display.xdotool("mousemove", *palette(0, 1), "mousedown", 1)
+        display.xdotool("mousemove", *palette(1, 1))
+        display.xdotool("mousemove", *palette(2, 1), "mouseup", 1)
+        ed.focus_main()
+        display.xdotool("mousemove", *ed.cell_point(3, 3))
+        display.xdotool("key", "ctrl+1")
+        slot = os.path.join(program_dir, "stamps", "1.tmx")
+        report.require("brushes: a palette drag's stamp kept with Ctrl+1 is stamps/1.tmx",
+                       wait_until(lambda: os.path.exists(slot)))
+        display.xdotool("click", 1)
+        for i in range(3):
+            ed.painted[(3 + i, 3)] = (i * TILE, TILE)
+        ed.wait_view("brushes: a click paints the palette drag's three tiles")
+        png = os.path.join(program_dir, "slot1.png")
+        rasterizer = shutil.which("tmxrasterizer")
+        report.require("brushes: Tiled's tmxrasterizer is installed", rasterizer)
+        home = os.path.join(program_dir, ".tiled-home")
+        os.makedirs(home, exist_ok=True)
+        drawn = run([rasterizer, "--no-smoothing", slot, png],
+                    env=dict(clean_env(), QT_QPA_PLATFORM="offscreen", HOME=home, XDG_RUNTIME_DIR=home), timeout=60)
+        ppm = display.tool("convert", png, "-background", "black", "-flatten", "-depth", "8", "ppm:-")
+        ok = drawn.returncode == 0 and ppm.returncode == 0
+        if ok:
+            image = Image.from_ppm(ppm.stdout)
+            ok = (image.width, image.height) == (3 * TILE, TILE) and image.same_area(0, 0, tiles, 0, TILE, 3 * TILE,
+                                                                                      TILE)
+        report.check("brushes: tmxrasterizer draws the slot file as the stamp's tiles", ok,
+                     drawn.stdout.decode(errors="replace") if hasattr(drawn.stdout, "decode") else "")
+
+        # Ctrl+Shift+1 adds the held stamp to slot 1 as a second variation.
+        ed.focus_main()
+        display.xdotool("key", "ctrl+shift+1")
+        report.check("brushes: Ctrl+Shift+1 adds the stamp to slot 1 as a second variation (layer)",
+                     wait_until(lambda: "Variation 2" in open(slot).read()))
+
+        # ] ] : a brush of three cells; a click paints the square around it.
+        display.xdotool("key", "Escape")
+        ed.pick(3, 0)
+        ed.focus_main()
+        display.xdotool("key", "bracketright", "bracketright")
+        ed.click_cell(10, 8)
+        for r in range(7, 10):
+            for c in range(9, 12):
+                ed.painted[(c, r)] = ed.selected
+        ed.wait_view("brushes: ] twice and a click paint the 3 x 3 square around the cell")
+        display.xdotool("key", "bracketleft", "bracketleft")
+
+        # Slot 2 and D: the forest scattered over one rectangle at 16 px.
+        display.xdotool("key", "2")
+        display.xdotool("key", "d")
+        report.check("brushes: D turns Random painting on and the tool label says \"Random Paint\"",
+                     ed.tool_label("Random Paint"))
+        display.xdotool("key", "ctrl+minus")
+        x0, y0 = ed.canvas_origin()
+        at16 = lambda c, r: (x0 + c * 16 + 8, y0 + r * 16 + 8)
+        first, last = (2, 14), (36, 30)
+        display.xdotool("keydown", "ctrl+shift")
+        try:
+            display.xdotool("mousemove", *at16(*first), "mousedown", 1)
+            display.xdotool("mousemove", *at16(20, 20))
+            display.xdotool("mousemove", *at16(*last), "mouseup", 1)
+        finally:
+            display.xdotool("keyup", "ctrl+shift")
+        display.xdotool("mousemove", *at16(38, 2))
+        name = "forest.map"
+        path = os.path.join(program_dir, name)
+        ed.prompt("ctrl+s", name)
+        ed.check_message("brushes: Save of the forest", f"{path} was succesfully saved")
+        data = open(path, "rb").read() if os.path.exists(path) else b""
+        trees, wrong, cells = 0, [], 0
+        for i in range(MAP_COLS * MAP_ROWS):
+            c, r = i % MAP_COLS, i // MAP_COLS
+            tile = struct.unpack("<hhh", data[i * 6:i * 6 + 6])[:2] if len(data) == MAP_BYTES else None
+            inside = first[0] <= c <= last[0] and first[1] <= r <= last[1]
+            cells += inside
+            was = ed.painted.get((c, r))
+            if inside and tile in FOREST_TREES:
+                trees += 1
+            elif tile != was:
+                wrong.append((c, r))
+        report.check(f"brushes: the rectangle holds {trees} trees in {cells} cells, every other cell as it was",
+                     not wrong and 0.3 * cells <= trees <= 0.45 * cells, f"cells not as they should be: {wrong[:8]}")
+        # The view at 16 px shows what the file holds: one pixel inside each
+        # cell of the rectangle and around it, from the tile reduced by two.
+        display.xdotool("mousemove", *ed.tool_point(70, TOOL_H - 20))
+
+        def view_mismatches():
+            canvas = ed.canvas(display.screenshot())
+            bad = []
+            for r in range(first[1] - 1, last[1] + 2):
+                for c in range(first[0] - 1, last[0] + 2):
+                    i = c + r * MAP_COLS
+                    tile = struct.unpack("<hh", data[i * 6:i * 6 + 4])
+                    if canvas.pixel(c * 16 + 5, r * 16 + 6) != reduced_tile_pixel(tiles, tile, 5, 6, 2):
+                        bad.append((c, r))
+            return bad
+
+        if len(data) == MAP_BYTES:
+            report.check("brushes: the view at 16 px shows the saved forest", wait_until(lambda: not view_mismatches()),
+                         f"cells shown otherwise: {view_mismatches()[:8]}")
+        if forest_picture:
+            # The rectangle with a cell of grass around it.
+            left, top = (first[0] - 1) * 16, (first[1] - 1) * 16
+            width, height = (last[0] - first[0] + 3) * 16, (last[1] - first[1] + 3) * 16
+            canvas = ed.canvas(display.screenshot()).crop(left, top, width, height)
+            rgba = bytearray(width * height * 4)
+            rgba[0::4], rgba[1::4], rgba[2::4] = canvas.data[0::3], canvas.data[1::3], canvas.data[2::3]
+            rgba[3::4] = b"\xff" * (width * height)
+            write_png(forest_picture, width, height, rgba)
+            report.check(f"brushes: the forest at 16 px saved to {forest_picture}", os.path.getsize(forest_picture) > 0)
         ed.focus_main()
         display.xdotool("key", "ctrl+x")
         ed.process.wait(WAIT)
@@ -1888,6 +2057,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("bin_dir", help="the build's bin folder with quelt-editor and Tiles.bmp")
     parser.add_argument("--screenshot", metavar="PATH", help="also save a PNG of both windows with a painted map")
+    parser.add_argument("--forest", metavar="PATH", help="also save a PNG of the view with a forest scattered at 16 px")
     args = parser.parse_args()
 
     report = Report()
@@ -1970,6 +2140,13 @@ def main():
         copy_built("quelt-editor", bin_dir, fences_dir)
         try:
             check_fences(display, a11y, report, fences_dir, bin_dir, log)
+        except Abort:
+            pass
+        brushes_dir = os.path.join(work, "brushes")
+        os.mkdir(brushes_dir)
+        copy_built("quelt-editor", bin_dir, brushes_dir)
+        try:
+            check_brushes(display, a11y, report, brushes_dir, bin_dir, tiles, log, args.forest)
         except Abort:
             pass
         for folder, check in (("tall", check_tall_tileset), ("bare", check_missing_tileset)):

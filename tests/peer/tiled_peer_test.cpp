@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/peer/peer_process.h"
 #include "tests/support/fixture_tileset.h"
 #include "tests/support/temp_dir.h"
 
@@ -32,56 +33,6 @@ namespace fs = std::filesystem;
 
 constexpr int Columns = 93;
 constexpr int Rows = 65;
-
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-QString Arg(const fs::path& path) { return QString::fromStdString(path.string()); }
-
-// Runs a program to its end; its output goes to the test's log on failure.
-// Its home, settings, data, cache and runtime folders are its own, under
-// `workingDirectory`: Tiled writes its settings on every run, and cases that
-// run side by side must share none of them (nor touch the user's).
-struct Finished {
-    int exitCode = -1;
-    std::string output;
-};
-
-Finished Execute(const QString& program, const QStringList& arguments, const fs::path& workingDirectory) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    const fs::path home = workingDirectory / ".home";
-    for (const char* folder : {"config", "data", "cache", "run"}) fs::create_directories(home / folder);
-    fs::permissions(home / "run", fs::perms::owner_all, fs::perm_options::replace);
-    environment.insert("HOME", Arg(home));
-    environment.insert("XDG_CONFIG_HOME", Arg(home / "config"));
-    environment.insert("XDG_DATA_HOME", Arg(home / "data"));
-    environment.insert("XDG_CACHE_HOME", Arg(home / "cache"));
-    environment.insert("XDG_RUNTIME_DIR", Arg(home / "run"));
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(QString::fromStdString(workingDirectory.string()));
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    Finished run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        run.output = "did not finish: " + process.errorString().toStdString();
-        return run;
-    }
-    run.output = process.readAll().toStdString();
-    if (process.exitStatus() == QProcess::NormalExit) run.exitCode = process.exitCode();
-    return run;
-}
-
-QString Peer(const char* name) {
-    const QString path = QStandardPaths::findExecutable(name);
-    EXPECT_FALSE(path.isEmpty()) << name << " is not installed (Debian package tiled)";
-    return path;
-}
 
 struct TilesetCase {
     const char* name;

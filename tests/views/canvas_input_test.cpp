@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/brush_square.h"
+#include "core/scatter_source.h"
 #include "tests/support/fixture_tileset.h"
 #include "tests/views/recording_host.h"
 
@@ -45,6 +47,7 @@ protected:
     }
 
     void DrawMap() {
+        view.SetScale(host.scale);
         view.DrawMap(host.first.x(), host.first.y());
         input.Redraw(host.first.x(), host.first.y());
     }
@@ -323,6 +326,181 @@ TEST_F(CanvasInputTest, AnInterruptedGestureEndsWithoutItsRelease) {
         EXPECT_EQ(UsedCells(), c.steps == 1 ? 3 : 0) << c.name;
         Click(Left, None, At(5, 5));
         EXPECT_EQ(history.UndoSteps(), steps + c.steps + 1) << c.name;
+    }
+}
+
+// The brush square: a click, a stroke and a Shift line paint the n x n cells
+// around each cell of their path (cut at the map's edge), in one step each;
+// rectangles, floods and stamps ignore it.
+TEST_F(CanvasInputTest, TheBrushPaintsTheSquareAroundEveryCellOfAStrokeOrALine) {
+    struct Case {
+        const char* name;
+        int size;
+        Qt::KeyboardModifiers keys;
+        std::vector<QPointF> path;
+        CellRect painted;  // every cell of it, and no other
+    } cases[] = {
+        {"a stroke from (3, 12) to (8, 12)", 3, None, {At(3, 12), At(5, 12), At(8, 12)}, {2, 11, 8, 3}},
+        {"a click at the map's corner", 4, None, {At(0, 0)}, {0, 0, 3, 3}},
+        {"a thick Shift line", 2, Shift, {At(4, 4), At(1, 1), At(9, 4)}, {4, 4, 7, 2}},
+        {"a rectangle ignores it", 5, CtrlShift, {At(4, 4), At(6, 5)}, {4, 4, 3, 2}},
+        {"sixteen cells, cut at the last row the view draws", 16, None, {At(10, 10)}, {3, 3, 16, 14}},
+        {"beyond sixteen", 40, None, {At(10, 10)}, {3, 3, 16, 14}},
+        {"below one", 0, None, {At(10, 10)}, {10, 10, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        map.Clear();
+        DrawMap();
+        input.SetBrushSize(c.size);
+        const std::size_t steps = history.UndoSteps();
+        Drag(Left, c.keys, c.path);
+        Cells expected;
+        for (int r = c.painted.row; r < c.painted.row + c.painted.rows; ++r)
+            for (int col = c.painted.column; col < c.painted.column + c.painted.columns; ++col) expected.insert({col, r});
+        EXPECT_EQ(CellsHolding(Selected), expected) << c.name;
+        EXPECT_TRUE(Shows(c.painted.column, c.painted.row, Selected)) << c.name;
+        EXPECT_EQ(history.UndoSteps(), steps + 1) << c.name;
+    }
+    // A flood fills its region, a stamp paints itself as it is.
+    input.SetBrushSize(5);
+    map.Clear();
+    map.Cell(3, 3) = Other;
+    DrawMap();
+    Click(Left, Ctrl, At(3, 3));
+    EXPECT_EQ(CellsHolding(Selected), (Cells{{3, 3}}));
+    input.HoldStamp(Stamp::OfCells(1, 1, {Other}));
+    Click(Left, None, At(7, 7));
+    EXPECT_EQ(CellsHolding(Other), (Cells{{7, 7}}));
+}
+
+// The cursor square outlines the brush's cells at every cell size, cut at
+// the map's edges and at the cells the view draws; with a stamp held it is
+// the one cell the stamp's outline starts at.
+TEST_F(CanvasInputTest, TheCursorSquareOutlinesTheBrushAtEveryCellSize) {
+    input.SetBrushSize(3);
+    for (int size : {32, 16, 8, 4}) {
+        input.ZoomTo(*ViewScale::OfSize(size), QPointF(0, 0));
+        ASSERT_EQ(view.Scale().CellSize(), size);
+        const auto at = [size](int column, int row) {
+            return QPointF(column * size + size / 2.0 + 0.5, row * size + size / 2.0 + 0.5);
+        };
+        const QPoint first = host.first;
+        MoveTo(mouse_button::None, None, at(5, 5));
+        EXPECT_EQ(input.Cursor().Bounds(), QRect(4 * size, 4 * size, 3 * size, 3 * size)) << size;
+        // The map's edge: the view's top-left cell is map cell (0, 0) only
+        // where the view is at the map's start.
+        if (first == QPoint(0, 0)) {
+            MoveTo(mouse_button::None, None, at(0, 0));
+            EXPECT_EQ(input.Cursor().Bounds(), QRect(0, 0, 2 * size, 2 * size)) << size;
+        }
+        // The map's last cell, where it is in sight (at 4 px the whole map is).
+        const int column = map.UpperBoundColumn() - first.x();
+        const int row = map.UpperBoundRow() - first.y();
+        if (column * size < canvas.Width() && row * size < canvas.Height()) {
+            MoveTo(mouse_button::None, None, at(column, row));
+            EXPECT_EQ(input.Cursor().Bounds(), QRect((column - 1) * size, (row - 1) * size, 2 * size, 2 * size))
+                << size;
+        }
+    }
+    input.ZoomTo(ViewScale(), QPointF(0, 0));
+    MoveTo(mouse_button::None, None, At(5, 5));
+    input.HoldStamp(Stamp::OfCells(2, 1, {Other, Other}));
+    EXPECT_EQ(input.Cursor().Bounds(), QRect(5 * 32, 5 * 32, 32, 32));
+    EXPECT_EQ(input.Outline(), QRect(5 * 32, 5 * 32, 64, 32));
+    input.DropStamp();
+    input.SetBrushSize(1);
+    EXPECT_EQ(input.Cursor().Bounds(), QRect(5 * 32, 5 * 32, 32, 32));
+}
+
+// Random painting: every left-button gesture gives each cell its draw from
+// the source; previews show the drawn tiles; one undo step a gesture.
+TEST_F(CanvasInputTest, RandomPaintingDrawsEachCellOfEveryGestureFromTheSource) {
+    const Stamp trees = Stamp::OfCells(2, 2, {Other, EmptyCell, EmptyCell, EmptyCell});
+    const ScatterSource scatter = ScatterSource::FromStamp(trees, {});
+    input.HoldStamp(trees);
+    input.ToggleRandom();
+    EXPECT_EQ(state.CurrentTool, "Random Paint");
+    EXPECT_EQ(input.Outline(), QRect()) << "the stamp is a source of tickets, not shown";
+
+    // The rectangle's preview holds exactly the draws its release writes.
+    Drag(Left, CtrlShift, {At(1, 1), At(15, 14)}, false);
+    int drawn = 0;
+    for (int r = 1; r <= 14; ++r)
+        for (int c = 1; c <= 15; ++c) {
+            const bool tree = scatter.DrawAt(c, r).has_value();
+            drawn += tree;
+            EXPECT_TRUE(Shows(c, r, tree ? Other : EmptyCell)) << c << "," << r;
+        }
+    EXPECT_EQ(UsedCells(), 0) << "nothing written before the release";
+    Release(Left, CtrlShift, At(15, 14));
+    EXPECT_EQ(UsedCells(), drawn);
+    EXPECT_NEAR(drawn, 15 * 14 / 4, 8);
+    EXPECT_EQ(history.UndoSteps(), 1u);
+
+    // A stroke over the same cells changes none of them; a flood draws every
+    // cell of its region.
+    const Map before = map;
+    Drag(Left, None, {At(1, 1), At(15, 14)});
+    EXPECT_EQ(map.Cells(), before.Cells());
+    Click(Left, Ctrl, At(18, 15));
+    int flooded = 0;
+    for (int r = 0; r < map.Rows(); ++r)
+        for (int c = 0; c < map.Columns(); ++c) {
+            const bool inRectangle = c >= 1 && c <= 15 && r >= 1 && r <= 14;
+            if (!inRectangle) {
+                EXPECT_EQ(map.Cell(c, r).Used > 0, scatter.DrawAt(c, r).has_value()) << c << "," << r;
+            }
+            flooded += !inRectangle && map.Cell(c, r).Used > 0;
+        }
+    EXPECT_GT(flooded, 1000);
+
+    // Off again: the stamp is still held and paints as a stamp.
+    input.ToggleRandom();
+    EXPECT_EQ(state.CurrentTool, "Normal Paint");
+    ASSERT_NE(input.HeldStamp(), nullptr);
+    // Without a stamp the source is the selected tile.
+    input.DropStamp();
+    input.SetTool(Tool::RandomPaint);
+    map.Clear();
+    DrawMap();
+    Drag(Left, Shift, {At(2, 3), At(9, 3)});
+    EXPECT_EQ(CellsHolding(Selected).size(), 8u);
+}
+
+TEST_F(CanvasInputTest, RandomPaintingWeighsTilesByTheirProbability) {
+    input.HoldStamp(Stamp::OfCells(2, 1, {Other, Selected}));
+    input.SetTileWeight([](const MapCell& tile) { return tile == Other ? 0.0 : 1.0; });
+    input.SetTool(Tool::RandomPaint);
+    Drag(Left, CtrlShift, {At(0, 0), At(9, 9)});
+    EXPECT_EQ(CellsHolding(Selected).size(), 100u);
+    EXPECT_TRUE(CellsHolding(Other).empty());
+}
+
+// A stamp with variations: each press, and each new cell a stamp drag
+// reaches, paints the variation its cell chooses.
+TEST_F(CanvasInputTest, EachPressPaintsTheVariationItsCellChooses) {
+    const MapCell a{0, 0, 1};
+    const MapCell b{32, 0, 1};
+    const StampVariations variations{{Stamp::OfCells(1, 1, {a}), 1.0}, {Stamp::OfCells(1, 1, {b}), 1.0}};
+    input.HoldVariations(variations);
+    int both[2] = {0, 0};
+    for (int c = 0; c < 12; ++c) {
+        Click(Left, None, At(c, 2 + c % 3));
+        const std::size_t chosen = ChooseVariation(variations, {c, 2 + c % 3});
+        EXPECT_EQ(map.Cell(c, 2 + c % 3), chosen == 0 ? a : b) << c;
+        ++both[chosen];
+    }
+    EXPECT_GT(both[0], 0);
+    EXPECT_GT(both[1], 0);
+
+    // Under the pointer, the outline is that of the variation a press there
+    // paints.
+    const StampVariations sized{{Stamp::OfCells(1, 1, {a}), 1.0}, {Stamp::OfCells(3, 1, {b, b, b}), 1.0}};
+    input.HoldVariations(sized);
+    for (int c = 0; c < 12; ++c) {
+        MoveTo(mouse_button::None, None, At(c, 12));
+        const int columns = sized[ChooseVariation(sized, {c, 12})].stamp.Columns();
+        EXPECT_EQ(input.Outline(), QRect(c * 32, 12 * 32, columns * 32, 32)) << c;
     }
 }
 

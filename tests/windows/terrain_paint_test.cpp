@@ -172,6 +172,22 @@ TEST_F(TerrainPaintTest, TheToolWindowShowsTheTerrainBeingPainted) {
     EXPECT_TRUE(boxShows(10));
 }
 
+// D and T lead from one tool to the other; T drops a held stamp as it does
+// from Normal Paint, Ctrl+N ends either.
+TEST_F(TerrainPaintTest, DAndTLeaveEachOtherAsTheyLeaveNormalPaint) {
+    Main().HoldStamp(Stamp::OfCells(1, 1, {{32, 0, 1}}));
+    Key(Qt::Key_D);
+    EXPECT_EQ(ToolLabel(), "Random Paint");
+    ASSERT_NE(Main().HeldStamp(), nullptr);
+    Key(Qt::Key_T);
+    EXPECT_EQ(ToolLabel(), "Terrain Paint: Grass");
+    EXPECT_EQ(Main().HeldStamp(), nullptr);
+    Key(Qt::Key_D);
+    EXPECT_EQ(ToolLabel(), "Random Paint");
+    Key(Qt::Key_N, Ctrl);
+    EXPECT_EQ(ToolLabel(), "Normal Paint");
+}
+
 TEST_F(TerrainPaintTest, TheGesturesPaintThePickedTerrainOneStepEach) {
     // Grass everywhere, then Water picked from the palette: tile 11 (palette
     // cell 1, 1) has Water at its top-left corner.

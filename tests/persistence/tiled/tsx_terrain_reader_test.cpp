@@ -167,9 +167,11 @@ TEST(TsxTerrainReader, ReadsEdgeSetsForPainting) {
     ASSERT_EQ(terrain.sets.size(), 1u);
     const TerrainSet& fences = terrain.sets[0];
     EXPECT_EQ(fences.Type(), WangSetType::Edge);
-    ASSERT_EQ(fences.Tiles().size(), 2u) << "a tile without a colour at every edge is no tile of the set";
+    ASSERT_EQ(fences.Tiles().size(), 3u) << "an end piece leaves edges without a colour";
     EXPECT_EQ(fences.Tiles()[1].wangId[SlotRight], 2);
     EXPECT_EQ(fences.Tiles()[1].wangId[SlotTop], 1);
+    EXPECT_EQ(fences.Tiles()[2].wangId[SlotTop], 2);
+    EXPECT_EQ(fences.Tiles()[2].wangId[SlotRight], NoTerrain);
     EXPECT_TRUE(terrain.notes.empty());
 }
 
