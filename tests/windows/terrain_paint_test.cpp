@@ -517,6 +517,30 @@ TEST_F(FenceTest, TheGesturesJoinTheCellsOfTheirPath) {
     }
 }
 
+// At 8 px cells, and with a brush of 3 cells, a Shift line and a drag still
+// lay their pieces along the cells under the pointer, one cell wide.
+TEST_F(FenceTest, At8PxWithABrushTheGesturesLayOneCellWidePieces) {
+    Wheel(QPoint(0, -2 * 120), Ctrl, QPointF(0, 0));
+    ASSERT_EQ(Main().Scale().CellSize(), 8);
+    Key(Qt::Key_BracketRight);
+    Key(Qt::Key_BracketRight);
+    const auto at8 = [](int column, int row) { return QPointF(column * 8 + 4.5, row * 8 + 4.5); };
+    const Map before = GetMap();
+    Drag(Shift, {at8(20, 30), at8(29, 30)});
+    EXPECT_EQ(CellsChangedFrom(before), 10);
+    EXPECT_EQ(GetMap().Cell(20, 30), Fence(Right));
+    EXPECT_EQ(GetMap().Cell(25, 30), Fence(Left | Right));
+    EXPECT_EQ(GetMap().Cell(29, 30), Fence(Left));
+    EXPECT_EQ(Main().Canvas().Image(), FullRedraw());
+    // A drag along another row, cell by cell.
+    std::vector<QPointF> path;
+    for (int column = 20; column < 30; ++column) path.push_back(at8(column, 40));
+    const Map lined = GetMap();
+    Drag(NoKeys, path);
+    EXPECT_EQ(CellsChangedFrom(lined), 10);
+    EXPECT_EQ(GetMap().Cell(25, 40), Fence(Left | Right));
+}
+
 // A Shift line's preview shows the pieces before the release writes them.
 TEST_F(FenceTest, ALinesPreviewShowsItsPieces) {
     const Map before = GetMap();
