@@ -7,7 +7,8 @@
 // click to the redrawn view and minimap, against one DrawMap plus
 // DrawMiniMap; Ctrl+T, the mend of a whole map of blobs of plain tiles, with
 // its redrawn view and minimap against the same redraw; and a drag step of a
-// fence (an edge set of its own) against one DrawMap.
+// fence (an edge set of its own, solved directly, and the default tileset's
+// through the editor's gestures) against one DrawMap.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -70,16 +71,19 @@ std::optional<SetUnderTest> Desert() {
     return std::nullopt;
 }
 
-// The default tileset's set, from the Tiles.tsx beside the built Tiles.bmp;
-// the first two colours of its first set.
-std::optional<SetUnderTest> Default() {
+// The default tileset's sets, from the Tiles.tsx beside the built
+// Tiles.bmp: the first set of `type` (its ground, then its wooden fence),
+// with its first two colours.
+std::optional<SetUnderTest> Default(WangSetType type) {
     const QImage image(QString::fromStdString(TilesetPath(ProgramLocations())));
     if (image.isNull()) return std::nullopt;
     tiled::TilesetTerrain terrain;
     bool present = false;
     if (!tiled::LoadTerrainBeside(ProgramLocations().tilesetFolder, image.width(), image.height(), terrain, present))
         return std::nullopt;
-    return SetUnderTest{terrain.sets.front(), image.width(), image.height(), 1, 2};
+    for (const TerrainSet& set : terrain.sets)
+        if (set.Type() == type) return SetUnderTest{set, image.width(), image.height(), 1, 2};
+    return std::nullopt;
 }
 
 // An edge set of two colours, Grass and Fence, over the first 16 tiles of a
@@ -100,9 +104,13 @@ std::optional<SetUnderTest> Fences() {
 
 const SetUnderTest* TheSet(const std::string& name) {
     static const std::optional<SetUnderTest> desert = Desert();
-    static const std::optional<SetUnderTest> standard = Default();
+    static const std::optional<SetUnderTest> standard = Default(WangSetType::Corner);
+    static const std::optional<SetUnderTest> fence = Default(WangSetType::Edge);
     static const std::optional<SetUnderTest> fences = Fences();
-    const std::optional<SetUnderTest>& found = name == "desert" ? desert : name == "fences" ? fences : standard;
+    const std::optional<SetUnderTest>& found = name == "desert"   ? desert
+                                               : name == "fences" ? fences
+                                               : name == "fence"  ? fence
+                                                                  : standard;
     return found ? &*found : nullptr;
 }
 
@@ -129,6 +137,31 @@ Map MakeMap(const SetUnderTest& s, Cells kind) {
     return map;
 }
 
+// A meadow of the fence set's plain grass: with nothing more (full), with
+// short fences one row in four (sparse), or with the border of every 8 x 8
+// block fenced (blocks).
+Map FenceMap(const SetUnderTest& s, Cells kind) {
+    Map map = StandardMap();
+    map.Fill(0, 0);
+    EdgeJoin fences;
+    const auto add = [&](const EdgeJoin& join) {
+        fences.edges.insert(fences.edges.end(), join.edges.begin(), join.edges.end());
+        fences.cells.insert(fences.cells.end(), join.cells.begin(), join.cells.end());
+    };
+    for (int r = 0; r < map.Rows(); r += 8)
+        for (int c = 0; c < map.Columns(); c += 8) {
+            if (kind == Cells::Blocks) add(JoinRectangleBorder({c, r}, {c + 7, r + 7}));
+            if (kind == Cells::Sparse) add(JoinPath(LineCells({c + 1, r + 2}, {c + 4, r + 2})));
+        }
+    SolveTerrain(map, s.set, JoinRequest(fences, s.other, map.Columns(), map.Rows())).patch.ApplyTo(map);
+    return map;
+}
+
+// The map a benchmark of `s` paints on: fences for an edge set.
+Map MapOf(const SetUnderTest& s, Cells kind) {
+    return s.set.Type() == WangSetType::Edge ? FenceMap(s, kind) : MakeMap(s, kind);
+}
+
 // The view, the minimap and the gestures painting terrain over one map, as
 // the editor has them.
 struct Editor {
@@ -150,12 +183,17 @@ struct Editor {
         gestures.flood.Use(gestures.terrain);
         view.DrawMap(firstColumn, firstRow);
     }
+    // A pick of a tile that has the colour at every place of its set.
     void Choose(TerrainColour colour) {
-        for (const TerrainTile& tile : brush.Set()->Tiles())
-            if (tile.corners == Corners{colour, colour, colour, colour}) {
-                brush.ChooseFrom({tile.tileX, tile.tileY, CellUsed}, 0, 0, TileSize);
-                return;
-            }
+        const uint8_t placeMask = SlotMaskOf(brush.Set()->Type());
+        for (const TerrainTile& tile : brush.Set()->Tiles()) {
+            bool all = true;
+            for (int slot = 0; slot < WangSlots; ++slot)
+                if (placeMask >> slot & 1) all = all && tile.wangId[slot] == colour;
+            if (!all) continue;
+            brush.ChooseFrom({tile.tileX, tile.tileY, CellUsed}, 0, 0, TileSize);
+            return;
+        }
     }
     CanvasPoint ViewCell(int column, int row) const {
         return {column * 32 + 16.0f, row * 32 + 16.0f, firstColumn, firstRow};
@@ -172,7 +210,7 @@ bool Skip(benchmark::State& loop, const SetUnderTest* s) {
 void DrawMapFloor(benchmark::State& loop, std::string set, Pixels pixels, Cells cells) {
     const SetUnderTest* s = TheSet(set);
     if (Skip(loop, s)) return;
-    Editor e(*s, MakeMap(*s, cells), pixels);
+    Editor e(*s, MapOf(*s, cells), pixels);
     for (auto _ : loop) {
         e.view.DrawMap(e.firstColumn, e.firstRow);
         benchmark::DoNotOptimize(e.canvas.Image().constBits());
@@ -186,7 +224,7 @@ void DrawMapFloor(benchmark::State& loop, std::string set, Pixels pixels, Cells 
 void TerrainDragStep(benchmark::State& loop, std::string set, Pixels pixels, Cells cells) {
     const SetUnderTest* s = TheSet(set);
     if (Skip(loop, s)) return;
-    const Map start = MakeMap(*s, cells);
+    const Map start = MapOf(*s, cells);
     Editor e(*s, start, pixels);
     e.Choose(s->other);
     long long step = 0;
@@ -311,25 +349,6 @@ void TerrainMendWholeMap(benchmark::State& loop, std::string set, Pixels pixels,
     loop.counters["cells_unmatched"] = static_cast<double>(unmatched);
 }
 
-// A meadow of the fence set's plain grass: with nothing more (full), with
-// short fences one row in four (sparse), or with the border of every 8 x 8
-// block fenced (blocks).
-Map FenceMap(const SetUnderTest& s, Cells kind) {
-    Map map = StandardMap();
-    map.Fill(0, 0);
-    EdgeJoin fences;
-    const auto add = [&](const EdgeJoin& join) {
-        fences.edges.insert(fences.edges.end(), join.edges.begin(), join.edges.end());
-        fences.cells.insert(fences.cells.end(), join.cells.begin(), join.cells.end());
-    };
-    for (int r = 0; r < map.Rows(); r += 8)
-        for (int c = 0; c < map.Columns(); c += 8) {
-            if (kind == Cells::Blocks) add(JoinRectangleBorder({c, r}, {c + 7, r + 7}));
-            if (kind == Cells::Sparse) add(JoinPath(LineCells({c + 1, r + 2}, {c + 4, r + 2})));
-        }
-    SolveTerrain(map, s.set, JoinRequest(fences, s.other, map.Columns(), map.Rows())).patch.ApplyTo(map);
-    return map;
-}
 
 // A fence drawn across the view, one step to the next cell of a row at a
 // time: the edge it crosses joined, the cells it changes written and drawn.
@@ -408,6 +427,14 @@ QUELT_TERRAIN_BENCH(default_flat_sparse, "default", Pixels::Flat, Cells::Sparse)
 QUELT_TERRAIN_BENCH(default_checkers_full, "default", Pixels::Checkers, Cells::Full)
 QUELT_TERRAIN_BENCH(default_noise_blocks, "default", Pixels::Noise, Cells::Blocks)
 QUELT_TERRAIN_BENCH(default_noise_full, "default", Pixels::Noise, Cells::Full)
+// The default tileset's fence painted through the editor's gestures: each
+// drag step joins the cell to the one before by their shared edge.
+#define QUELT_FENCE_GESTURE_BENCH(name, pixels, cells)              \
+    BENCHMARK_CAPTURE(DrawMapFloor, name, "fence", pixels, cells); \
+    BENCHMARK_CAPTURE(TerrainDragStep, name, "fence", pixels, cells);
+QUELT_FENCE_GESTURE_BENCH(fence_flat_sparse, Pixels::Flat, Cells::Sparse)
+QUELT_FENCE_GESTURE_BENCH(fence_checkers_full, Pixels::Checkers, Cells::Full)
+QUELT_FENCE_GESTURE_BENCH(fence_noise_blocks, Pixels::Noise, Cells::Blocks)
 
 }  // namespace
 }  // namespace quelt
@@ -427,6 +454,8 @@ int main(int argc, char** argv) {
             const std::string name = std::string(set) + kind;
             pairs.push_back({"TerrainMendWholeMap/" + name, "RedrawBlobMap/" + name});
         }
+    for (const char* kind : {"fence_flat_sparse", "fence_checkers_full", "fence_noise_blocks"})
+        pairs.push_back({std::string("TerrainDragStep/") + kind, std::string("DrawMapFloor/") + kind});
     for (const char* kind : {"fences_flat_sparse", "fences_checkers_full", "fences_noise_blocks"})
         pairs.push_back({std::string("EdgeDragStep/") + kind, std::string("EdgeDrawMapFloor/") + kind});
     quelt::bench::RatioReporter reporter(pairs);

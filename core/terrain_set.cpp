@@ -31,6 +31,17 @@ uint32_t TerrainSet::PlaceKey(int16_t tileX, int16_t tileY) {
                                                                      << 16;
 }
 
+void TerrainSet::SetColourTile(TerrainColour colour, const MapCell& tile) {
+    if (colour == NoTerrain || colour > colours_.size()) return;
+    colourTiles_.resize(colours_.size());
+    colourTiles_[colour - 1u] = tile;
+}
+
+std::optional<MapCell> TerrainSet::ColourTile(TerrainColour colour) const {
+    if (colour == NoTerrain || colour > colourTiles_.size()) return std::nullopt;
+    return colourTiles_[colour - 1u];
+}
+
 void TerrainSet::AddTile(const TerrainTile& given) {
     TerrainTile tile = given;
     if (tile.wangId == WangId{}) tile.wangId = WangIdOfCorners(tile.corners);

@@ -68,6 +68,10 @@ public:
     int ColourCount() const { return static_cast<int>(colours_.size()); }
     // The colour's name and probability; `colour` runs from 1 to ColourCount().
     const TerrainColourInfo& Colour(TerrainColour colour) const { return colours_.at(colour - 1u); }
+    // The tile that shows a colour (Tiled's <wangcolor tile>), if the set
+    // names one.
+    void SetColourTile(TerrainColour colour, const MapCell& tile);
+    std::optional<MapCell> ColourTile(TerrainColour colour) const;
 
     // Adds a tile. A tile already in the set takes the new colours. A tile
     // of a corner set that leaves a corner without a colour, a tile that
@@ -137,6 +141,7 @@ private:
     std::string name_;
     WangSetType type_ = WangSetType::Corner;
     std::vector<TerrainColourInfo> colours_;
+    std::vector<std::optional<MapCell>> colourTiles_;  // per colour, from 1
     std::vector<TerrainTile> tiles_;
     std::unordered_map<uint32_t, int> tileAt_;                    // PlaceKey -> index in tiles_
     std::unordered_map<uint64_t, std::vector<int>> withColours_;  // WangId::Key -> indices in tiles_

@@ -808,6 +808,22 @@ struct FloodRoom {
 
 }  // namespace
 
+namespace {
+
+// The 4-connected cells that hold the tile of `start` (FloodSpans), row by
+// row: a flood from a cell in no set paints them, so that deep water or an
+// empty map takes the terrain at once.
+std::vector<CellPlace> CellsHoldingTileOf(const Map& map, CellPlace start) {
+    std::vector<CellPlace> cells;
+    const std::size_t columns = static_cast<std::size_t>(map.Columns());
+    for (const CellSpan& span : FloodSpans(map, start))
+        for (std::size_t at = span.first; at < static_cast<std::size_t>(span.first) + span.count; ++at)
+            cells.push_back({static_cast<int>(at % columns), static_cast<int>(at / columns)});
+    return cells;
+}
+
+}  // namespace
+
 // The region is found on the corner grid, as spans of corners along rows,
 // and handed to the solver as fixed corners, as a paint of those corners
 // would be.
@@ -817,7 +833,10 @@ void SolveFlood(const Map& map, const TerrainSet& set, TerrainColour colour, Cel
     solution.unmatched.clear();
     if (set.Type() != WangSetType::Corner || !map.Contains(start.column, start.row)) return;
     const std::optional<Corners> own = set.CornersOf(map.Cell(start.column, start.row));
-    if (!own) return;
+    if (!own) {
+        solution = SolveShape(map, set, colour, CellsHoldingTileOf(map, start));
+        return;
+    }
     const TerrainColour from = (*own)[0];
     for (TerrainColour c : *own)
         if (c != from) return;

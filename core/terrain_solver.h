@@ -83,8 +83,10 @@ TerrainSolution SolveShape(const Map& map, const TerrainSet& set, TerrainColour 
 
 // The terrain flood: on a cell whose places are all one colour, the
 // 4-connected region of places of that colour around it (a place's colour
-// is the one the cells of the set around it agree on) takes `colour`.
-// Nothing on any other cell, on a cell in no set, or with its own colour.
+// is the one the cells of the set around it agree on) takes `colour`. On a
+// cell in no set (an empty cell too), the 4-connected region of cells that
+// hold its tile is painted with `colour`, as SolveShape paints cells.
+// Nothing on any other cell, with its own colour, or for an edge set.
 TerrainSolution SolveFlood(const Map& map, const TerrainSet& set, TerrainColour colour, CellPlace start);
 // The same into `solution`, whose patch and list are emptied first and keep
 // their room: a flood over most of the map then allocates nothing.

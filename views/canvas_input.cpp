@@ -8,6 +8,8 @@
 
 #include "core/brush_square.h"
 #include "core/geometry.h"
+#include "core/terrain_mend.h"
+#include "core/unmatched_reason.h"
 #include "views/cell_drawing.h"
 
 namespace quelt {
@@ -485,6 +487,35 @@ void CanvasInput::ChooseTerrainAt(const MapCell& cell, const CanvasPoint& at) {
     if (!place) return;
     gestures_.brush.ChooseFrom(cell, static_cast<int>(at.x) - place->x, static_cast<int>(at.y) - place->y,
                         view.Scale().CellSize());
+}
+
+bool CanvasInput::MendTerrain() {
+    CancelGesture();
+    TerrainBrush& brush = gestures_.brush;
+    if (!brush.Usable()) {
+        Interrupt();
+        host_.TerrainUnavailable(brush.Problem());
+        return false;
+    }
+    Map& map = gestures_.context.map;
+    const TerrainMend mend = quelt::MendTerrain(map, brush.Sets());
+    std::vector<CellPlace> unmatched;
+    unmatched.reserve(mend.unmatched.size());
+    for (const UnmatchedCell& cell : mend.unmatched) unmatched.push_back(cell.cell);
+    brush.SetUnmatched(std::move(unmatched));
+    UpdateOutline();
+    return gestures_.context.history.Commit(map, mend.patch);
+}
+
+std::string CanvasInput::UnmatchedReasonAt(float x, float y) const {
+    const TerrainBrush& brush = Terrain();
+    if (!TerrainOn() || !brush.Set()) return {};
+    const QPoint first = host_.FirstCell();
+    for (const CellPlace& cell : brush.Unmatched())
+        if (gestures_.context.view.CellRect(cell.column, cell.row, first.x(), first.y())
+                .contains(static_cast<int>(x), static_cast<int>(y)))
+            return WhyUnmatched(gestures_.context.map, *brush.Set(), cell, brush.Colour());
+    return {};
 }
 
 QRect CanvasInput::UnmatchedArea() const {

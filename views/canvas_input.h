@@ -172,6 +172,14 @@ public:
     void ChooseTerrain(const MapCell& cell, int x, int y) { gestures_.brush.ChooseFrom(cell, x, y, TileSize); }
     const TerrainBrush& Terrain() const { return gestures_.brush; }
     void ToggleTerrain();
+    // Ctrl+T: mends the terrain of the whole map for every set
+    // (MendTerrain) as one step, none when nothing changed; the cells still
+    // unmatched are outlined. Without a usable set it tells the host why.
+    // Returns whether the map changed.
+    bool MendTerrain();
+    // Why the red-outlined cell at canvas position (x, y) has no matching
+    // tile; empty over any other cell and while terrain painting is off.
+    std::string UnmatchedReasonAt(float x, float y) const;
     const Stamp* HeldStamp() const { return gestures_.stamp.Held(); }
     // The held stamp's variations (one for a capture; empty for none), and
     // holding several, as a stamp slot gives them.

@@ -1,5 +1,9 @@
 #include "cell_sources.h"
 
+#include <cstdlib>
+
+#include "core/edge_joins.h"
+
 namespace quelt {
 namespace {
 
@@ -95,9 +99,30 @@ void CopyInto(const CellPatch& from, CellPatch& patch) {
 
 }  // namespace
 
+void TerrainSource::Step(const Map& map, const TerrainRequest& request, CellPatch& patch) {
+    if (!stroke_) stroke_.emplace(*brush_.Set(), brush_.Colour());
+    const TerrainSolution step = stroke_->Step(map, request);
+    brush_.AddStep(step.Changed(map), step.unmatched);
+    CopyInto(step.patch, patch);
+}
+
 void TerrainSource::StrokeStep(const Map& map, const std::vector<CellPlace>& places, CellPatch& patch) {
     const TerrainSet* set = brush_.Set();
-    if (!set) return;
+    if (!set || places.empty()) return;
+    if (Edges()) {
+        // The step joins on from the stroke's last cell, unless the path
+        // starts anew away from it (it left the view, or the view moved).
+        std::vector<CellPlace> path;
+        const bool beside = last_ && std::abs(last_->column - places.front().column) <= 1 &&
+                            std::abs(last_->row - places.front().row) <= 1;
+        if (beside) path.push_back(*last_);
+        path.insert(path.end(), places.begin(), places.end());
+        last_ = places.back();
+        // A press alone joins nothing: its release may be a click.
+        if (path.size() < 2) return;
+        Step(map, JoinRequest(JoinPath(path), brush_.Colour(), map.Columns(), map.Rows()), patch);
+        return;
+    }
     // A drag that goes on after an undo ended its stroke starts a new one,
     // on the map as the undo left it.
     if (!stroke_) stroke_.emplace(*set, brush_.Colour());
@@ -112,6 +137,32 @@ void TerrainSource::Shape(const Map& map, const std::vector<CellPlace>& places, 
     TerrainSolution shape = SolveShape(map, *set, brush_.Colour(), places);
     CopyInto(shape.patch, patch);
     brush_.SetUnmatched(std::move(shape.unmatched));
+}
+
+void TerrainSource::Click(const Map& map, CellPlace cell, InCell at, CellPatch& patch) {
+    if (!Edges()) return;
+    const EdgeJoin join = JoinToNearestNeighbour(cell, at.x, at.y, at.size, map.Columns(), map.Rows());
+    Step(map, JoinRequest(join, brush_.Colour(), map.Columns(), map.Rows()), patch);
+}
+
+void TerrainSource::ShapeBetween(const Map& map, ShapeKind kind, CellPlace from, CellPlace to,
+                                 const std::vector<CellPlace>& places, CellPatch& patch) {
+    if (!Edges()) return Shape(map, places, patch);
+    const EdgeJoin join = kind == ShapeKind::Rectangle ? JoinRectangleBorder(from, to) : JoinPath(LineCells(from, to));
+    TerrainSolution shape =
+        SolveTerrain(map, *brush_.Set(), JoinRequest(join, brush_.Colour(), map.Columns(), map.Rows()));
+    CopyInto(shape.patch, patch);
+    brush_.SetUnmatched(std::move(shape.unmatched));
+}
+
+// On an edge set a Ctrl+click joins as a click does.
+bool TerrainSource::FloodAt(Map& map, EditHistory& history, CellPlace start, InCell at) {
+    if (!Edges()) return Flood(map, history, start);
+    const EdgeJoin join = JoinToNearestNeighbour(start, at.x, at.y, at.size, map.Columns(), map.Rows());
+    TerrainSolution click =
+        SolveTerrain(map, *brush_.Set(), JoinRequest(join, brush_.Colour(), map.Columns(), map.Rows()));
+    brush_.SetUnmatched(std::move(click.unmatched));
+    return history.Commit(map, click.patch);
 }
 
 bool TerrainSource::Flood(Map& map, EditHistory& history, CellPlace start) {

@@ -43,10 +43,30 @@ public:
     // The stroke ended (its release, or a cancel: what it painted stays).
     virtual void EndStroke() {}
 
+    // Where the pointer is in a cell: pixels from the cell's top-left
+    // corner, in a cell of `size` pixels (the view's cell size).
+    struct InCell {
+        int x = 0;
+        int y = 0;
+        int size = TileSize;
+    };
+    // The release of a stroke that never left its pressed cell: sets in
+    // `patch` (empty) what that click adds to the stroke. Nothing by
+    // default, since the press painted the cell.
+    virtual void Click(const Map& /*map*/, CellPlace /*cell*/, InCell /*at*/, CellPatch& /*patch*/) {}
+
     // A shape: sets `patch` (empty) to what painting all of `places` gives on
     // `map`, which the shape has not written.
     virtual void Shape(const Map& map, const std::vector<CellPlace>& places, CellPatch& patch) {
         StrokeStep(map, places, patch);
+    }
+    // The same, knowing the shape: a line (its places in order from `from`)
+    // or a rectangle (its places row by row) between the cells `from` and
+    // `to`. By default Shape.
+    enum class ShapeKind { Line, Rectangle };
+    virtual void ShapeBetween(const Map& map, ShapeKind /*kind*/, CellPlace /*from*/, CellPlace /*to*/,
+                              const std::vector<CellPlace>& places, CellPatch& patch) {
+        Shape(map, places, patch);
     }
     // The shape's preview went without being written (a cancel).
     virtual void DropShape() {}
@@ -55,6 +75,10 @@ public:
     // one step; returns whether the map changed. By default the region of
     // matching cells (FloodSpans) painted as a shape.
     virtual bool Flood(Map& map, EditHistory& history, CellPlace start);
+    // The same from a click at `at` in the cell `start`. By default Flood.
+    virtual bool FloodAt(Map& map, EditHistory& history, CellPlace start, InCell /*at*/) {
+        return Flood(map, history, start);
+    }
 };
 
 // The selected tile, in every place.
@@ -146,23 +170,44 @@ private:
 // stroke's fixed places accumulate from step to step (TerrainStroke); a
 // shape is solved afresh on the unchanged map at each move; the flood is
 // SolveFlood. The cells no tile matches go to the brush.
+// With an edge set the path joins its cells (core/edge_joins): a stroke or a
+// line joins each cell to the next by their shared edge, a rectangle its
+// border cells all round, and a click (or a Ctrl+click) the cell to the
+// neighbour whose edge is nearest the pointer.
 class TerrainSource : public CellSource {
 public:
     explicit TerrainSource(TerrainBrush& brush) : brush_(brush) {}
 
     bool Ready() const override { return brush_.Set() != nullptr; }
+    // A fence or wall runs along the path's own cells, one cell wide.
+    bool Brushed() const override { return !Edges(); }
     // The outlines of the last terrain gesture go.
-    void Begin() override { brush_.SetUnmatched({}); }
+    void Begin() override {
+        brush_.SetUnmatched({});
+        last_.reset();
+    }
     void StrokeStep(const Map& map, const std::vector<CellPlace>& places, CellPatch& patch) override;
-    void EndStroke() override { stroke_.reset(); }
+    void EndStroke() override {
+        stroke_.reset();
+        last_.reset();
+    }
+    void Click(const Map& map, CellPlace cell, InCell at, CellPatch& patch) override;
     void Shape(const Map& map, const std::vector<CellPlace>& places, CellPatch& patch) override;
+    void ShapeBetween(const Map& map, ShapeKind kind, CellPlace from, CellPlace to,
+                      const std::vector<CellPlace>& places, CellPatch& patch) override;
     void DropShape() override { brush_.SetUnmatched({}); }
     bool Flood(Map& map, EditHistory& history, CellPlace start) override;
+    bool FloodAt(Map& map, EditHistory& history, CellPlace start, InCell at) override;
 
 private:
+    bool Edges() const { return brush_.Set() && brush_.Set()->Type() == WangSetType::Edge; }
+    // One step of the open stroke (begun here when there is none).
+    void Step(const Map& map, const TerrainRequest& request, CellPatch& patch);
+
     TerrainBrush& brush_;
     std::optional<TerrainStroke> stroke_;  // the open stroke's
     TerrainSolution flood_;                // the last flood's, kept for its room
+    std::optional<CellPlace> last_;        // an edge stroke's last cell, which its next step joins from
 };
 
 }  // namespace quelt

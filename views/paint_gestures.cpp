@@ -1,6 +1,7 @@
 #include "paint_gestures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "core/brush_square.h"
@@ -20,6 +21,16 @@ std::optional<CellPlace> PaintGesture::CellAt(const CanvasPoint& at) const {
     const auto cell = context_.view.CellAt(at.x, at.y, at.firstColumn, at.firstRow);
     if (!cell) return std::nullopt;
     return CellPlace{cell->column, cell->row};
+}
+
+std::optional<CellSource::InCell> PaintGesture::InCellAt(const CanvasPoint& at) const {
+    const auto cell = context_.view.CellAt(at.x, at.y, at.firstColumn, at.firstRow);
+    if (!cell) return std::nullopt;
+    const int size = context_.view.Scale().CellSize();
+    const auto inside = [size](float pointer, int corner) {
+        return std::clamp(static_cast<int>(std::floor(pointer)) - corner, 0, size - 1);
+    };
+    return CellSource::InCell{inside(at.x, cell->x), inside(at.y, cell->y), size};
 }
 
 std::optional<CellPlace> PaintGesture::CellToward(const CanvasPoint& at) const {
@@ -70,7 +81,25 @@ void StrokePath::Press(const CanvasPoint& at) {
     dragging_ = false;
     pressedAt_ = QPointF(at.x, at.y);
     source_->Begin();
+    pressedCell_ = CellAt(at);
+    leftPressedCell_ = false;
     PaintToward(at);
+}
+
+void StrokePath::Release(const CanvasPoint& at) {
+    const auto cell = CellAt(at);
+    const auto inCell = InCellAt(at);
+    if (pressed_ && !leftPressedCell_ && pressedCell_ && cell == pressedCell_ && inCell && source_) {
+        Map& map = context_.map;
+        step_.Clear();
+        source_->Click(map, *cell, *inCell, step_);
+        if (!step_.Empty()) {
+            context_.history.PaintStroke(map, step_);
+            ShowPatch(step_, at.firstColumn, at.firstRow);
+            context_.state.MiniMapDirty = TrueFlag;
+        }
+    }
+    EndStroke();
 }
 
 void StrokePath::Move(const CanvasPoint& at) {
@@ -103,6 +132,7 @@ void StrokePath::PaintToward(const CanvasPoint& at) {
         if (place == *cell ? CellAt(at).has_value() : Paintable(place, at)) places.push_back(place);
     }
     last_ = cell;
+    if (pressedCell_ && *cell != *pressedCell_) leftPressedCell_ = true;
     if (places.empty()) return;
     Map& map = context_.map;
     if (Brushed()) {
@@ -172,7 +202,7 @@ void ShapePath::ShowPreview() {
         AddBrushPath(cells, brushSize_, {0, 0, map.Columns(), map.Rows()}, reached, square);
         cells = std::move(square);
     }
-    source_->Shape(map, cells, next_);
+    source_->ShapeBetween(map, kind_, from_, to_, cells, next_);
     const std::vector<PatchCell>& shown = shown_.Cells();
     const DrawnCells drawn(map, context_.view, firstColumn_, firstRow_);
     stays_.assign(shown.size(), 0);
@@ -227,7 +257,8 @@ void FloodPath::Press(const CanvasPoint& at) {
     const auto cell = CellAt(at);
     if (!cell || !source_->Ready()) return;
     // A flood may change any part of the map: the view is drawn anew.
-    if (source_->Flood(context_.map, context_.history, *cell)) context_.redraw();
+    if (source_->FloodAt(context_.map, context_.history, *cell, InCellAt(at).value_or(CellSource::InCell{})))
+        context_.redraw();
 }
 
 void ReplaceGesture::Press(const CanvasPoint& at) {

@@ -69,6 +69,8 @@ public:
 protected:
     // The map cell under a position that a press would paint, if any.
     std::optional<CellPlace> CellAt(const CanvasPoint& at) const;
+    // Where in that cell the position lies, at the view's cell size.
+    std::optional<CellSource::InCell> InCellAt(const CanvasPoint& at) const;
     // The map cell under a position anywhere, even off the canvas, kept on
     // the map: where a drag that left the view points.
     std::optional<CellPlace> CellToward(const CanvasPoint& at) const;
@@ -144,7 +146,9 @@ public:
     void SetDragDistance(int pixels) { dragDistance_ = pixels; }
     void Press(const CanvasPoint& at) override;
     void Move(const CanvasPoint& at) override;
-    void Release(const CanvasPoint&) override { EndStroke(); }
+    // A release in the pressed cell, which the pointer never left, is a
+    // click: the source may add to the stroke there (CellSource::Click).
+    void Release(const CanvasPoint& at) override;
     // The cells painted so far stay, as one step.
     void Cancel() override { EndStroke(); }
     // The path starts anew from the cell now under the pointer: the cells
@@ -160,6 +164,8 @@ private:
     std::optional<CellPlace> last_;   // the cell under the pointer when the stroke last painted
     std::optional<CellPlace> start_;  // where the path starts anew, not yet painted
     bool pressed_ = false;            // a press began the stroke, at pressedAt_
+    std::optional<CellPlace> pressedCell_;  // the cell of that press
+    bool leftPressedCell_ = false;          // the stroke has painted another cell since
     bool dragging_ = false;           // the pointer has moved the drag distance since
     QPointF pressedAt_;
     CellPatch step_;                  // the patch of one move
@@ -172,8 +178,10 @@ private:
 class ShapePath : public PaintPath {
 public:
     using Cells = std::vector<CellPlace> (*)(CellPlace from, CellPlace to);
-    // `cells`: the shape between two cells (LineCells, RectangleCells).
-    ShapePath(GestureContext& context, Cells cells) : PaintPath(context), cells_(cells) {}
+    // `cells`: the shape between two cells (LineCells, RectangleCells), of
+    // the kind `kind`.
+    ShapePath(GestureContext& context, Cells cells, CellSource::ShapeKind kind)
+        : PaintPath(context), cells_(cells), kind_(kind) {}
     void Press(const CanvasPoint& at) override;
     void Move(const CanvasPoint& at) override;
     void Release(const CanvasPoint& at) override;
@@ -186,6 +194,7 @@ private:
     void ShowPreview();
 
     Cells cells_;
+    CellSource::ShapeKind kind_;
     bool active_ = false;
     CellPlace from_;
     CellPlace to_;
@@ -277,8 +286,8 @@ public:
     RandomSource random{context.state, stamp};
 
     StrokePath stroke{context};
-    ShapePath line{context, LineCells};
-    ShapePath rectangle{context, RectangleCells};
+    ShapePath line{context, LineCells, CellSource::ShapeKind::Line};
+    ShapePath rectangle{context, RectangleCells, CellSource::ShapeKind::Rectangle};
     FloodPath flood{context};
 
     ReplaceGesture replace{context, tile};

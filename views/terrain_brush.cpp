@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/edge_joins.h"
+
 namespace quelt {
 
 void TerrainBrush::SetSets(std::vector<TerrainSet> sets, std::string problem) {
@@ -29,7 +31,9 @@ void TerrainBrush::ChooseFrom(const MapCell& cell, int x, int y, int tileSize) {
     const std::size_t count = sets.size();
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t set = (static_cast<std::size_t>(set_) + i) % count;
-        if (const auto colour = TerrainOfPick(sets[set], cell, x, y, tileSize)) {
+        const auto colour = sets[set].Type() == WangSetType::Edge ? EdgeTerrainOfPick(sets[set], cell, x, y, tileSize)
+                                                                   : TerrainOfPick(sets[set], cell, x, y, tileSize);
+        if (colour && *colour != NoTerrain) {
             set_ = static_cast<int>(set);
             colour_ = *colour;
             return;

@@ -23,13 +23,16 @@ public:
     // the brush, or be replaced first.
     void SetTileset(const Tileset& tileset);
     bool Usable() const { return !Sets().empty(); }
+    // Every usable set of the tileset, in its order.
+    const std::vector<TerrainSet>& Sets() const { return tileset_ ? tileset_->Sets() : ownSets_; }
     const std::string& Problem() const { return problem_; }
 
     // The set and colour painted; null / NoTerrain without sets.
     const TerrainSet* Set() const { return Usable() ? &Sets()[static_cast<std::size_t>(set_)] : nullptr; }
     TerrainColour Colour() const { return colour_; }
     // Chooses the terrain of a pick of `cell` at (x, y) in a tile of
-    // `tileSize` pixels (TerrainOfPick), looking in the current set first.
+    // `tileSize` pixels (TerrainOfPick, or for an edge set
+    // EdgeTerrainOfPick), looking in the current set first.
     // A tile in no set leaves the terrain as it was.
     void ChooseFrom(const MapCell& cell, int x, int y, int tileSize);
 
@@ -40,7 +43,6 @@ public:
     void AddStep(const std::vector<CellPlace>& changed, const std::vector<CellPlace>& unmatched);
 
 private:
-    const std::vector<TerrainSet>& Sets() const { return tileset_ ? tileset_->Sets() : ownSets_; }
     void Reset(std::string problem);
 
     const Tileset* tileset_ = nullptr;  // the program's, when given

@@ -78,6 +78,8 @@ void MainWindow::BuildCanvas() {
     canvasWidget_->OnMouseDown([this](int b, float x, float y) { Canvas_MouseDown(b, x, y, canvasWidget_->Keys()); });
     canvasWidget_->OnMouseMove([this](int b, float x, float y) { Canvas_MouseMove(b, x, y, canvasWidget_->Keys()); });
     canvasWidget_->OnMouseUp([this](int b, float x, float y) { Canvas_MouseUp(b, x, y, canvasWidget_->Keys()); });
+    canvasWidget_->OnToolTip(
+        [this](QPoint at) { return QString::fromStdString(input_.UnmatchedReasonAt(float(at.x()), float(at.y()))); });
     vScroll_ = new ScrollBar(Qt::Vertical, canvasWidget_);
     vScroll_->setObjectName("VScroll1");
     hScroll_ = new ScrollBar(Qt::Horizontal, canvasWidget_);
@@ -196,6 +198,10 @@ void MainWindow::BuildShortcuts() {
     add("escape", {QKeySequence(Qt::Key_Escape)}, [this] { escape_Activated(); });
     // T: terrain painting on and off, from the tool window too, as the menus.
     add("terrain", {QKeySequence(Qt::Key_T)}, [this] { input_.ToggleTerrain(); });
+    // Ctrl+T: the whole map's terrain mended, as one undo step.
+    add("mend", {QKeySequence("Ctrl+T")}, [this] {
+        if (input_.MendTerrain()) DrawMap();
+    });
     // D: Random painting on and off; ] and [: the brush one cell larger and
     // smaller.
     add("random", {QKeySequence(Qt::Key_D)}, [this] { input_.ToggleRandom(); });

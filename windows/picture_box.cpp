@@ -1,8 +1,10 @@
 #include "picture_box.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -30,6 +32,19 @@ QPointF PositionIn(const QWidget& widget, const QMouseEvent& event) {
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
     // The image covers the whole widget: nothing to erase before painting.
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+bool PictureBox::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip || !toolTip_) return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString text = toolTip_(help->pos());
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), text, this);
+    }
+    return true;
 }
 
 void PictureBox::SetSurface(Surface* surface) {

@@ -32,11 +32,15 @@ public:
     void OnMouseUp(MouseHandler handler) { mouseUp_ = std::move(handler); }
     void OnWheel(WheelHandler handler) { wheel_ = std::move(handler); }
     void OnResize(std::function<void(QSize)> handler) { resized_ = std::move(handler); }
+    // The tooltip for the pointer resting at a position: no tooltip when
+    // the handler gives no text.
+    void OnToolTip(std::function<QString(QPoint)> handler) { toolTip_ = std::move(handler); }
 
     // The modifier keys held at the last mouse event.
     Qt::KeyboardModifiers Keys() const { return keys_; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -53,6 +57,7 @@ private:
     MouseHandler mouseUp_;
     WheelHandler wheel_;
     std::function<void(QSize)> resized_;
+    std::function<QString(QPoint)> toolTip_;
 };
 
 }  // namespace quelt

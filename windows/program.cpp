@@ -95,6 +95,10 @@ bool Program::CreateTools() {
         tools_->FollowView(&main_->View());
         // The canvas's keys work from the tool window as from the main one.
         tools_->ForwardKeys([this](QKeyEvent* event) { return main_->CanvasKey(event); });
+        tools_->FollowTerrain([this]() -> std::optional<ShownTerrain> {
+            if (state_.CurrentTool != TerrainPaintTool) return std::nullopt;
+            return ShowTerrain(main_->Terrain().Set(), main_->Terrain().Colour());
+        });
         tools_->Load(tileset_);
         tileset_ = QImage();  // the two surfaces hold it now
     }

@@ -1,6 +1,7 @@
 #include "tool_window.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -25,6 +26,7 @@ namespace quelt {
 namespace {
 
 const QColor LightGrey(192, 192, 192);
+constexpr double MinimumToolNamePoints = 6;
 const QColor Yellow(255, 255, 0);
 
 QGroupBox* Frame(QWidget* parent, const char* name, const char* caption, QRect geometry) {
@@ -105,6 +107,7 @@ void ToolWindow::BuildControls() {
 
     QGroupBox* frame10 = Frame(this, "Frame10", "Selected Tool", {8, 192, 137, 41});
     labelSelectedTool_ = Label(frame10, "LabelSelectedTool", {8, 16, 121, 17}, Qt::AlignHCenter);
+    toolNameFont_ = labelSelectedTool_->font();
 
     // "Cordinates" is the frame's own spelling, kept on purpose.
     QGroupBox* frame3 = Frame(this, "Frame3", "Tile Cordinates", {8, 240, 129, 65});
@@ -140,8 +143,11 @@ void ToolWindow::Load(const QImage& tileset) {
 }
 
 void ToolWindow::picDisplay_MouseDown(int button, float x, float y) {
-    if (tile_palette::Pick(button, x, y, hScroll_->value(), palette_, selected_, state_, paletteRow_) && palettePicked_)
-        palettePicked_(x, y);
+    if (tile_palette::Pick(button, x, y, hScroll_->value(), palette_, selected_, state_, paletteRow_)) {
+        boxTerrain_.reset();
+        if (palettePicked_) palettePicked_(x, y);
+        ShowTerrainTile(Terrain());
+    }
     paletteDrag_.Press(button, x, y, PalettePosition());
 }
 
@@ -172,6 +178,15 @@ void ToolWindow::UpdatePaletteOutline() {
     paletteOutline_ = outline;
 }
 
+void ToolWindow::ShowTerrainTile(const std::optional<ShownTerrain>& shown) {
+    const std::optional<MapCell> wanted = shown ? shown->tile : std::nullopt;
+    if (wanted == boxTerrain_) return;
+    const MapCell tile = wanted ? *wanted : MapCell{state_.SelTileX, state_.SelTileY, CellUsed};
+    CopyRect(selected_, 0, 0, TileSize, TileSize, storage_, tile.TileX, tile.TileY);
+    selected_.Show();
+    boxTerrain_ = wanted;
+}
+
 void ToolWindow::picDisplay_Wheel(int angleX, int angleY, bool shift) {
     const tile_palette::WheelSteps steps = tile_palette::WheelTurn(angleX, angleY, shift, wheelPending_);
     const tile_palette::Position here{hScroll_->value(), paletteRow_};
@@ -188,9 +203,11 @@ void ToolWindow::ShowPaletteAt(tile_palette::Position position) {
 }
 
 void ToolWindow::SelectFromMap(const MapCell& cell) {
-    if (const auto tile = tile_palette::PickFromMap(cell, storage_, selected_, state_))
+    if (const auto tile = tile_palette::PickFromMap(cell, storage_, selected_, state_)) {
+        boxTerrain_.reset();
         ShowPaletteAt({tile_palette::FirstShowing(tile->column, hScroll_->value(), hScroll_->maximum()),
                        tile_palette::FirstRowShowing(tile->row, paletteRow_, paletteRowMaximum_)});
+    }
 }
 
 void ToolWindow::HScroll1_Change(int value) { tile_palette::DrawPalette(palette_, storage_, value, paletteRow_); }
@@ -234,7 +251,22 @@ void ToolWindow::GetInfo_Timer() {
     }
 
     ShowCellUnderMouse();
-    labelSelectedTool_->setText(QString::fromStdString(state_.CurrentTool));
+    const std::optional<ShownTerrain> terrain = Terrain();
+    ShowToolName(QString::fromStdString(terrain ? state_.CurrentTool + ": " + terrain->name : state_.CurrentTool));
+    ShowTerrainTile(terrain);
+}
+
+// A tool name too wide for the label (a long terrain name) is set in a
+// smaller font until it fits; every other keeps the label's own font.
+void ToolWindow::ShowToolName(const QString& text) {
+    if (text != labelSelectedTool_->text()) {
+        QFont font = toolNameFont_;
+        const int room = labelSelectedTool_->contentsRect().width();
+        while (QFontMetrics(font).horizontalAdvance(text) > room && font.pointSizeF() > MinimumToolNamePoints)
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+        if (labelSelectedTool_->font() != font) labelSelectedTool_->setFont(font);
+    }
+    labelSelectedTool_->setText(text);
 }
 
 // A position too far out to snap (a drag far outside the window) keeps the

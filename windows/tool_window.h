@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QFont>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/editor_state.h"
@@ -14,6 +16,7 @@
 #include "views/map_view.h"
 #include "views/minimap.h"
 #include "views/palette_drag.h"
+#include "views/shown_terrain.h"
 #include "views/tile_palette.h"
 
 class QGroupBox;
@@ -69,6 +72,10 @@ public:
     // from here as from the main window.
     void ForwardKeys(std::function<bool(QKeyEvent*)> handler) { forwardKeys_ = std::move(handler); }
 
+    // The terrain being painted, nothing while terrain painting is off: the
+    // tool label then names it and the Selected Tile box shows its tile.
+    void FollowTerrain(std::function<std::optional<ShownTerrain>()> terrain) { terrain_ = std::move(terrain); }
+
     // Called after each pick from the palette, with the pick's position.
     void OnPalettePick(std::function<void(float x, float y)> handler) { palettePicked_ = std::move(handler); }
     // Called with the stamp that a drag across the palette took.
@@ -111,6 +118,11 @@ private:
     ViewSight Sight() const { return view_ ? view_->Sight() : ViewSight(); }
     // Writes the cell under the mouse into the coordinate labels.
     void ShowCellUnderMouse();
+    std::optional<ShownTerrain> Terrain() const { return terrain_ ? terrain_() : std::nullopt; }
+    // The Selected Tile box: the terrain's tile while one is shown, else the
+    // selected tile.
+    void ShowTerrainTile(const std::optional<ShownTerrain>& shown);
+    void ShowToolName(const QString& text);
 
     Map& map_;
     EditorState& state_;
@@ -133,6 +145,7 @@ private:
     QLabel* label1_ = nullptr;
     QLabel* label2_ = nullptr;
     QLabel* labelSelectedTool_ = nullptr;
+    QFont toolNameFont_;  // the label's own font
     TickTimer getInfo_;
     bool closeAllowed_ = false;
     int miniMapRedraws_ = 0;
@@ -142,6 +155,8 @@ private:
     QRect paletteOutline_;  // where the drag's outline was last drawn
     const MapView* view_ = nullptr;
     std::function<bool(QKeyEvent*)> forwardKeys_;
+    std::function<std::optional<ShownTerrain>()> terrain_;
+    std::optional<MapCell> boxTerrain_;  // the terrain tile in the box; none while it shows the selected tile
 };
 
 }  // namespace quelt

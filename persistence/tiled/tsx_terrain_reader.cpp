@@ -83,6 +83,7 @@ struct WangSetEntry {
     std::string name;
     std::string type;
     std::vector<TerrainColourInfo> colours;
+    std::vector<long long> colourTiles;  // each colour's own tile id, -1 for none
     std::vector<WangTileEntry> tiles;
 };
 
@@ -140,6 +141,10 @@ Status ReadWangSet(BoundedXml& xml, WangSetEntry& set) {
                 return Status::Error("the Wang set \"" + set.name + "\" has more than " +
                                      std::to_string(MaxTerrainColours) + " colours" + AtLine(xml));
             set.colours.push_back(colour);
+            // Only shown, never painted with: a tile id that is not one is none.
+            bool isId = false;
+            const long long tile = xml.Text("tile").trimmed().toLongLong(&isId);
+            set.colourTiles.push_back(isId ? tile : -1);
             xml.SkipElement();
         } else if (xml.Is("wangtile")) {
             WangTileEntry tile;
@@ -272,6 +277,12 @@ Status ReadTerrainTsx(const QByteArray& bytes, int imageWidth, int imageHeight, 
                                  : entry.type == "edge" ? WangSetType::Edge
                                                         : WangSetType::Mixed;
         TerrainSet set(entry.name, entry.colours, type);
+        for (std::size_t i = 0; i < entry.colourTiles.size(); ++i) {
+            const std::optional<MapCell> cell =
+                entry.colourTiles[i] >= 0 ? CellOfTileId(grid, entry.colourTiles[i]) : std::nullopt;
+            if (cell && cell->TileX + TileSize <= imageWidth && cell->TileY + TileSize <= imageHeight)
+                set.SetColourTile(static_cast<TerrainColour>(i + 1), *cell);
+        }
         for (const WangTileEntry& tile : entry.tiles) {
             const std::string which = "tile " + std::to_string(tile.id) + " of " + named;
             if (content.tileCount && tile.id >= *content.tileCount)

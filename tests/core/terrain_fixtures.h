@@ -43,7 +43,7 @@ inline TerrainSet SyntheticSet() {
     return set;
 }
 
-// The first corner set of a .tsx file whose tiles lie `columns` to a row of
+// The corner set `name` of a .tsx file whose tiles lie `columns` to a row of
 // 32-pixel cells without margin or spacing. Read with a pattern rather than
 // an XML reader, since the core layer's tests link no toolkit. Nothing when
 // the file cannot be read.
@@ -53,9 +53,13 @@ inline std::optional<TerrainSet> SetOfTsx(const std::string& path, const std::st
     std::stringstream text;
     text << file.rdbuf();
     const std::string tsx = text.str();
+    // The colours and tiles of the set named `name` only.
+    const std::size_t begin = tsx.find("<wangset name=\"" + name + "\"");
+    if (begin == std::string::npos) return std::nullopt;
+    const std::string wangSet = tsx.substr(begin, tsx.find("</wangset>", begin) - begin);
     std::vector<TerrainColourInfo> colours;
     const std::regex colour(R"re(<wangcolor name="([^"]*)"[^>]*probability="([0-9.]+)")re");
-    for (auto it = std::sregex_iterator(tsx.begin(), tsx.end(), colour); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(wangSet.begin(), wangSet.end(), colour); it != std::sregex_iterator(); ++it)
         colours.push_back({(*it)[1], std::stod((*it)[2])});
     std::map<int, double> probability;
     const std::regex tileProbability(R"re(<tile id="(\d+)" probability="([0-9.]+)")re");
@@ -64,7 +68,7 @@ inline std::optional<TerrainSet> SetOfTsx(const std::string& path, const std::st
     TerrainSet set(name, colours);
     const std::regex wangTile(R"re(<wangtile tileid="(\d+)" wangid="([0-9,]+)")re");
     const TileGrid grid{32, 32, columns, 0, 0};
-    for (auto it = std::sregex_iterator(tsx.begin(), tsx.end(), wangTile); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(wangSet.begin(), wangSet.end(), wangTile); it != std::sregex_iterator(); ++it) {
         const int id = std::stoi((*it)[1]);
         std::vector<int> wangId;
         std::stringstream list((*it)[2]);

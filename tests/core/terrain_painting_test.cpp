@@ -313,7 +313,6 @@ TEST(TerrainFlood, FillsTheRegionOfTheClickedColourOnly) {
 
     EXPECT_TRUE(FloodTerrain(map, set, 2, {12, 11}).changed.empty()) << "the pond is Water already";
     EXPECT_TRUE(FloodTerrain(map, set, 1, {9, 9}).changed.empty()) << "a cell of two colours floods nothing";
-    EXPECT_TRUE(FloodTerrain(map, set, 1, {60, 3}).changed.empty()) << "a tile in no set floods nothing";
     EXPECT_TRUE(SameBytes(map, before));
 
     // Draining the pond gives the meadow back: 7 x 7 cells change.
@@ -328,6 +327,42 @@ TEST(TerrainFlood, FillsTheRegionOfTheClickedColourOnly) {
         EXPECT_EQ(map.Cell(60, row), Foreign);
         EXPECT_EQ(CellCorners(map, set, {62, row}), (Corners{1, 1, 1, 1}));
     }
+}
+
+// A flood on a tile in no set paints the 4-connected region of cells that
+// hold that tile, and the cells around it join; other cells of that tile,
+// not connected, and tiles of the set inside stay.
+TEST(TerrainFlood, OnATileInNoSetPaintsTheRegionOfThatTile) {
+    const TerrainSet set = SyntheticSet();
+    struct Case {
+        const char* what;
+        TerrainColour colour;
+        std::size_t changed;  // the wall's cells, and the cells on both sides of it
+    };
+    const Case cases[] = {
+        {"Water over the wall: its 130 cells and the 130 beside it", 2, 260},
+        {"Grass, the colour all round: only the wall's cells", 1, 130},
+    };
+    for (const Case& c : cases) {
+        Map map = UniformMap(set, 1);
+        // A wall two cells thick down columns 60 and 61, and a stray piece of it.
+        for (int row = 0; row < map.Rows(); ++row) map.Cell(60, row) = map.Cell(61, row) = Foreign;
+        map.Cell(20, 20) = Foreign;
+        const TerrainChange change = FloodTerrain(map, set, c.colour, {60, 3});
+        EXPECT_EQ(change.changed.size(), c.changed) << c.what;
+        EXPECT_TRUE(change.unmatched.empty()) << c.what;
+        for (int row = 0; row < map.Rows(); ++row)
+            for (int column : {60, 61})
+                EXPECT_EQ(CellCorners(map, set, {column, row}), (Corners{c.colour, c.colour, c.colour, c.colour}))
+                    << c.what << ", column " << column << ", row " << row;
+        EXPECT_EQ(map.Cell(20, 20), Foreign) << c.what << ": not connected";
+        EXPECT_EQ(Disagreement(map, set), "") << c.what;
+    }
+    // An empty map takes the terrain everywhere.
+    Map empty;
+    empty.Allocate(92, 64);
+    EXPECT_EQ(FloodTerrain(empty, set, 2, {5, 5}).changed.size(), 93u * 65u);
+    EXPECT_EQ(Disagreement(empty, set), "");
 }
 
 TEST(TerrainPainting, UndoRestoresTheMapByteForByte) {

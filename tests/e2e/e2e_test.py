@@ -200,7 +200,7 @@ def copy_built(name, bin_dir, target_dir):
         after = os.stat(source)
         settled = (before.st_mtime_ns, before.st_size) == (after.st_mtime_ns, after.st_size) and after.st_size > 0
         if settled and os.path.getsize(target) == after.st_size and (
-                name.endswith(".bmp") or os.access(target, os.X_OK)):
+                name.endswith((".bmp", ".tsx")) or os.access(target, os.X_OK)):
             return
         if time.monotonic() > end:
             raise Abort(f"{source} keeps changing")
@@ -1536,6 +1536,21 @@ def shore_tsx():
             '\n  </wangset>\n </wangsets>\n</tileset>\n')
 
 
+def fill_with_first_tile(ed, display, report, started):
+    """Waits for both windows, then fills the map with the tileset's first
+    tile (grass) through Ctrl+F."""
+    ed.main = display.wait_window(MAIN_TITLE, ed.process.pid)
+    ed.tool = display.wait_window(TOOL_TITLE, ed.process.pid)
+    report.require(started, ed.main and ed.tool)
+    ed.background = (0, 0, 0)  # never compared: every cell holds a tile once the map is filled
+    ed.pick(0, 0)
+    ed.focus_main()
+    # The cursor square onto a cell of its own, off the start position that
+    # straddles four cells.
+    display.xdotool("mousemove", *ed.cell_point(0, 15))
+    display.xdotool("key", "ctrl+f")
+
+
 def check_terrain(display, a11y, report, program_dir, bin_dir, tiles, log):
     """Terrain painting with real keys and mouse on a real X server: T turns
     it on, a palette pick chooses Water, and a click, a drag and a rectangle
@@ -1560,26 +1575,21 @@ def check_terrain(display, a11y, report, program_dir, bin_dir, tiles, log):
         model()
 
     try:
-        ed.main = display.wait_window(MAIN_TITLE, ed.process.pid)
-        ed.tool = display.wait_window(TOOL_TITLE, ed.process.pid)
-        report.require("terrain: the editor starts with a Tiles.tsx beside Tiles.bmp", ed.main and ed.tool)
-        ed.background = (0, 0, 0)  # never compared: every cell holds a tile once the map is filled
-        ed.pick(0, 0)
-        ed.focus_main()
-        # The cursor square onto a cell of its own, off the start position
-        # that straddles four cells.
-        display.xdotool("mousemove", *ed.cell_point(0, 15))
-        display.xdotool("key", "ctrl+f")
+        fill_with_first_tile(ed, display, report, "terrain: the editor starts with a Tiles.tsx beside Tiles.bmp")
         model()
         ed.wait_view("terrain: Ctrl+F fills the map with Grass")
         display.xdotool("key", "t")
-        report.check("terrain: T turns terrain painting on and the tool label says \"Terrain Paint\"",
-                     ed.tool_label("Terrain Paint"))
+        report.check("terrain: T turns terrain painting on and the tool label says \"Terrain Paint: Grass\"",
+                     ed.tool_label("Terrain Paint: Grass"))
         # Tile 11 (palette cell 1, 1) has Water at its top-left corner: a pick
-        # there chooses Water.
+        # there chooses Water, and the Selected Tile box shows Water's own
+        # tile, 15 (Water at all four corners).
         display.xdotool("mousemove", *ed.tool_point(PALETTE_X + TILE + 6, PALETTE_Y + TILE + 6), "click", 1)
         ed.selected = (TILE, TILE)
-        report.check("terrain: the palette pick selects the tile", wait_until(lambda: ed.preview_shows((TILE, TILE))))
+        report.check("terrain: the palette pick chooses Water: the tool label says so",
+                     ed.tool_label("Terrain Paint: Water"))
+        report.check("terrain: ... and the Selected Tile box shows Water's own tile",
+                     wait_until(lambda: ed.preview_shows((5 * TILE, TILE))))
         ed.x.xdotool("mousemove", *ed.cell_point(5, 5), "click", 1)
         paint([(5, 5)])
         ed.wait_view("terrain: a click paints Water into the cell and the shore around it")
@@ -1597,6 +1607,8 @@ def check_terrain(display, a11y, report, program_dir, bin_dir, tiles, log):
         ed.wait_view("terrain: Ctrl+Z takes the pond back in one step")
         display.xdotool("key", "t")
         report.check("terrain: T again turns it off", ed.tool_label("Normal Paint"))
+        report.check("terrain: ... and the Selected Tile box shows the picked tile again",
+                     wait_until(lambda: ed.preview_shows((TILE, TILE))))
         # A t typed into the Save prompt is text, not the terrain key.
         ed.prompt("ctrl+s", "tt.map")
         saved = os.path.join(program_dir, "tt.map")
@@ -1770,6 +1782,107 @@ def check_brushes(display, a11y, report, program_dir, bin_dir, tiles, log, fores
             write_png(forest_picture, width, height, rgba)
             report.check(f"brushes: the forest at 16 px saved to {forest_picture}", os.path.getsize(forest_picture) > 0)
         ed.focus_main()
+        display.xdotool("key", "ctrl+x")
+        ed.process.wait(WAIT)
+    finally:
+        stop(ed.process)
+
+
+FENCE_FIRST, WALL_FIRST = 90, 105  # the default tileset's fence and wall tiles: edge masks 1 to 15 in order
+
+
+def check_fences(display, a11y, report, program_dir, bin_dir, log):
+    """The default tileset's fence and wall edge sets with real keys and mouse:
+    a palette pick chooses the fence, a Ctrl+Shift rectangle fences its
+    border, a Shift line lays ten pieces, a click joins a cell to the
+    neighbour whose edge is nearest the pointer, Ctrl+Z takes a gesture back,
+    and Ctrl+T mends a piece painted in Normal Paint."""
+    for name in ("Tiles.bmp", "Tiles.tsx"):
+        copy_built(name, bin_dir, program_dir)
+    tiles_ppm = display.tool("convert", os.path.join(program_dir, "Tiles.bmp"), "-depth", "8", "ppm:-")
+    tiles = Image.from_ppm(tiles_ppm.stdout)
+    ed = Editor(display, a11y, report, program_dir, tiles, log)
+    joined = set()  # (first set tile, cell, neighbour), cells in order
+
+    def join(first, a, b):
+        joined.add((first, min(a, b), max(a, b)))
+
+    def model(cells):
+        """The tiles of `cells` from the edges joined."""
+        for (c, r) in cells:
+            for first in (FENCE_FIRST, WALL_FIRST):
+                mask = sum(bit for bit, other in ((1, (c, r - 1)), (2, (c + 1, r)), (4, (c, r + 1)), (8, (c - 1, r)))
+                           if (first, min((c, r), other), max((c, r), other)) in joined)
+                if mask:
+                    tile = first + mask - 1
+                    ed.painted[(c, r)] = (tile % 10 * TILE, tile // 10 * TILE)
+
+    def point_in(column, row, dx, dy):
+        x, y = ed.canvas_origin()
+        return x + column * TILE + dx, y + row * TILE + dy
+
+    try:
+        fill_with_first_tile(ed, display, report, "fences: the editor starts with the default Tiles.tsx")
+        ed.painted = {(c, r): (0, 0) for c in range(MAP_COLS) for r in range(MAP_ROWS)}
+        ed.wait_view("fences: Ctrl+F fills the map with grass")
+        display.xdotool("key", "t")
+        # Nine notches over the palette show its last three rows, the fence's
+        # and the wall's; the top quarter of tile 90 (fenced at its top edge)
+        # chooses the fence.
+        display.xdotool("mousemove", *ed.tool_point(PALETTE_X + 64, PALETTE_Y + 48))
+        display.xdotool("click", "--repeat", "9", "5")
+        display.xdotool("mousemove", *ed.tool_point(PALETTE_X + 16, PALETTE_Y + 3), "click", 1)
+        if a11y:
+            report.check("fences: the pick chooses the fence: the tool label says \"Terrain Paint: Fence\"",
+                         wait_until(lambda: "Terrain Paint: Fence" in a11y.labels(ed.process.pid, TOOL_TITLE), 3))
+
+        # A 10 x 8 rectangle: its 32 border cells, corners turned.
+        gesture(ed, 1, "ctrl+shift", [(2, 2), (6, 5), (11, 9)])
+        border = [(c, r) for r in range(2, 10) for c in range(2, 12) if c in (2, 11) or r in (2, 9)]
+        for c in range(2, 11):
+            join(FENCE_FIRST, (c, 2), (c + 1, 2))
+            join(FENCE_FIRST, (c, 9), (c + 1, 9))
+        for r in range(2, 9):
+            join(FENCE_FIRST, (2, r), (2, r + 1))
+            join(FENCE_FIRST, (11, r), (11, r + 1))
+        model(border)
+        ed.wait_view("fences: Ctrl+Shift+drag fences the rectangle's 32 border cells")
+
+        # A Shift line over ten cells: two end pieces and eight straight ones.
+        before = dict(ed.painted)
+        gesture(ed, 1, "shift", [(2, 12), (7, 13), (11, 12)])
+        for c in range(2, 11):
+            join(FENCE_FIRST, (c, 12), (c + 1, 12))
+        model([(c, 12) for c in range(2, 12)])
+        ed.wait_view("fences: a Shift line lays ten pieces")
+        ed.focus_main()
+        display.xdotool("key", "ctrl+z")
+        joined -= {(FENCE_FIRST, (c, 12), (c + 1, 12)) for c in range(2, 11)}
+        ed.painted = before
+        ed.wait_view("fences: Ctrl+Z takes the line back in one step")
+
+        # A click near a cell's right edge joins it to its right-hand neighbour.
+        display.xdotool("mousemove", *point_in(14, 4, TILE - 4, TILE // 2), "click", 1)
+        join(FENCE_FIRST, (14, 4), (15, 4))
+        model([(14, 4), (15, 4)])
+        ed.wait_view("fences: a click joins the cell to the neighbour whose edge is nearest")
+
+        # In Normal Paint, a corner piece (tile 92: fenced at its top and right
+        # edges) put down alone leaves two seams; Ctrl+T mends them by
+        # fencing the two neighbours' shared edges.
+        ed.focus_main()
+        display.xdotool("key", "t")
+        display.xdotool("mousemove", *ed.tool_point(PALETTE_X + 2 * TILE + 16, PALETTE_Y + 16), "click", 1)
+        ed.focus_main()
+        display.xdotool("mousemove", *ed.cell_point(16, 13), "click", 1)
+        ed.painted[(16, 13)] = (2 * TILE, 9 * TILE)
+        ed.wait_view("fences: a lone corner piece painted as a tile")
+        ed.focus_main()
+        display.xdotool("key", "ctrl+t")
+        join(FENCE_FIRST, (16, 12), (16, 13))
+        join(FENCE_FIRST, (16, 13), (17, 13))
+        model([(16, 12), (17, 13)])
+        ed.wait_view("fences: Ctrl+T mends the seams around it")
         display.xdotool("key", "ctrl+x")
         ed.process.wait(WAIT)
     finally:
@@ -2020,6 +2133,13 @@ def main():
         copy_built("quelt-editor", bin_dir, terrain_dir)
         try:
             check_terrain(display, a11y, report, terrain_dir, bin_dir, tiles, log)
+        except Abort:
+            pass
+        fences_dir = os.path.join(work, "fences")
+        os.mkdir(fences_dir)
+        copy_built("quelt-editor", bin_dir, fences_dir)
+        try:
+            check_fences(display, a11y, report, fences_dir, bin_dir, log)
         except Abort:
             pass
         brushes_dir = os.path.join(work, "brushes")

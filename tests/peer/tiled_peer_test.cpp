@@ -18,6 +18,7 @@
 #include <iostream>
 #include <iterator>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -266,24 +267,31 @@ TEST_F(TiledSheetPeer, TiledsDesertSampleImportsPaddedAndDrawsAsTiledDrawsIt) {
 // Tiled opens the terrain of our .tsx files as it opens its own: the default
 // tileset's Tiles.tsx that the build writes, and the one that `quelt-map
 // tileset` writes beside a tileset converted from Tiled's desert sample.
-// Tiled writes each back as JSON with the same corner set.
+// Tiled writes each back as JSON with the same Wang sets: the default
+// tileset's ground corners, and its fence and wall edge sets with every
+// combination of their two colours at the four edges.
 TEST_F(TiledSheetPeer, TiledReadsTheTerrainOfTheTsxFilesWeWrite) {
     ASSERT_FALSE(tiled.isEmpty());
     const fs::path programs = QCoreApplication::applicationDirPath().toStdString();
     fs::create_directory(dir / "default");
     for (const char* name : {"Tiles.bmp", "Tiles.tsx"}) fs::copy_file(programs / name, dir / "default" / name);
+    struct Set {
+        const char* type;
+        std::size_t colours, wangTiles;
+    };
     struct Case {
         fs::path tsx;
-        std::size_t colours, wangTiles, probabilities;
+        std::size_t probabilities;
+        std::vector<Set> sets;
     };
-    std::vector<Case> cases = {{dir / "default" / "Tiles.tsx", 4, 64, 4}};
+    std::vector<Case> cases = {{dir / "default" / "Tiles.tsx", 4, {{"corner", 4, 64}, {"edge", 2, 17}, {"edge", 2, 17}}}};
     const fs::path examples = "/usr/share/doc/tiled/examples";
     if (fs::exists(examples / "desert.tsx")) {
         fs::create_directory(dir / "desert");
         for (const char* name : {"desert.tsx", "tmw_desert_spacing.png"})
             fs::copy_file(examples / name, dir / "desert" / name);
         QueltMap({"tileset", Arg(dir / "desert" / "desert.tsx"), Arg(dir / "desert" / "Tiles.bmp")});
-        cases.push_back({dir / "desert" / "Tiles.tsx", 4, 48, 8});
+        cases.push_back({dir / "desert" / "Tiles.tsx", 8, {{"corner", 4, 48}}});
     } else {
         std::cout << "Tiled's examples are not installed in " << examples << ": the desert case is left out\n";
     }
@@ -302,11 +310,24 @@ TEST_F(TiledSheetPeer, TiledReadsTheTerrainOfTheTsxFilesWeWrite) {
             probabilities += tile.toObject().contains("probability");
         EXPECT_EQ(probabilities, c.probabilities);
         const QJsonArray sets = tileset["wangsets"].toArray();
-        ASSERT_EQ(sets.size(), 1);
-        const QJsonObject set = sets[0].toObject();
-        EXPECT_EQ(set["type"].toString(), "corner");
-        EXPECT_EQ(std::size_t(set["colors"].toArray().size()), c.colours);
-        EXPECT_EQ(std::size_t(set["wangtiles"].toArray().size()), c.wangTiles);
+        ASSERT_EQ(std::size_t(sets.size()), c.sets.size());
+        for (std::size_t which = 0; which < c.sets.size(); ++which) {
+            const QJsonObject set = sets[int(which)].toObject();
+            SCOPED_TRACE(set["name"].toString().toStdString());
+            EXPECT_EQ(set["type"].toString(), c.sets[which].type);
+            EXPECT_EQ(std::size_t(set["colors"].toArray().size()), c.sets[which].colours);
+            const QJsonArray wangTiles = set["wangtiles"].toArray();
+            EXPECT_EQ(std::size_t(wangTiles.size()), c.sets[which].wangTiles);
+            if (set["type"].toString() != "edge") continue;
+            std::set<std::vector<int>> edges;  // top, right, bottom, left
+            for (const QJsonValue tile : wangTiles) {
+                const QJsonArray wangId = tile.toObject()["wangid"].toArray();
+                ASSERT_EQ(wangId.size(), 8);
+                for (int corner = 1; corner < 8; corner += 2) EXPECT_EQ(wangId[corner].toInt(), 0);
+                edges.insert({wangId[0].toInt(), wangId[2].toInt(), wangId[4].toInt(), wangId[6].toInt()});
+            }
+            EXPECT_EQ(edges.size(), 16u);
+        }
     }
 }
 

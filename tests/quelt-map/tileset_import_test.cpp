@@ -446,7 +446,7 @@ TEST_F(TilesetImportTest, AMapOnAnotherTileGridImportsOntoTheConvertedTileset) {
     EXPECT_EQ(other.status, 1);
     EXPECT_TRUE(Contains(other.err,
                          "map.tmx: not imported: its tileset is 8 x 40 tiles of 16 x 16 pixels with a "
-                         "margin of 1 and a spacing of 1, but the editor's tileset holds 10 x 9 tiles"))
+                         "margin of 1 and a spacing of 1, but the editor's tileset holds 10 x 12 tiles"))
         << other.err;
     EXPECT_FALSE(QFile::exists(Path("other.map")));
 }

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace tileset {
 
@@ -26,6 +29,14 @@ inline float smoothstep(float e0, float e1, float v) {
 // Three-stop ramp for noise values in [0,1].
 inline Col ramp(Col lo, Col mid, Col hi, float t) {
     return t < 0.5f ? mix(lo, mid, t * 2.0f) : mix(mid, hi, (t - 0.5f) * 2.0f);
+}
+
+// "#rrggbb", as Tiled writes a colour.
+inline std::string Hex(Col c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", int(std::lround(c.r)), int(std::lround(c.g)),
+                  int(std::lround(c.b)));
+    return text;
 }
 
 }  // namespace tileset

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "edge_sets.h"
 #include "tile_families.h"
 
 namespace tileset {
@@ -140,10 +141,6 @@ QString WangId(const GroundTile& tile) {
     return QString("0,%1,0,%2,0,%3,0,%4").arg(topRight).arg(bottomRight).arg(bottomLeft).arg(topLeft);
 }
 
-QString Hex(Col c) {
-    return QString::asprintf("#%02x%02x%02x", int(std::lround(c.r)), int(std::lround(c.g)), int(std::lround(c.b)));
-}
-
 }  // namespace
 
 std::vector<GroundTile> GroundTiles() {
@@ -198,7 +195,7 @@ std::string GroundTsx(const std::string& imageName, int rows) {
         kind.draw(plain);
         xml.writeEmptyElement("wangcolor");
         xml.writeAttribute("name", kind.name);
-        xml.writeAttribute("color", Hex(plain.base));
+        xml.writeAttribute("color", QString::fromStdString(Hex(plain.base)));
         xml.writeAttribute("tile", QString::number(kind.tileId));
         xml.writeAttribute("probability", "1");
     }
@@ -213,6 +210,11 @@ std::string GroundTsx(const std::string& imageName, int rows) {
         xml.writeAttribute("tileid", QString::number(firstId + int(i)));
         xml.writeAttribute("wangid", WangId(tiles[i]));
     }
+    xml.writeEndElement();
+    std::vector<int> grassTiles = {kGroundKinds[kGrass].tileId};
+    for (size_t i = 0; i < tiles.size(); ++i)
+        if (tiles[i].variantOf == kGrass) grassTiles.push_back(firstId + int(i));
+    WriteEdgeSets(xml, (kBaseRows + GroundRows()) * kColumns, grassTiles);
     xml.writeEndDocument();
     return text.toStdString();
 }

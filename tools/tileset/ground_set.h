@@ -61,7 +61,8 @@ int GroundRows();
 void drawGroundTile(Tile& t, const GroundTile& tile);
 
 // The Tiled tileset file (.tsx) that describes the whole tileset image
-// `imageName` of `rows` rows, with its corner terrain set.
+// `imageName` of `rows` rows, with its corner terrain set and the edge sets
+// (edge_sets.h) whose tiles follow the ground tiles' rows.
 std::string GroundTsx(const std::string& imageName, int rows);
 
 }  // namespace tileset

@@ -6,7 +6,8 @@
 //
 // The image is 10 columns of 32 x 32 tiles: three rows of ground, nature and
 // structures, then the edge tiles that terrain painting joins ground kinds
-// with (ground_set.h). Everything is drawn procedurally from fixed seeds, so
+// with (ground_set.h), then the fence and wall tiles that join along their
+// edges (edge_sets.h). Everything is drawn procedurally from fixed seeds, so
 // every run and every build writes exactly the same bytes.
 //
 // The editor's minimap colours a map cell from the pixels (2,2) and (3,2) of
@@ -25,6 +26,7 @@
 #include <iostream>
 #include <vector>
 
+#include "edge_sets.h"
 #include "ground_set.h"
 #include "tile_families.h"
 
@@ -95,7 +97,9 @@ void putTile(QImage& image, int index, Tile& tile) {
 
 QImage drawTileset() {
     const std::vector<GroundTile> ground = GroundTiles();
-    QImage image(kTile * kCols, kTile * (kRows + GroundRows()), QImage::Format_RGB888);
+    const std::vector<EdgeTile> edges = EdgeTiles();
+    const int firstEdgeTile = (kRows + GroundRows()) * kCols;
+    QImage image(kTile * kCols, kTile * (kRows + GroundRows() + EdgeRows()), QImage::Format_RGB888);
     constexpr int kDotsPerMetre = 2835;  // 72 dpi
     image.setDotsPerMeterX(kDotsPerMetre);
     image.setDotsPerMeterY(kDotsPerMetre);
@@ -111,6 +115,11 @@ QImage drawTileset() {
         Tile tile;
         drawGroundTile(tile, ground[i]);
         putTile(image, kRows * kCols + int(i), tile);
+    }
+    for (size_t i = 0; i < edges.size(); ++i) {
+        Tile tile;
+        drawEdgeTile(tile, edges[i]);
+        putTile(image, firstEdgeTile + int(i), tile);
     }
     return image;
 }

@@ -70,6 +70,27 @@ QByteArray Small(const std::string& sets = "", const std::string& tileset = "") 
 )");
 }
 
+// Each colour keeps its own tile (<wangcolor tile>), which the tool window
+// shows; Tiled's -1, an id off the image or no number at all is none.
+TEST(TsxTerrainReader, KeepsEachColoursOwnTile) {
+    const QByteArray tsx = Small(R"(
+  <wangset name="Shore" type="corner" tile="-1">
+   <wangcolor name="Grass" color="#00ff00" tile="5"/>
+   <wangcolor name="Water" color="#0000ff" tile="-1"/>
+   <wangcolor name="Sand" color="#ffff00" tile="99"/>
+   <wangcolor name="Mud" color="#884400" tile="x"/>
+   <wangtile tileid="0" wangid="0,1,0,1,0,1,0,1"/>
+   <wangtile tileid="1" wangid="0,2,0,1,0,3,0,4"/>
+  </wangset>)");
+    TilesetTerrain terrain;
+    const Status status = ReadTerrainTsx(tsx, 128, 128, terrain);
+    ASSERT_TRUE(status) << status.message();
+    ASSERT_EQ(terrain.sets.size(), 1u);
+    const TerrainSet& set = terrain.sets[0];
+    EXPECT_EQ(set.ColourTile(1), (MapCell{32, 32, 1})) << "tile 5: column 1, row 1";
+    for (TerrainColour colour : {2, 3, 4}) EXPECT_FALSE(set.ColourTile(colour)) << set.Colour(colour).name;
+}
+
 TEST(TsxTerrainReader, ReadsTiledsDesertSampleAsConverted) {
     const QByteArray tsx = ConvertedDesert();
     if (tsx.isEmpty()) GTEST_SKIP() << "Tiled's desert.tsx is not installed (Debian package tiled)";
