@@ -94,12 +94,15 @@ public:
     int TileIndexOf(const MapCell& cell) const {
         if (cell.Used <= 0) return -1;
         if (denseOff_) return TileIndexOfHashed(cell);
-        // Both are known not to be negative before the low bits are read.
-        if (cell.TileX < 0 || cell.TileY < 0 || ((cell.TileX | cell.TileY) & 31) != 0) return -1;
-        const int column = cell.TileX / 32;
-        const int row = cell.TileY / 32;
-        if (column >= denseColumns_ || row >= denseRows_) return -1;
-        return denseAt_[static_cast<std::size_t>(column + row * denseColumns_)];
+        // As 16-bit words a negative place has its top bit set, so one test
+        // finds a place that is negative or off the 32-pixel grid.
+        const unsigned x = static_cast<uint16_t>(cell.TileX);
+        const unsigned y = static_cast<uint16_t>(cell.TileY);
+        if (((x | y) & 0x801Fu) != 0) return -1;
+        const unsigned column = x >> 5;
+        const unsigned row = y >> 5;
+        if (column >= static_cast<unsigned>(denseColumns_) || row >= static_cast<unsigned>(denseRows_)) return -1;
+        return denseAt_[column + row * static_cast<std::size_t>(denseColumns_)];
     }
 
     // The tiles whose colours are exactly `id` (or, for a corner set,

@@ -132,9 +132,11 @@ private:
     void Evaluate(int cell);
     // The solve once its places are fixed: `fixedCount` places, in the box
     // `painted`; `eachFixed` calls its argument with each fixed place.
+    // `inside`, when given, is the colours of every place fixed (a flood's
+    // one colour), so a cell whose places are all fixed need not read them.
     template <class EachFixed>
     void SolveFixed(const Box& painted, std::size_t fixedCount, const std::vector<int>& cells,
-                    TerrainSolution& solution, EachFixed eachFixed);
+                    TerrainSolution& solution, EachFixed eachFixed, const Corners* inside = nullptr);
     // The places of cell (column, row), as PlacesOf, without a division.
     std::array<int, 4> PlacesAt(int column, int row) const {
         const int cell = column + row * columns_;
@@ -258,7 +260,7 @@ std::array<int, 4> CornerSolver::PlacesOf(int cell) const {
     return {cell, vertical + 1, cell + columns_, vertical};
 }
 
-void CornerSolver::PositionOf(int place, int& x, int& y) const {
+inline void CornerSolver::PositionOf(int place, int& x, int& y) const {
     const int horizontal = columns_ * (rows_ + 1);
     if (!edges_) {
         x = place % (columns_ + 1);
@@ -272,7 +274,7 @@ void CornerSolver::PositionOf(int place, int& x, int& y) const {
     }
 }
 
-int CornerSolver::AroundOf(int place, std::array<Around, 4>& around) const {
+inline int CornerSolver::AroundOf(int place, std::array<Around, 4>& around) const {
     int x = 0;
     int y = 0;
     PositionOf(place, x, y);
@@ -305,7 +307,7 @@ void CornerSolver::Touch(int cell) {
 
 // The corners of the cell's tile as the map holds it, nothing for a tile in
 // no set; read once per call for the cells it touches.
-std::optional<Corners> CornerSolver::View(int cell) const {
+inline std::optional<Corners> CornerSolver::View(int cell) const {
     const std::size_t at = static_cast<std::size_t>(cell);
     if (state_[at] == Untouched || state_[at] == Inside) return ColoursOf(CellAt(at));
     if (!inSet_[at]) return std::nullopt;
@@ -313,7 +315,7 @@ std::optional<Corners> CornerSolver::View(int cell) const {
 }
 
 // The corners the cell should have now, or nothing for a cell that stays.
-std::optional<Corners> CornerSolver::Want(int cell) const {
+inline std::optional<Corners> CornerSolver::Want(int cell) const {
     const std::optional<Corners> view = View(cell);
     if (!view && !forced_[static_cast<std::size_t>(cell)]) return std::nullopt;
     const std::array<int, 4> corners = PlacesOf(cell);
@@ -530,10 +532,16 @@ void CornerSolver::SolveRegion(const Map& map, const std::vector<CellSpan>& span
         std::fill_n(fixed_.begin() + span.first, span.count, colour);
         std::fill_n(now_.begin() + span.first, span.count, uint8_t{1});
     }
-    SolveFixed(Box{left, top, right, bottom}, places, {}, solution, [&](auto visit) {
-        for (const CellSpan& span : spans)
-            for (uint32_t i = 0; i < span.count; ++i) visit(static_cast<int>(span.first + i));
-    });
+    // Only the region's places are fixed: a stroke's earlier ones do not
+    // carry over into a solve of one call.
+    const Corners plain{colour, colour, colour, colour};
+    SolveFixed(
+        Box{left, top, right, bottom}, places, {}, solution,
+        [&](auto visit) {
+            for (const CellSpan& span : spans)
+                for (uint32_t i = 0; i < span.count; ++i) visit(static_cast<int>(span.first + i));
+        },
+        keepFixed_ ? nullptr : &plain);
     for (const CellSpan& span : spans) {
         std::fill_n(now_.begin() + span.first, span.count, uint8_t{0});
         if (!keepFixed_) std::fill_n(fixed_.begin() + span.first, span.count, NoTerrain);
@@ -543,7 +551,7 @@ void CornerSolver::SolveRegion(const Map& map, const std::vector<CellSpan>& span
 
 template <class EachFixed>
 void CornerSolver::SolveFixed(const Box& painted, std::size_t fixedCount, const std::vector<int>& cells,
-                              TerrainSolution& solution, EachFixed eachFixed) {
+                              TerrainSolution& solution, EachFixed eachFixed, const Corners* inside) {
     const Map& map = *map_;
     touched_.clear();
     failing_ = 0;
@@ -622,9 +630,13 @@ void CornerSolver::SolveFixed(const Box& painted, std::size_t fixedCount, const 
     // A cell whose places are all fixed: in no set and not painted it stays.
     const auto writeInside = [&](int cell, CellPlace place) {
         const std::size_t at = static_cast<std::size_t>(cell);
-        const std::array<int, 4> places = PlacesAt(place.column, place.row);
         Corners want{};
-        for (std::size_t i = 0; i < 4; ++i) want[i] = fixed_[static_cast<std::size_t>(places[i])];
+        if (inside) {
+            want = *inside;
+        } else {
+            const std::array<int, 4> places = PlacesAt(place.column, place.row);
+            for (std::size_t i = 0; i < 4; ++i) want[i] = fixed_[static_cast<std::size_t>(places[i])];
+        }
         const std::optional<Corners> view = ColoursOf(CellAt(at));
         if (!view && !forced_[at]) return;
         if (view && SameCorners(*view, want)) return;
