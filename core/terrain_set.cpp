@@ -1,5 +1,7 @@
 #include "terrain_set.h"
 
+#include "core/place_number.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -186,21 +188,6 @@ uint8_t TerrainSet::Distance(TerrainColour a, TerrainColour b) const {
 }
 
 bool TerrainSet::Joins(TerrainColour a, TerrainColour b) const { return Distance(a, b) <= 1; }
-
-namespace {
-
-// A number in [0, 1) fixed by the cell's place alone (a 64-bit mix of the
-// column and the row), so a choice never depends on the order of painting.
-double PlaceNumber(int column, int row) {
-    uint64_t z = (static_cast<uint64_t>(static_cast<uint32_t>(column)) << 32) | static_cast<uint32_t>(row);
-    z += 0x9e3779b97f4a7c15ULL;
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    z ^= z >> 31;
-    return static_cast<double>(z >> 11) * (1.0 / 9007199254740992.0);
-}
-
-}  // namespace
 
 std::optional<MapCell> TerrainSet::ChooseTile(const Corners& corners, int column, int row) const {
     const std::vector<int>& candidates = TilesWith(corners);
