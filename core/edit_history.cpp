@@ -37,6 +37,7 @@ void EditHistory::EndStroke(const Map& map) {
 bool EditHistory::Commit(Map& map, const CellPatch& patch) {
     EndStroke(map);
     std::vector<MapCell>& cells = map.Cells();
+    if (patch.Size() >= cells.size() / 16) return CommitMany(map, patch);
     std::vector<CellChange>& changes = stepChanges_;
     changes.clear();
     changes.reserve(patch.Size());
@@ -54,6 +55,24 @@ bool EditHistory::Commit(Map& map, const CellPatch& patch) {
     }
     if (changes.empty()) return false;
     KeepChanges(cells, changes);
+    return true;
+}
+
+// A patch of much of the map: the old map is laid out once and the patch
+// written over the map with no list of its changes, and the two maps are
+// packed as any step of many cells is.
+bool EditHistory::CommitMany(Map& map, const CellPatch& patch) {
+    std::vector<MapCell>& cells = map.Cells();
+    scratch_.assign(cells.begin(), cells.end());
+    std::size_t changed = 0;
+    for (const PatchCell& written : patch.Cells()) {
+        if (written.index >= cells.size()) continue;
+        MapCell& cell = cells[written.index];
+        changed += cell != written.cell;
+        cell = written.cell;
+    }
+    if (changed == 0) return false;
+    Keep(StepBetween(scratch_, cells, changed));
     return true;
 }
 

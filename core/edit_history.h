@@ -75,6 +75,7 @@ public:
     std::size_t Bytes() const { return bytes_; }
 
 private:
+    bool CommitMany(Map& map, const CellPatch& patch);
     void Record(const std::vector<MapCell>& before, const std::vector<MapCell>& after);
     // Keeps `changes` (not in any order) over the map as `after` holds it.
     void KeepChanges(const std::vector<MapCell>& after, std::vector<CellChange>& changes);

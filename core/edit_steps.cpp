@@ -33,8 +33,12 @@ std::size_t FillStep::Bytes() const {
 std::optional<EditStep> StepBetween(const std::vector<MapCell>& before, const std::vector<MapCell>& after) {
     const std::size_t changed = CountChangedCells(before, after);
     if (changed == 0) return std::nullopt;
+    return StepBetween(before, after, changed);
+}
+
+EditStep StepBetween(const std::vector<MapCell>& before, const std::vector<MapCell>& after, std::size_t changed) {
     std::optional<EditStep> packed = PackedStepWithin(before, after, changed * sizeof(CellChange));
-    if (packed) return packed;
+    if (packed) return std::move(*packed);
     return EditStep(CellsStep(ChangedCells(before, after, changed)));
 }
 

@@ -100,6 +100,8 @@ private:
 // cells (once most of the map changed, or the maps are long runs), else
 // that list. Nothing where no cell changed.
 std::optional<EditStep> StepBetween(const std::vector<MapCell>& before, const std::vector<MapCell>& after);
+// The same where `changed` cells are known to differ (not 0).
+EditStep StepBetween(const std::vector<MapCell>& before, const std::vector<MapCell>& after, std::size_t changed);
 // The same where the changed cells are known (`changes`, not empty, in any
 // order, each index within `after`): `after` is the map they were written
 // into. The map before them is laid out in `scratch` only where they are

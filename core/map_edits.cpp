@@ -1,5 +1,6 @@
 #include "map_edits.h"
 
+#include "bit_rows.h"
 #include "geometry.h"
 
 #include <algorithm>
@@ -66,58 +67,21 @@ std::vector<CellPlace> RectangleCells(CellPlace a, CellPlace b) {
 
 namespace {
 
-// The first column at or after `from`, before `end`, whose bit in the row's
-// `words` is `set`; `end` when there is none. The bits past the row's last
-// column are clear.
-int NextBit(const uint64_t* words, int from, int end, bool set) {
-    while (from < end) {
-        const int word = from >> 6;
-        uint64_t bits = set ? words[word] : ~words[word];
-        bits &= ~uint64_t{0} << (from & 63);
-        if (bits) return std::min(end, (word << 6) + __builtin_ctzll(bits));
-        from = (word + 1) << 6;
-    }
-    return end;
-}
-
-// The bits of `cells` that lie in a run of `within` holding a bit of
-// `cells` toward the higher bits (Up) or the lower ones (Down): a fill that
-// stops where `within` does, in six shifts whatever the runs (Kogge-Stone).
-uint64_t FillUp(uint64_t cells, uint64_t within) {
-    for (int shift = 1; shift < 64; shift *= 2) {
-        cells |= within & (cells << shift);
-        within &= within << shift;
-    }
-    return cells;
-}
-uint64_t FillDown(uint64_t cells, uint64_t within) {
-    for (int shift = 1; shift < 64; shift *= 2) {
-        cells |= within & (cells >> shift);
-        within &= within >> shift;
-    }
-    return cells;
-}
-
 // The region of matching cells around `start`, found as spans of a row:
 // calls onSpan(first, last) with the storage indices of each span's ends,
 // in storage order, every cell of the region in exactly one span. The cells
-// that match are marked as bits, 64 cells to a word, in one pass; the
-// region's bits then grow along their rows (FillUp, FillDown) and into the
-// rows above and below, in sweeps down and up the map until a sweep adds
-// nothing. The work goes by words, not by cells, and its branches do not
-// depend on where the runs end.
+// that match are marked as bits, 64 cells to a word, in one pass, and the
+// region grows over them (GrowRegion).
 template <typename OnSpan>
 void ForEachRegionSpan(const Map& map, CellPlace start, OnSpan onSpan) {
     const int columns = map.Columns();
     const int rows = map.Rows();
-    const int words = (columns + 63) / 64;
     const MapCell* const cells = map.Cells().data();
     const MapCell seed = map.Cell(start.column, start.row);
-    const std::size_t size = static_cast<std::size_t>(words) * static_cast<std::size_t>(rows);
+    BitRows matches(columns, rows);
     // CellsMatch, split by the seed's kind so that each loop stays simple.
-    std::vector<uint64_t> matches(size, 0);
     for (int row = 0; row < rows; ++row)
-        for (int word = 0; word < words; ++word) {
+        for (int word = 0; word < matches.Words(); ++word) {
             const MapCell* const cell = cells + static_cast<std::ptrdiff_t>(row) * columns + word * 64;
             const int count = std::min(64, columns - word * 64);
             uint64_t bits = 0;
@@ -125,61 +89,11 @@ void ForEachRegionSpan(const Map& map, CellPlace start, OnSpan onSpan) {
                 for (int bit = 0; bit < count; ++bit) bits |= uint64_t{cell[bit].Used <= 0} << bit;
             else
                 for (int bit = 0; bit < count; ++bit) bits |= uint64_t{cell[bit] == seed} << bit;
-            matches[static_cast<std::size_t>(row * words + word)] = bits;
+            matches.Row(row)[word] = bits;
         }
-
-    std::vector<uint64_t> region(size, 0);
-    // Grows row `row` of the region from `add` (bits of it, or of the rows
-    // beside it): along its runs, carried from word to word where a run
-    // goes on. Returns whether it grew.
-    const auto grow = [&](int row, const uint64_t* add) {
-        uint64_t* const bits = region.data() + static_cast<std::ptrdiff_t>(row) * words;
-        const uint64_t* const within = matches.data() + static_cast<std::ptrdiff_t>(row) * words;
-        bool grew = false;
-        for (int word = 0; word < words; ++word) grew |= (add[word] & within[word] & ~bits[word]) != 0;
-        if (!grew) return false;
-        uint64_t carry = 0;
-        for (int word = 0; word < words; ++word) {
-            bits[word] = FillUp((bits[word] | add[word] | carry) & within[word], within[word]);
-            carry = bits[word] >> 63;
-        }
-        carry = 0;
-        for (int word = words - 1; word >= 0; --word) {
-            bits[word] = FillDown((bits[word] | carry) & within[word], within[word]);
-            carry = (bits[word] & 1) << 63;
-        }
-        return true;
-    };
-    std::vector<uint64_t> add(static_cast<std::size_t>(words));
-    std::fill(add.begin(), add.end(), 0);
-    add[static_cast<std::size_t>(start.column / 64)] = uint64_t{1} << (start.column % 64);
-    grow(start.row, add.data());
-    // The rows beside a row, as bits to add to it.
-    const auto beside = [&](int row) {
-        for (int word = 0; word < words; ++word) {
-            uint64_t bits = 0;
-            if (row > 0) bits |= region[static_cast<std::size_t>((row - 1) * words + word)];
-            if (row + 1 < rows) bits |= region[static_cast<std::size_t>((row + 1) * words + word)];
-            add[static_cast<std::size_t>(word)] = bits;
-        }
-        return add.data();
-    };
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (int row = start.row + 1; row < rows; ++row) grew |= grow(row, beside(row));
-        for (int row = rows - 1; row >= 0; --row) grew |= grow(row, beside(row));
-        for (int row = 0; row < start.row; ++row) grew |= grow(row, beside(row));
-    }
-
-    for (int row = 0; row < rows; ++row) {
-        const uint64_t* const bits = region.data() + static_cast<std::ptrdiff_t>(row) * words;
-        const int rowStart = row * columns;
-        for (int column = NextBit(bits, 0, columns, true); column < columns;) {
-            const int end = NextBit(bits, column, columns, false);
-            onSpan(rowStart + column, rowStart + end - 1);
-            column = NextBit(bits, end, columns, true);
-        }
-    }
+    BitRows region;
+    GrowRegion(matches, start.column, start.row, region);
+    ForEachRun(region, [&](int row, int first, int last) { onSpan(row * columns + first, row * columns + last); });
 }
 
 }  // namespace

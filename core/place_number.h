@@ -7,14 +7,21 @@ namespace quelt {
 // A number in [0, 1) fixed by a cell's place alone (a 64-bit mix of the
 // column and the row, and of `salt` for choices that must not follow each
 // other), so a choice never depends on the order of painting or on the run.
-inline double PlaceNumber(int column, int row, uint64_t salt = 0) {
+// The 64 bits a place number is made of: its top 53 bits are the number's.
+inline uint64_t PlaceBits(int column, int row, uint64_t salt = 0) {
     uint64_t z = (static_cast<uint64_t>(static_cast<uint32_t>(column)) << 32) | static_cast<uint32_t>(row);
     z ^= salt;
     z += 0x9e3779b97f4a7c15ULL;
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    z ^= z >> 31;
-    return static_cast<double>(z >> 11) * (1.0 / 9007199254740992.0);
+    return z ^ (z >> 31);
+}
+
+// The place number made of `bits` (PlaceBits).
+inline double PlaceNumberOf(uint64_t bits) { return static_cast<double>(bits >> 11) * (1.0 / 9007199254740992.0); }
+
+inline double PlaceNumber(int column, int row, uint64_t salt = 0) {
+    return PlaceNumberOf(PlaceBits(column, row, salt));
 }
 
 }  // namespace quelt

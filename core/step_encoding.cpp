@@ -17,6 +17,33 @@ uint64_t Key(const MapCell& cell) {
            uint64_t{static_cast<uint16_t>(cell.Used)} << 32;
 }
 
+// Whether two cells are the same, in two loads of each.
+bool Same(const MapCell* a, const MapCell* b) {
+    uint32_t a4 = 0;
+    uint32_t b4 = 0;
+    uint16_t a2 = 0;
+    uint16_t b2 = 0;
+    std::memcpy(&a4, a, sizeof a4);
+    std::memcpy(&b4, b, sizeof b4);
+    std::memcpy(&a2, reinterpret_cast<const char*>(a) + sizeof a4, sizeof a2);
+    std::memcpy(&b2, reinterpret_cast<const char*>(b) + sizeof b4, sizeof b2);
+    return ((a4 ^ b4) | static_cast<uint32_t>(a2 ^ b2)) == 0;
+}
+
+// A cell's six bytes as one number, read in one load of eight: the cell
+// after it must exist, as its first two bytes are read and dropped.
+// The six bytes first in memory: the low ones of a little-endian number.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+constexpr uint64_t FirstSixBytes = ~uint64_t{0} << 16;
+#else
+constexpr uint64_t FirstSixBytes = ~uint64_t{0} >> 16;
+#endif
+uint64_t BytesBeforeNext(const MapCell* cell) {
+    uint64_t bytes = 0;
+    std::memcpy(&bytes, cell, sizeof bytes);
+    return bytes & FirstSixBytes;
+}
+
 // Long stretches are scanned block by block where they can be: `memcmp`
 // passes them far faster than a loop over cells.
 constexpr std::size_t Block = 64;
@@ -63,6 +90,50 @@ void LayRuns(const CellRuns& runs, const CellSpan* first, const CellSpan* end, M
 }
 
 bool ListsAgree(const CellRuns& runs) { return runs.cells.size() == runs.counts.size(); }
+
+// How many runs of equal cells `cells` holds: one pass of compares without
+// a branch, so that a map of too many runs is told before any is built.
+std::size_t RunCount(const std::vector<MapCell>& cells) {
+    if (cells.size() < 2) return cells.size();
+    std::size_t starts = 1;
+    const MapCell* const at = cells.data();
+    const std::size_t last = cells.size() - 1;
+    uint64_t before = BytesBeforeNext(at);
+    for (std::size_t i = 1; i < last; ++i) {
+        const uint64_t bytes = BytesBeforeNext(at + i);
+        starts += bytes != before;
+        before = bytes;
+    }
+    starts += !Same(at + last, at + last - 1);
+    return starts;
+}
+
+// The runs of `cells`, which hold `runs` of them (RunCount): each list is
+// made at its size once, and filled in one pass.
+CellRuns RunsOf(const std::vector<MapCell>& cells, std::size_t runs) {
+    CellRuns out;
+    out.cells.reserve(runs);
+    out.counts.reserve(runs);
+    const MapCell* const at = cells.data();
+    const std::size_t last = cells.size() - 1;
+    std::size_t start = 0;
+    const auto endRun = [&](std::size_t end) {
+        out.cells.push_back(cells[start]);
+        out.counts.push_back(static_cast<uint32_t>(end - start));
+        start = end;
+    };
+    if (last > 0) {
+        uint64_t before = BytesBeforeNext(at);
+        for (std::size_t i = 1; i < last; ++i) {
+            const uint64_t bytes = BytesBeforeNext(at + i);
+            if (bytes != before) endRun(i);
+            before = bytes;
+        }
+        if (!Same(at + last, at + last - 1)) endRun(last);
+    }
+    endRun(cells.size());
+    return out;
+}
 
 }  // namespace
 
@@ -136,6 +207,14 @@ std::optional<PackedCells> PackCellsBefore(const std::vector<MapCell>& cells, co
     // Runs beyond this many take more room than the budget or the plain
     // cells: the scan stops there, which it soon does on a map of random tiles.
     const std::size_t mostRuns = (room - sizeof(PackedCells)) / (sizeof(MapCell) + sizeof(uint32_t));
+    if (changes.empty() && !cells.empty()) {
+        // The whole map as it is: its runs are counted first, then made at
+        // their size or not at all.
+        const std::size_t runs = RunCount(cells);
+        if (runs <= mostRuns) return PackedCells{RunsOf(cells, runs)};
+        if (asCells > budget) return std::nullopt;
+        return PackedCells{cells};
+    }
     RunEncoder encoder(mostRuns);
     // The cells between two changed ones as they are, each changed one as it
     // was before.

@@ -220,8 +220,12 @@ const TerrainTile& TerrainSet::ChooseScaled(const std::vector<int>& candidates, 
 
 const TerrainTile& TerrainSet::ChooseTileAmong(const std::vector<int>& candidates, int column, int row) const {
     if (candidates.size() == 1) return tiles_[static_cast<std::size_t>(candidates.front())];
+    return ChooseTileAt(candidates, PlaceNumber(column, row));
+}
+
+const TerrainTile& TerrainSet::ChooseTileAt(const std::vector<int>& candidates, double number) const {
+    if (candidates.size() == 1) return tiles_[static_cast<std::size_t>(candidates.front())];
     const double total = cumulative_[static_cast<std::size_t>(candidates.back())];
-    const double number = PlaceNumber(column, row);
     int chosen = candidates.back();
     if (!std::isfinite(total)) return ChooseScaled(candidates, number);
     if (total > 0) {

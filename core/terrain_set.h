@@ -127,6 +127,9 @@ public:
     // The same among `candidates`, a TilesWith() list that is not empty.
     MapCell ChooseAmong(const std::vector<int>& candidates, int column, int row) const;
     const TerrainTile& ChooseTileAmong(const std::vector<int>& candidates, int column, int row) const;
+    // The same choice for the place number `number` in [0, 1) (PlaceNumber):
+    // as the number grows, the choice moves along `candidates`, never back.
+    const TerrainTile& ChooseTileAt(const std::vector<int>& candidates, double number) const;
 
 private:
     static uint32_t PlaceKey(int16_t tileX, int16_t tileY);

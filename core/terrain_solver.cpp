@@ -4,6 +4,9 @@
 #include <array>
 #include <optional>
 
+#include "core/bit_rows.h"
+#include "core/tile_chooser.h"
+
 namespace quelt {
 
 namespace {
@@ -50,6 +53,22 @@ private:
 
 }  // namespace
 
+// A flood's region on the grid of corners of a corner set, as SolveFlood
+// finds it: its corners as spans of corner indices, row by row, and as bits,
+// their box, and per cell whether its tile stays once all four of its
+// corners take the flood's colour (a tile in no set, or one of that colour
+// all round).
+struct CornerRegion {
+    std::vector<CellSpan> spans;
+    BitRows corners;
+    std::size_t places = 0;
+    int left = 0;
+    int top = 0;
+    int right = -1;
+    int bottom = -1;
+    BitRows keeps;
+};
+
 // The solver of a corner set on the map's grid of corners: corner (x, y) is
 // the top-left corner of cell (x, y). Corners fixed in earlier calls stay
 // fixed (a stroke's), so the object lives as long as the gesture.
@@ -84,10 +103,8 @@ public:
                const std::vector<int>& cells, TerrainSolution& solution,
                const std::vector<std::pair<int, TerrainColour>>& preferred = {});
 
-    // A region of places all fixed to `colour` (a flood's), as spans of
-    // place indices, row by row; `box` holds the places' (x, y).
-    void SolveRegion(const Map& map, const std::vector<CellSpan>& spans, std::size_t places, TerrainColour colour,
-                     int left, int top, int right, int bottom, TerrainSolution& solution);
+    // A flood's region of places, all fixed to `colour`.
+    void SolveRegion(const Map& map, const CornerRegion& region, TerrainColour colour, TerrainSolution& solution);
 
     int Columns() const { return columns_; }
     void Prepare(const Map& map);
@@ -133,10 +150,22 @@ private:
     // The solve once its places are fixed: `fixedCount` places, in the box
     // `painted`; `eachFixed` calls its argument with each fixed place.
     // `inside`, when given, is the colours of every place fixed (a flood's
-    // one colour), so a cell whose places are all fixed need not read them.
+    // one colour), so a cell whose places are all fixed need not read them;
+    // `region`, when given with it, is the flood's region they make.
     template <class EachFixed>
     void SolveFixed(const Box& painted, std::size_t fixedCount, const std::vector<int>& cells,
-                    TerrainSolution& solution, EachFixed eachFixed, const Corners* inside = nullptr);
+                    TerrainSolution& solution, EachFixed eachFixed, const Corners* inside = nullptr,
+                    const CornerRegion* region = nullptr);
+    // The cells of a large region given as bits (SolveRegion): those whose
+    // four corners are fixed into insideCells_, the others around it touched
+    // and evaluated, row by row.
+    void FindRegionCells(const BitRows& region, int firstRow, int lastRow);
+    // The write of a region's cells, row by row as the write of any large
+    // solve: the inside by bits, each cell there that changes taking a tile
+    // of `plain` from one list; the other cells with a state by `write`.
+    template <class WriteInside, class Write>
+    void WriteRegion(const CornerRegion& region, const Corners& plain, int firstRow, int lastRow, int firstColumn,
+                     int lastColumn, TerrainSolution& solution, WriteInside writeInside, Write write);
     // The places of cell (column, row), as PlacesOf, without a division.
     std::array<int, 4> PlacesAt(int column, int row) const {
         const int cell = column + row * columns_;
@@ -226,6 +255,8 @@ private:
     mutable const std::vector<int>* lastList_ = nullptr;
     static constexpr std::size_t MaxTabledColours = 15;
     mutable std::vector<const std::vector<int>*> tabled_;  // Lookup's answers, by the four colours
+    BitRows insideCells_;   // per cell of a region given as bits: whether its four corners are fixed
+    BitRows touchedCells_;  // per cell, while a region's cells are written: whether it has a state
 };
 
 void CornerSolver::Prepare(const Map& map) {
@@ -520,15 +551,14 @@ void CornerSolver::Solve(const Map& map, const CellPatch* overlay,
     overlay_ = nullptr;
 }
 
-void CornerSolver::SolveRegion(const Map& map, const std::vector<CellSpan>& spans, std::size_t places,
-                               TerrainColour colour, int left, int top, int right, int bottom,
+void CornerSolver::SolveRegion(const Map& map, const CornerRegion& region, TerrainColour colour,
                                TerrainSolution& solution) {
-    if (spans.empty()) return;
+    if (region.spans.empty()) return;
     Prepare(map);
     map_ = &map;
     overlay_ = nullptr;
     bridged_.Clear();
-    for (const CellSpan& span : spans) {
+    for (const CellSpan& span : region.spans) {
         std::fill_n(fixed_.begin() + span.first, span.count, colour);
         std::fill_n(now_.begin() + span.first, span.count, uint8_t{1});
     }
@@ -536,22 +566,100 @@ void CornerSolver::SolveRegion(const Map& map, const std::vector<CellSpan>& span
     // carry over into a solve of one call.
     const Corners plain{colour, colour, colour, colour};
     SolveFixed(
-        Box{left, top, right, bottom}, places, {}, solution,
+        Box{region.left, region.top, region.right, region.bottom}, region.places, {}, solution,
         [&](auto visit) {
-            for (const CellSpan& span : spans)
+            for (const CellSpan& span : region.spans)
                 for (uint32_t i = 0; i < span.count; ++i) visit(static_cast<int>(span.first + i));
         },
-        keepFixed_ ? nullptr : &plain);
-    for (const CellSpan& span : spans) {
+        keepFixed_ ? nullptr : &plain, keepFixed_ || edges_ ? nullptr : &region);
+    for (const CellSpan& span : region.spans) {
         std::fill_n(now_.begin() + span.first, span.count, uint8_t{0});
         if (!keepFixed_) std::fill_n(fixed_.begin() + span.first, span.count, NoTerrain);
     }
     map_ = nullptr;
 }
 
+void CornerSolver::FindRegionCells(const BitRows& region, int firstRow, int lastRow) {
+    insideCells_.Reset(columns_, rows_);
+    const int words = region.Words();
+    // Bits of a row of corners moved one place down: bit c then holds
+    // corner c + 1, the top-right corner of cell c.
+    const auto next = [&](const uint64_t* row, int word) {
+        return row[word] >> 1 | (word + 1 < words ? row[word + 1] << 63 : 0);
+    };
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const uint64_t* const top = region.Row(row);
+        const uint64_t* const bottom = region.Row(row + 1);
+        uint64_t* const inside = insideCells_.Row(row);
+        for (int word = 0; word < words && word < insideCells_.Words(); ++word) {
+            const uint64_t topRight = next(top, word);
+            const uint64_t bottomRight = next(bottom, word);
+            // Only the map's columns: the last corner has no cell of its own.
+            const int firstColumn = word * 64;
+            const uint64_t onMap = columns_ - firstColumn >= 64 ? ~uint64_t{0}
+                                                                : (uint64_t{1} << (columns_ - firstColumn)) - 1;
+            const uint64_t all = top[word] & topRight & bottom[word] & bottomRight & onMap;
+            uint64_t some = (top[word] | topRight | bottom[word] | bottomRight) & onMap & ~all;
+            inside[word] = all;
+            while (some) {
+                const int cell = firstColumn + __builtin_ctzll(some) + row * columns_;
+                some &= some - 1;
+                Touch(cell);
+                Evaluate(cell);
+            }
+        }
+    }
+}
+
+template <class WriteInside, class Write>
+void CornerSolver::WriteRegion(const CornerRegion& region, const Corners& plain, int firstRow, int lastRow,
+                               int firstColumn, int lastColumn, TerrainSolution& solution, WriteInside writeInside,
+                               Write write) {
+    const std::vector<int>& plainTiles = TilesWith(plain);
+    std::optional<TileChooser> chooser;
+    if (!plainTiles.empty()) chooser.emplace(*set_, plainTiles);
+    touchedCells_.Reset(columns_, rows_);
+    for (int cell : touched_) touchedCells_.Set(cell % columns_, cell / columns_);
+    // Joining colours reach one corner beyond the fixed ones, so one cell
+    // beyond the box of the touched cells.
+    const int rowFrom = std::max(0, firstRow - 1);
+    const int rowTo = std::min(rows_ - 1, lastRow + 1);
+    const int columnFrom = std::max(0, firstColumn - 1);
+    const int columnTo = std::min(columns_ - 1, lastColumn + 1);
+    solution.patch.Reserve(solution.patch.Size() + static_cast<std::size_t>(rowTo - rowFrom + 1) *
+                                                       static_cast<std::size_t>(columnTo - columnFrom + 1));
+    for (int row = rowFrom; row <= rowTo; ++row) {
+        const uint64_t* const inside = insideCells_.Row(row);
+        const uint64_t* const keeps = region.keeps.Row(row);
+        const uint64_t* const touched = touchedCells_.Row(row);
+        for (int word = columnFrom >> 6; word <= columnTo >> 6; ++word) {
+            const int first = word * 64;
+            // The columns of the box within this word.
+            uint64_t inBox = ~uint64_t{0};
+            if (columnFrom > first) inBox &= ~uint64_t{0} << (columnFrom - first);
+            if (columnTo - first < 63) inBox &= ~uint64_t{0} >> (63 - (columnTo - first));
+            const uint64_t changes = inside[word] & ~keeps[word] & inBox;
+            for (uint64_t cells = changes | (touched[word] & inBox); cells != 0; cells &= cells - 1) {
+                const int column = first + __builtin_ctzll(cells);
+                const int cell = column + row * columns_;
+                if (changes >> (column - first) & 1) {
+                    // A tile of the set with other colours: never the tile
+                    // chosen.
+                    if (chooser) solution.patch.Set(static_cast<std::size_t>(cell), chooser->At(column, row));
+                    else writeInside(cell, {column, row});
+                    continue;
+                }
+                write(cell, {column, row});
+                state_[static_cast<std::size_t>(cell)] = Untouched;
+            }
+        }
+    }
+}
+
 template <class EachFixed>
 void CornerSolver::SolveFixed(const Box& painted, std::size_t fixedCount, const std::vector<int>& cells,
-                              TerrainSolution& solution, EachFixed eachFixed, const Corners* inside) {
+                              TerrainSolution& solution, EachFixed eachFixed, const Corners* inside,
+                              const CornerRegion* region) {
     const Map& map = *map_;
     touched_.clear();
     failing_ = 0;
@@ -568,7 +676,9 @@ void CornerSolver::SolveFixed(const Box& painted, std::size_t fixedCount, const 
     const int lastRow = std::min(rows_ - 1, painted.bottom);
     const int firstColumn = std::max(0, painted.left - 1);
     const int lastColumn = std::min(columns_ - 1, painted.right);
-    if (large) {
+    if (large && region) {
+        FindRegionCells(region->corners, firstRow, lastRow);
+    } else if (large) {
         for (int row = firstRow; row <= lastRow; ++row)
             for (int column = firstColumn; column <= lastColumn; ++column) {
                 const std::array<int, 4> places = PlacesAt(column, row);
@@ -642,7 +752,9 @@ void CornerSolver::SolveFixed(const Box& painted, std::size_t fixedCount, const 
         if (view && SameCorners(*view, want)) return;
         choose(at, place, want);
     };
-    if (large) {
+    if (large && region) {
+        WriteRegion(*region, *inside, firstRow, lastRow, firstColumn, lastColumn, solution, writeInside, write);
+    } else if (large) {
         // Row by row over the box of the touched cells: joining colours reach
         // one corner beyond the fixed ones, so one cell beyond the box above.
         const int rowFrom = std::max(0, firstRow - 1);
@@ -768,24 +880,35 @@ TerrainSolution SolveShape(const Map& map, const TerrainSet& set, TerrainColour 
 namespace {
 
 // Per corner of the map in `seen`, 1 where the cells of the set around it
-// agree on `colour` (at least one of them in the set), else 0.
-void CornersOfColour(const Map& map, const TerrainSet& set, TerrainColour colour, std::vector<uint8_t>& seen,
-                     std::vector<std::array<uint8_t, 4>>& bits) {
+// agree on `from` (at least one of them in the set), else another value; per
+// cell in `keeps`, whether its tile would stay with all four corners `to`.
+void ReadCorners(const Map& map, const TerrainSet& set, TerrainColour from, TerrainColour to,
+                 std::vector<uint8_t>& seen, std::vector<std::array<uint8_t, 4>>& bits, std::vector<uint8_t>& plain,
+                 BitRows& keeps) {
     const int columns = map.Columns();
     const std::size_t stride = static_cast<std::size_t>(columns) + 1;
-    // Bit 1: a cell gives the corner `colour`; bit 2: a cell gives it another.
+    // Bit 1: a cell gives the corner `from`; bit 2: a cell gives it another.
     seen.assign(stride * static_cast<std::size_t>(map.Rows() + 1), 0);
-    // Those bits of each tile's four corners, worked out once per tile of the
-    // set rather than once per cell.
+    // Those bits of each tile's four corners, and whether the tile is `to`
+    // all round, worked out once per tile of the set rather than once per
+    // cell.
     bits.resize(set.Tiles().size());
-    for (std::size_t i = 0; i < bits.size(); ++i)
+    plain.resize(set.Tiles().size());
+    const Corners plainTo{to, to, to, to};
+    for (std::size_t i = 0; i < bits.size(); ++i) {
         for (std::size_t which = 0; which < 4; ++which)
-            bits[i][which] = static_cast<uint8_t>(set.Tiles()[i].corners[which] == colour ? 1 : 2);
+            bits[i][which] = static_cast<uint8_t>(set.Tiles()[i].corners[which] == from ? 1 : 2);
+        plain[i] = SameCorners(set.Tiles()[i].corners, plainTo);
+    }
+    keeps.Reset(columns, map.Rows());
     const MapCell* cells = map.Cells().data();
-    for (int row = 0; row < map.Rows(); ++row)
+    for (int row = 0; row < map.Rows(); ++row) {
+        uint64_t* const keepRow = keeps.Row(row);
         for (int column = 0; column < columns; ++column) {
             const std::size_t cell = static_cast<std::size_t>(column + row * columns);
             const int tile = set.TileIndexOf(cells[cell]);
+            const uint64_t keep = tile < 0 || plain[static_cast<std::size_t>(tile)];
+            keepRow[column >> 6] |= keep << (column & 63);
             if (tile < 0) continue;
             const std::array<uint8_t, 4>& of = bits[static_cast<std::size_t>(tile)];
             const std::size_t topLeft = static_cast<std::size_t>(column) + static_cast<std::size_t>(row) * stride;
@@ -794,7 +917,7 @@ void CornersOfColour(const Map& map, const TerrainSet& set, TerrainColour colour
             seen[topLeft + stride + 1] |= of[BottomRight];
             seen[topLeft + stride] |= of[BottomLeft];
         }
-    for (uint8_t& corner : seen) corner = corner == 1 ? 1 : 0;
+    }
 }
 
 // What a flood keeps from one call to the next, so that a flood allocates
@@ -802,8 +925,9 @@ void CornersOfColour(const Map& map, const TerrainSet& set, TerrainColour colour
 struct FloodRoom {
     std::vector<uint8_t> state;
     std::vector<std::array<uint8_t, 4>> bits;
-    std::vector<std::pair<int, int>> seeds;  // (x, y) of corners to grow a span from
-    std::vector<CellSpan> spans;
+    std::vector<uint8_t> plain;
+    BitRows within;  // the corners of the colour, and the clicked cell's
+    CornerRegion region;
 };
 
 }  // namespace
@@ -844,49 +968,47 @@ void SolveFlood(const Map& map, const TerrainSet& set, TerrainColour colour, Cel
     thread_local FloodRoom room;
     const int stride = map.Columns() + 1;
     const int rows = map.Rows() + 1;
-    // 0: not of the colour; 1: of the colour, not reached; 2: in the region.
+    // 1 where the corner is of the colour.
     std::vector<uint8_t>& state = room.state;
-    CornersOfColour(map, set, from, state, room.bits);
-    // The clicked cell's own corners are in the region whatever its
-    // neighbours say; from there it grows over corners all agree on, a span
-    // of a row at a time.
-    std::vector<std::pair<int, int>>& seeds = room.seeds;
-    std::vector<CellSpan>& spans = room.spans;
-    seeds.clear();
-    spans.clear();
-    seeds.push_back({start.column, start.row});
-    seeds.push_back({start.column + 1, start.row});
-    seeds.push_back({start.column, start.row + 1});
-    seeds.push_back({start.column + 1, start.row + 1});
-    std::size_t places = 0;
-    int left = stride;
-    int top = rows;
-    int right = -1;
-    int bottom = -1;
-    const auto at = [&](int x, int y) -> uint8_t& { return state[static_cast<std::size_t>(x + y * stride)]; };
-    const auto seedRow = [&](int from, int to, int y) {
-        for (int x = from; x <= to; ++x)
-            if (at(x, y) == 1 && (x == from || at(x - 1, y) != 1)) seeds.push_back({x, y});
-    };
-    while (!seeds.empty()) {
-        const auto [x, y] = seeds.back();
-        seeds.pop_back();
-        if (at(x, y) == 2) continue;
-        int first = x;
-        int last = x;
-        while (first > 0 && at(first - 1, y) == 1) --first;
-        while (last + 1 < stride && at(last + 1, y) == 1) ++last;
-        std::fill(&at(first, y), &at(last, y) + 1, uint8_t{2});
-        spans.push_back({static_cast<uint32_t>(first + y * stride), static_cast<uint32_t>(last - first + 1)});
-        places += static_cast<std::size_t>(last - first + 1);
-        left = std::min(left, first);
-        right = std::max(right, last);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-        if (y > 0) seedRow(first, last, y - 1);
-        if (y + 1 < rows) seedRow(first, last, y + 1);
+    CornerRegion& region = room.region;
+    ReadCorners(map, set, from, colour, state, room.bits, room.plain, region.keeps);
+    BitRows& within = room.within;
+    within.Reset(stride, rows);
+    for (int y = 0; y < rows; ++y) {
+        const uint8_t* const corners = state.data() + static_cast<std::ptrdiff_t>(y) * stride;
+        uint64_t* const bits = within.Row(y);
+        for (int word = 0; word < within.Words(); ++word) {
+            const int first = word * 64;
+            const int count = std::min(64, stride - first);
+            uint64_t of = 0;
+            for (int bit = 0; bit < count; ++bit) of |= uint64_t{corners[first + bit] == 1} << bit;
+            bits[word] = of;
+        }
     }
-    CornerSolver::ForOneCall(set).SolveRegion(map, spans, places, colour, left, top, right, bottom, solution);
+    // The clicked cell's own corners are in the region whatever its
+    // neighbours say; from there it grows over corners all agree on.
+    within.Set(start.column, start.row);
+    within.Set(start.column + 1, start.row);
+    within.Set(start.column, start.row + 1);
+    within.Set(start.column + 1, start.row + 1);
+    GrowRegion(within, start.column, start.row, region.corners);
+    region.spans.clear();
+    region.places = 0;
+    region.left = stride;
+    region.top = rows;
+    region.right = -1;
+    region.bottom = -1;
+    ForEachRun(region.corners, [&](int y, int first, int last) {
+        CellSpan& span = region.spans.emplace_back();
+        span.first = static_cast<uint32_t>(first + y * stride);
+        span.count = static_cast<uint32_t>(last - first + 1);
+        region.places += span.count;
+        region.left = std::min(region.left, first);
+        region.right = std::max(region.right, last);
+        region.top = std::min(region.top, y);
+        region.bottom = std::max(region.bottom, y);
+    });
+    CornerSolver::ForOneCall(set).SolveRegion(map, region, colour, solution);
 }
 
 TerrainSolution SolveFlood(const Map& map, const TerrainSet& set, TerrainColour colour, CellPlace start) {

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/map_cell.h"
+#include "core/place_number.h"
+#include "core/terrain_set.h"
+
+namespace quelt {
+
+// TerrainSet::ChooseAmong for one list of candidates over many cells, as a
+// large paint of one terrain asks: the same tile for every cell, without the
+// weighted search for most of them. The place numbers are cut into buckets;
+// where every number of a bucket makes the same choice (the choice only moves
+// forward as the number grows, so the two ends of the bucket tell), the
+// bucket holds that tile, and only the numbers of the other buckets are
+// searched.
+class TileChooser {
+public:
+    // `candidates`: a TilesWith() list of `set` that is not empty; both must
+    // outlive the chooser.
+    TileChooser(const TerrainSet& set, const std::vector<int>& candidates);
+
+    MapCell At(int column, int row) const {
+        if (cells_.size() == 1) return cells_.front();
+        const uint64_t bits = PlaceBits(column, row);
+        // The bucket is the number's top bits.
+        const int16_t chosen = chosen_[static_cast<std::size_t>(bits >> (64 - BucketBits))];
+        if (chosen != Searched) return cells_[static_cast<std::size_t>(chosen)];
+        return Search(PlaceNumberOf(bits));
+    }
+
+private:
+    MapCell Search(double number) const;
+
+    static constexpr int BucketBits = 8;
+    static constexpr int Buckets = 1 << BucketBits;
+    static constexpr int16_t Searched = -1;
+
+    const TerrainSet& set_;
+    const std::vector<int>& candidates_;
+    // Per bucket: the tile's index in candidates_, or Searched.
+    std::array<int16_t, Buckets> chosen_{};
+    std::vector<MapCell> cells_;  // per candidate: the cell it writes
+};
+
+}  // namespace quelt
