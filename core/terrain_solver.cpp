@@ -257,6 +257,7 @@ private:
     mutable std::vector<const std::vector<int>*> tabled_;  // Lookup's answers, by the four colours
     BitRows insideCells_;   // per cell of a region given as bits: whether its four corners are fixed
     BitRows touchedCells_;  // per cell, while a region's cells are written: whether it has a state
+    std::vector<uint8_t> placeBuckets_;  // per cell: TileChooser::BucketOf
 };
 
 void CornerSolver::Prepare(const Map& map) {
@@ -278,6 +279,10 @@ void CornerSolver::Prepare(const Map& map) {
     wants_.assign(cells, Corners{});
     hasWant_.assign(cells, 0);
     touched_.reserve(cells);
+    placeBuckets_.resize(cells);
+    for (int row = 0; row < rows_; ++row)
+        for (int column = 0; column < columns_; ++column)
+            placeBuckets_[static_cast<std::size_t>(column + row * columns_)] = TileChooser::BucketOf(column, row);
 }
 
 std::array<int, 4> CornerSolver::PlacesOf(int cell) const {
@@ -645,7 +650,8 @@ void CornerSolver::WriteRegion(const CornerRegion& region, const Corners& plain,
                 if (changes >> (column - first) & 1) {
                     // A tile of the set with other colours: never the tile
                     // chosen.
-                    if (chooser) solution.patch.Set(static_cast<std::size_t>(cell), chooser->At(column, row));
+                    const std::size_t at = static_cast<std::size_t>(cell);
+                    if (chooser) solution.patch.Set(at, chooser->At(column, row, placeBuckets_[at]));
                     else writeInside(cell, {column, row});
                     continue;
                 }
@@ -891,32 +897,43 @@ void ReadCorners(const Map& map, const TerrainSet& set, TerrainColour from, Terr
     seen.assign(stride * static_cast<std::size_t>(map.Rows() + 1), 0);
     // Those bits of each tile's four corners, and whether the tile is `to`
     // all round, worked out once per tile of the set rather than once per
-    // cell.
-    bits.resize(set.Tiles().size());
-    plain.resize(set.Tiles().size());
+    // cell; entry 0 is a cell in no set.
+    bits.assign(set.Tiles().size() + 1, {0, 0, 0, 0});
+    plain.assign(set.Tiles().size() + 1, 1);
     const Corners plainTo{to, to, to, to};
-    for (std::size_t i = 0; i < bits.size(); ++i) {
+    for (std::size_t i = 0; i < set.Tiles().size(); ++i) {
         for (std::size_t which = 0; which < 4; ++which)
-            bits[i][which] = static_cast<uint8_t>(set.Tiles()[i].corners[which] == from ? 1 : 2);
-        plain[i] = SameCorners(set.Tiles()[i].corners, plainTo);
+            bits[i + 1][which] = static_cast<uint8_t>(set.Tiles()[i].corners[which] == from ? 1 : 2);
+        plain[i + 1] = SameCorners(set.Tiles()[i].corners, plainTo);
     }
     keeps.Reset(columns, map.Rows());
     const MapCell* cells = map.Cells().data();
     for (int row = 0; row < map.Rows(); ++row) {
+        uint8_t* const top = seen.data() + static_cast<std::ptrdiff_t>(row) * static_cast<std::ptrdiff_t>(stride);
+        uint8_t* const bottom = top + stride;
         uint64_t* const keepRow = keeps.Row(row);
+        // The right corners of the cell before, which it shares with this
+        // one: carried along the row, so that no byte is written twice in a
+        // row.
+        uint8_t topRight = 0;
+        uint8_t bottomRight = 0;
+        uint64_t keepWord = 0;
         for (int column = 0; column < columns; ++column) {
-            const std::size_t cell = static_cast<std::size_t>(column + row * columns);
-            const int tile = set.TileIndexOf(cells[cell]);
-            const uint64_t keep = tile < 0 || plain[static_cast<std::size_t>(tile)];
-            keepRow[column >> 6] |= keep << (column & 63);
-            if (tile < 0) continue;
-            const std::array<uint8_t, 4>& of = bits[static_cast<std::size_t>(tile)];
-            const std::size_t topLeft = static_cast<std::size_t>(column) + static_cast<std::size_t>(row) * stride;
-            seen[topLeft] |= of[TopLeft];
-            seen[topLeft + 1] |= of[TopRight];
-            seen[topLeft + stride + 1] |= of[BottomRight];
-            seen[topLeft + stride] |= of[BottomLeft];
+            const std::size_t tile =
+                static_cast<std::size_t>(set.TileIndexOf(cells[static_cast<std::size_t>(column + row * columns)]) + 1);
+            const std::array<uint8_t, 4>& of = bits[tile];
+            top[column] |= of[TopLeft] | topRight;
+            bottom[column] = of[BottomLeft] | bottomRight;
+            topRight = of[TopRight];
+            bottomRight = of[BottomRight];
+            keepWord |= uint64_t{plain[tile]} << (column & 63);
+            if ((column & 63) == 63 || column + 1 == columns) {
+                keepRow[column >> 6] = keepWord;
+                keepWord = 0;
+            }
         }
+        top[columns] |= topRight;
+        bottom[columns] = bottomRight;
     }
 }
 

@@ -1,7 +1,5 @@
 #include "tile_chooser.h"
 
-#include <cmath>
-
 namespace quelt {
 
 TileChooser::TileChooser(const TerrainSet& set, const std::vector<int>& candidates)
@@ -22,10 +20,10 @@ TileChooser::TileChooser(const TerrainSet& set, const std::vector<int>& candidat
     // A list longer than a bucket's index reaches is searched throughout.
     const bool indexable = candidates.size() <= 0x7FFF;
     for (int bucket = 0; bucket < Buckets; ++bucket) {
-        // The lowest and the highest place number of the bucket: the numbers
-        // are multiples of 2^-53, so both ends are exact.
-        const double low = std::ldexp(static_cast<double>(bucket), -BucketBits);
-        const double high = std::ldexp(static_cast<double>(bucket + 1), -BucketBits) - std::ldexp(1.0, -53);
+        // The lowest and the highest place number of the bucket.
+        const uint64_t lowBits = static_cast<uint64_t>(bucket) << (64 - BucketBits);
+        const double low = PlaceNumberOf(lowBits);
+        const double high = PlaceNumberOf(lowBits | (~uint64_t{0} >> BucketBits));
         const int16_t first = indexable ? positionAt(low) : Searched;
         chosen_[static_cast<std::size_t>(bucket)] = first != Searched && positionAt(high) == first ? first : Searched;
     }

@@ -23,13 +23,19 @@ public:
     // outlive the chooser.
     TileChooser(const TerrainSet& set, const std::vector<int>& candidates);
 
-    MapCell At(int column, int row) const {
+    // The bucket of the place number of cell (column, row): the same for
+    // every chooser, so a paint of much of the map may work them out once.
+    static uint8_t BucketOf(int column, int row) {
+        return static_cast<uint8_t>(PlaceBits(column, row) >> (64 - BucketBits));
+    }
+
+    MapCell At(int column, int row) const { return At(column, row, BucketOf(column, row)); }
+    // The same where `bucket` is BucketOf(column, row).
+    MapCell At(int column, int row, uint8_t bucket) const {
         if (cells_.size() == 1) return cells_.front();
-        const uint64_t bits = PlaceBits(column, row);
-        // The bucket is the number's top bits.
-        const int16_t chosen = chosen_[static_cast<std::size_t>(bits >> (64 - BucketBits))];
+        const int16_t chosen = chosen_[bucket];
         if (chosen != Searched) return cells_[static_cast<std::size_t>(chosen)];
-        return Search(PlaceNumberOf(bits));
+        return Search(PlaceNumber(column, row));
     }
 
 private:
