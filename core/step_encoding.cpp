@@ -112,26 +112,36 @@ std::size_t RunCount(const std::vector<MapCell>& cells) {
 // made at its size once, and filled in one pass.
 CellRuns RunsOf(const std::vector<MapCell>& cells, std::size_t runs) {
     CellRuns out;
-    out.cells.reserve(runs);
-    out.counts.reserve(runs);
+    out.cells.resize(runs);
+    out.counts.resize(runs);
+    MapCell* runCell = out.cells.data();
+    uint32_t* runCount = out.counts.data();
     const MapCell* const at = cells.data();
     const std::size_t last = cells.size() - 1;
     std::size_t start = 0;
-    const auto endRun = [&](std::size_t end) {
-        out.cells.push_back(cells[start]);
-        out.counts.push_back(static_cast<uint32_t>(end - start));
-        start = end;
-    };
     if (last > 0) {
+        // Without a branch on where runs end, which a map of mixed tiles
+        // makes unforeseeable: each cell writes the run so far into the next
+        // place, which is kept only where a run ends there.
         uint64_t before = BytesBeforeNext(at);
         for (std::size_t i = 1; i < last; ++i) {
             const uint64_t bytes = BytesBeforeNext(at + i);
-            if (bytes != before) endRun(i);
+            const bool ends = bytes != before;
+            *runCell = at[start];
+            *runCount = static_cast<uint32_t>(i - start);
+            runCell += ends;
+            runCount += ends;
+            start = ends ? i : start;
             before = bytes;
         }
-        if (!Same(at + last, at + last - 1)) endRun(last);
+        if (!Same(at + last, at + last - 1)) {
+            *runCell++ = at[start];
+            *runCount++ = static_cast<uint32_t>(last - start);
+            start = last;
+        }
     }
-    endRun(cells.size());
+    *runCell = at[start];
+    *runCount = static_cast<uint32_t>(cells.size() - start);
     return out;
 }
 
