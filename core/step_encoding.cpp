@@ -91,59 +91,45 @@ void LayRuns(const CellRuns& runs, const CellSpan* first, const CellSpan* end, M
 
 bool ListsAgree(const CellRuns& runs) { return runs.cells.size() == runs.counts.size(); }
 
-// How many runs of equal cells `cells` holds: one pass of compares without
-// a branch, so that a map of too many runs is told before any is built.
-std::size_t RunCount(const std::vector<MapCell>& cells) {
-    if (cells.size() < 2) return cells.size();
-    std::size_t starts = 1;
+// Lays the runs of `cells` (not empty) into `runCells` and `runCounts`,
+// which have room for one run per cell, and returns how many there are. No
+// branch depends on where runs end, which a map of mixed tiles makes
+// unforeseeable: each cell writes the run so far into the next place, which
+// is kept only where a run ends there.
+std::size_t LayRuns(const std::vector<MapCell>& cells, MapCell* runCells, uint32_t* runCounts) {
     const MapCell* const at = cells.data();
     const std::size_t last = cells.size() - 1;
-    uint64_t before = BytesBeforeNext(at);
-    for (std::size_t i = 1; i < last; ++i) {
-        const uint64_t bytes = BytesBeforeNext(at + i);
-        starts += bytes != before;
-        before = bytes;
-    }
-    starts += !Same(at + last, at + last - 1);
-    return starts;
-}
-
-// The runs of `cells`, which hold `runs` of them (RunCount): each list is
-// made at its size once, and filled in one pass.
-CellRuns RunsOf(const std::vector<MapCell>& cells, std::size_t runs) {
-    CellRuns out;
-    out.cells.resize(runs);
-    out.counts.resize(runs);
-    MapCell* runCell = out.cells.data();
-    uint32_t* runCount = out.counts.data();
-    const MapCell* const at = cells.data();
-    const std::size_t last = cells.size() - 1;
+    std::size_t runs = 0;
     std::size_t start = 0;
     if (last > 0) {
-        // Without a branch on where runs end, which a map of mixed tiles
-        // makes unforeseeable: each cell writes the run so far into the next
-        // place, which is kept only where a run ends there.
         uint64_t before = BytesBeforeNext(at);
         for (std::size_t i = 1; i < last; ++i) {
             const uint64_t bytes = BytesBeforeNext(at + i);
             const bool ends = bytes != before;
-            *runCell = at[start];
-            *runCount = static_cast<uint32_t>(i - start);
-            runCell += ends;
-            runCount += ends;
+            runCells[runs] = at[start];
+            runCounts[runs] = static_cast<uint32_t>(i - start);
+            runs += ends;
             start = ends ? i : start;
             before = bytes;
         }
         if (!Same(at + last, at + last - 1)) {
-            *runCell++ = at[start];
-            *runCount++ = static_cast<uint32_t>(last - start);
+            runCells[runs] = at[start];
+            runCounts[runs] = static_cast<uint32_t>(last - start);
+            ++runs;
             start = last;
         }
     }
-    *runCell = at[start];
-    *runCount = static_cast<uint32_t>(cells.size() - start);
-    return out;
+    runCells[runs] = at[start];
+    runCounts[runs] = static_cast<uint32_t>(cells.size() - start);
+    return runs + 1;
 }
+
+// The runs of a whole map, laid out at the most a map can have, then kept
+// at their size: the room is kept from one map to the next.
+struct RunRoom {
+    std::vector<MapCell> cells;
+    std::vector<uint32_t> counts;
+};
 
 }  // namespace
 
@@ -218,10 +204,20 @@ std::optional<PackedCells> PackCellsBefore(const std::vector<MapCell>& cells, co
     // cells: the scan stops there, which it soon does on a map of random tiles.
     const std::size_t mostRuns = (room - sizeof(PackedCells)) / (sizeof(MapCell) + sizeof(uint32_t));
     if (changes.empty() && !cells.empty()) {
-        // The whole map as it is: its runs are counted first, then made at
-        // their size or not at all.
-        const std::size_t runs = RunCount(cells);
-        if (runs <= mostRuns) return PackedCells{RunsOf(cells, runs)};
+        // The whole map as it is, in one pass: its runs are laid out aside,
+        // then kept at their size where they fit.
+        thread_local RunRoom room;
+        if (room.cells.size() < cells.size()) {
+            room.cells.resize(cells.size());
+            room.counts.resize(cells.size());
+        }
+        const std::size_t runs = LayRuns(cells, room.cells.data(), room.counts.data());
+        if (runs <= mostRuns) {
+            CellRuns packed;
+            packed.cells.assign(room.cells.begin(), room.cells.begin() + static_cast<std::ptrdiff_t>(runs));
+            packed.counts.assign(room.counts.begin(), room.counts.begin() + static_cast<std::ptrdiff_t>(runs));
+            return PackedCells{std::move(packed)};
+        }
         if (asCells > budget) return std::nullopt;
         return PackedCells{cells};
     }
