@@ -42,6 +42,16 @@ public:
         }
     }
 
+    // Adds cell `index`, which the patch does not hold yet and has room for
+    // (Room()), with its new value: Set without its checks, for a solver
+    // that writes each cell once.
+    void Add(std::size_t index, const MapCell& cell) {
+        slotOf_[index] = static_cast<std::uint32_t>(cells_.size());
+        PatchCell& added = cells_.emplace_back();
+        added.index = index;
+        added.cell = cell;
+    }
+
     // The new value of cell `index`, or null when the patch leaves it.
     const MapCell* Find(std::size_t index) const {
         const std::size_t at = PlaceOf(index);

@@ -105,6 +105,37 @@ public:
         return denseAt_[column + row * static_cast<std::size_t>(denseColumns_)];
     }
 
+    // TileIndexOf for a loop over many cells, with the set's tables held in
+    // the indexer: a loop that writes bytes (which might be the set's, as far
+    // as the compiler knows) need not read them again for every cell.
+    class Indexer {
+    public:
+        explicit Indexer(const TerrainSet& set)
+            : set_(&set),
+              dense_(set.denseAt_.data()),
+              columns_(static_cast<unsigned>(set.denseColumns_)),
+              rows_(static_cast<unsigned>(set.denseRows_)),
+              hashed_(set.denseOff_) {}
+        int operator()(const MapCell& cell) const {
+            if (cell.Used <= 0) return -1;
+            if (hashed_) return set_->TileIndexOfHashed(cell);
+            const unsigned x = static_cast<uint16_t>(cell.TileX);
+            const unsigned y = static_cast<uint16_t>(cell.TileY);
+            if (((x | y) & 0x801Fu) != 0) return -1;
+            const unsigned column = x >> 5;
+            const unsigned row = y >> 5;
+            if (column >= columns_ || row >= rows_) return -1;
+            return dense_[column + row * static_cast<std::size_t>(columns_)];
+        }
+
+    private:
+        const TerrainSet* set_;
+        const int* dense_;
+        unsigned columns_;
+        unsigned rows_;
+        bool hashed_;
+    };
+
     // The tiles whose colours are exactly `id` (or, for a corner set,
     // `corners`), in the order added.
     const std::vector<int>& TilesWithId(const WangId& id) const;

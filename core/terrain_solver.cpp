@@ -651,7 +651,7 @@ void CornerSolver::WriteRegion(const CornerRegion& region, const Corners& plain,
                     // A tile of the set with other colours: never the tile
                     // chosen.
                     const std::size_t at = static_cast<std::size_t>(cell);
-                    if (chooser) solution.patch.Set(at, chooser->At(column, row, placeBuckets_[at]));
+                    if (chooser) solution.patch.Add(at, chooser->At(column, row, placeBuckets_[at]));
                     else writeInside(cell, {column, row});
                     continue;
                 }
@@ -908,6 +908,9 @@ void ReadCorners(const Map& map, const TerrainSet& set, TerrainColour from, Terr
     }
     keeps.Reset(columns, map.Rows());
     const MapCell* cells = map.Cells().data();
+    const TerrainSet::Indexer tileIndexOf(set);
+    const std::array<uint8_t, 4>* const tileBits = bits.data();
+    const uint8_t* const plainTile = plain.data();
     for (int row = 0; row < map.Rows(); ++row) {
         uint8_t* const top = seen.data() + static_cast<std::ptrdiff_t>(row) * static_cast<std::ptrdiff_t>(stride);
         uint8_t* const bottom = top + stride;
@@ -920,13 +923,13 @@ void ReadCorners(const Map& map, const TerrainSet& set, TerrainColour from, Terr
         uint64_t keepWord = 0;
         for (int column = 0; column < columns; ++column) {
             const std::size_t tile =
-                static_cast<std::size_t>(set.TileIndexOf(cells[static_cast<std::size_t>(column + row * columns)]) + 1);
-            const std::array<uint8_t, 4>& of = bits[tile];
+                static_cast<std::size_t>(tileIndexOf(cells[static_cast<std::size_t>(column + row * columns)]) + 1);
+            const std::array<uint8_t, 4>& of = tileBits[tile];
             top[column] |= of[TopLeft] | topRight;
             bottom[column] = of[BottomLeft] | bottomRight;
             topRight = of[TopRight];
             bottomRight = of[BottomRight];
-            keepWord |= uint64_t{plain[tile]} << (column & 63);
+            keepWord |= uint64_t{plainTile[tile]} << (column & 63);
             if ((column & 63) == 63 || column + 1 == columns) {
                 keepRow[column >> 6] = keepWord;
                 keepWord = 0;
