@@ -91,45 +91,42 @@ void LayRuns(const CellRuns& runs, const CellSpan* first, const CellSpan* end, M
 
 bool ListsAgree(const CellRuns& runs) { return runs.cells.size() == runs.counts.size(); }
 
-// Lays the runs of `cells` (not empty) into `runCells` and `runCounts`,
-// which have room for one run per cell, and returns how many there are. No
-// branch depends on where runs end, which a map of mixed tiles makes
-// unforeseeable: each cell writes the run so far into the next place, which
-// is kept only where a run ends there.
-std::size_t LayRuns(const std::vector<MapCell>& cells, MapCell* runCells, uint32_t* runCounts) {
+// Finds where the runs of `cells` (not empty) start, into `starts`, which
+// has room for one more than the cells, and returns how many runs there are.
+// No branch depends on where runs end, which a map of mixed tiles makes
+// unforeseeable, and each cell writes one number: the place after the last
+// run found, which the next run's start then takes.
+std::size_t FindRunStarts(const std::vector<MapCell>& cells, uint32_t* starts) {
     const MapCell* const at = cells.data();
     const std::size_t last = cells.size() - 1;
-    std::size_t runs = 0;
-    std::size_t start = 0;
+    std::size_t runs = 1;
+    starts[0] = 0;
     if (last > 0) {
         uint64_t before = BytesBeforeNext(at);
         for (std::size_t i = 1; i < last; ++i) {
             const uint64_t bytes = BytesBeforeNext(at + i);
-            const bool ends = bytes != before;
-            runCells[runs] = at[start];
-            runCounts[runs] = static_cast<uint32_t>(i - start);
-            runs += ends;
-            start = ends ? i : start;
+            starts[runs] = static_cast<uint32_t>(i);
+            runs += bytes != before;
             before = bytes;
         }
-        if (!Same(at + last, at + last - 1)) {
-            runCells[runs] = at[start];
-            runCounts[runs] = static_cast<uint32_t>(last - start);
-            ++runs;
-            start = last;
-        }
+        starts[runs] = static_cast<uint32_t>(last);
+        runs += !Same(at + last, at + last - 1);
     }
-    runCells[runs] = at[start];
-    runCounts[runs] = static_cast<uint32_t>(cells.size() - start);
-    return runs + 1;
+    return runs;
 }
 
-// The runs of a whole map, laid out at the most a map can have, then kept
-// at their size: the room is kept from one map to the next.
-struct RunRoom {
-    std::vector<MapCell> cells;
-    std::vector<uint32_t> counts;
-};
+// The runs of `cells` whose starts FindRunStarts found.
+CellRuns RunsAt(const std::vector<MapCell>& cells, const uint32_t* starts, std::size_t runs) {
+    CellRuns out;
+    out.cells.resize(runs);
+    out.counts.resize(runs);
+    for (std::size_t k = 0; k < runs; ++k) {
+        const uint32_t end = k + 1 < runs ? starts[k + 1] : static_cast<uint32_t>(cells.size());
+        out.cells[k] = cells[starts[k]];
+        out.counts[k] = end - starts[k];
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -204,20 +201,12 @@ std::optional<PackedCells> PackCellsBefore(const std::vector<MapCell>& cells, co
     // cells: the scan stops there, which it soon does on a map of random tiles.
     const std::size_t mostRuns = (room - sizeof(PackedCells)) / (sizeof(MapCell) + sizeof(uint32_t));
     if (changes.empty() && !cells.empty()) {
-        // The whole map as it is, in one pass: its runs are laid out aside,
-        // then kept at their size where they fit.
-        thread_local RunRoom room;
-        if (room.cells.size() < cells.size()) {
-            room.cells.resize(cells.size());
-            room.counts.resize(cells.size());
-        }
-        const std::size_t runs = LayRuns(cells, room.cells.data(), room.counts.data());
-        if (runs <= mostRuns) {
-            CellRuns packed;
-            packed.cells.assign(room.cells.begin(), room.cells.begin() + static_cast<std::ptrdiff_t>(runs));
-            packed.counts.assign(room.counts.begin(), room.counts.begin() + static_cast<std::ptrdiff_t>(runs));
-            return PackedCells{std::move(packed)};
-        }
+        // The whole map as it is, in one pass: where its runs start is found
+        // aside, and the runs are made where they fit.
+        thread_local std::vector<uint32_t> starts;
+        if (starts.size() < cells.size() + 1) starts.resize(cells.size() + 1);
+        const std::size_t runs = FindRunStarts(cells, starts.data());
+        if (runs <= mostRuns) return PackedCells{RunsAt(cells, starts.data(), runs)};
         if (asCells > budget) return std::nullopt;
         return PackedCells{cells};
     }
