@@ -123,6 +123,32 @@ TEST(PackCells, TakesTheSmallerFormWithinTheBudget) {
     }
 }
 
+// A whole map packed as runs has the runs a cell-by-cell scan finds, from
+// its first cell to its last however short the map, in lists without spare
+// room; a map of more runs than its room holds goes plain.
+TEST(PackCells, WholeMapsOfAnyLengthKeepTheirRuns) {
+    std::vector<Pattern> patterns = Patterns();
+    patterns.push_back({"two equal cells", Cells(2, A)});
+    patterns.push_back({"two cells that differ", {A, B}});
+    patterns.push_back({"three cells, the last of its own", {A, A, AUsed2}});
+    patterns.push_back({"three cells, the first of its own", {B, A, A}});
+    for (const Pattern& p : patterns) {
+        const std::optional<PackedCells> packed = PackCells(p.cells, std::size_t{1} << 20);
+        ASSERT_TRUE(packed) << p.name;
+        const CellRuns expected = ReferenceRuns(p.cells);
+        const std::size_t room = p.cells.size() * sizeof(MapCell) / (sizeof(MapCell) + sizeof(uint32_t));
+        if (!std::holds_alternative<CellRuns>(*packed)) {
+            EXPECT_GT(expected.counts.size(), room) << p.name;
+            continue;
+        }
+        const CellRuns& runs = std::get<CellRuns>(*packed);
+        EXPECT_EQ(runs.cells, expected.cells) << p.name;
+        EXPECT_EQ(runs.counts, expected.counts) << p.name;
+        EXPECT_EQ(runs.Bytes(), expected.cells.size() * sizeof(MapCell) + expected.counts.size() * sizeof(uint32_t))
+            << p.name;
+    }
+}
+
 TEST(JoinSpans, JoinsTouchingNeighboursInEitherOrderAndDropsEmptySpans) {
     struct Case {
         const char* name;

@@ -1,4 +1,5 @@
 #include "core/terrain_set.h"
+#include "core/tile_chooser.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,40 @@ TEST(TerrainSet, TilesOfProbabilityZeroServeWhenNoneElseMatches) {
     std::map<int, int> counts;
     for (int column = 0; column < 200; ++column) ++counts[set.ChooseTile({1, 1, 1, 1}, column, 3)->TileX];
     EXPECT_EQ(counts.size(), 2u);
+}
+
+// The chooser for many cells gives every cell the tile the set's own choice
+// gives it, however the shares fall on the buckets of place numbers.
+TEST(TileChooser, ChoosesAsTheSetDoesForEveryCell) {
+    struct Case {
+        const char* name;
+        std::vector<double> probabilities;
+    };
+    std::vector<double> many;
+    for (int i = 0; i < 40; ++i) many.push_back(i % 7 == 0 ? 0.0 : 0.05 * (i % 5 + 1));
+    const std::vector<Case> cases{
+        {"one tile", {1}},
+        {"a common tile and four rare ones", {1, 0.15, 0.15, 0.15, 0.15}},
+        {"shares of zero, tiny and large", {0, 1e-3, 3.5, 1, 0}},
+        {"every tile of probability zero", {0, 0, 0}},
+        {"shares whose sum overflows", {1e308, 1e308, 1}},
+        {"forty tiles", many},
+    };
+    for (const Case& c : cases) {
+        TerrainSet set("S", {{"A", 1}});
+        for (std::size_t i = 0; i < c.probabilities.size(); ++i)
+            set.AddTile({static_cast<int16_t>(i % 16 * 32), static_cast<int16_t>(i / 16 * 32), {1, 1, 1, 1},
+                         c.probabilities[i]});
+        const std::vector<int>& candidates = set.TilesWith({1, 1, 1, 1});
+        ASSERT_EQ(candidates.size(), c.probabilities.size()) << c.name;
+        const TileChooser chooser(set, candidates);
+        for (int row = 0; row < 200; ++row)
+            for (int column = 0; column < 93; ++column) {
+                const MapCell expected = set.ChooseAmong(candidates, column, row);
+                ASSERT_EQ(chooser.At(column, row), expected) << c.name << " at " << column << ", " << row;
+                ASSERT_EQ(chooser.At(column, row, TileChooser::BucketOf(column, row)), expected) << c.name;
+            }
+    }
 }
 
 TEST(TerrainOfPick, OneColourOrTheCornerOfThePickedQuarter) {
