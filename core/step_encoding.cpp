@@ -104,6 +104,12 @@ std::size_t FindRunStarts(const std::vector<MapCell>& cells, uint32_t* starts) {
     if (last > 0) {
         uint64_t before = BytesBeforeNext(at);
         for (std::size_t i = 1; i < last; ++i) {
+            // A long run is passed a block at a time, as RunEnd passes it:
+            // a block equal to the block one cell earlier holds no start.
+            if ((i & (Block - 1)) == 0 && i + Block < last && SameCells(at + i, at + i - 1, Block)) {
+                i += Block - 1;
+                continue;
+            }
             const uint64_t bytes = BytesBeforeNext(at + i);
             starts[runs] = static_cast<uint32_t>(i);
             runs += bytes != before;
