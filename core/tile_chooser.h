@@ -32,9 +32,8 @@ public:
     MapCell At(int column, int row) const { return At(column, row, BucketOf(column, row)); }
     // The same where `bucket` is BucketOf(column, row).
     MapCell At(int column, int row, uint8_t bucket) const {
-        if (cells_.size() == 1) return cells_.front();
-        const int16_t chosen = chosen_[bucket];
-        if (chosen != Searched) return cells_[static_cast<std::size_t>(chosen)];
+        const MapCell& chosen = chosen_[bucket];
+        if (chosen.Used != Searched.Used) return chosen;
         return Search(PlaceNumber(column, row));
     }
 
@@ -43,13 +42,13 @@ private:
 
     static constexpr int BucketBits = 8;
     static constexpr int Buckets = 1 << BucketBits;
-    static constexpr int16_t Searched = -1;
+    // A bucket whose numbers are searched: a chosen tile is always used.
+    static constexpr MapCell Searched{0, 0, 0};
 
     const TerrainSet& set_;
     const std::vector<int>& candidates_;
-    // Per bucket: the tile's index in candidates_, or Searched.
-    std::array<int16_t, Buckets> chosen_{};
-    std::vector<MapCell> cells_;  // per candidate: the cell it writes
+    // Per bucket: the cell every number of it chooses, or Searched.
+    std::array<MapCell, Buckets> chosen_{};
 };
 
 }  // namespace quelt
