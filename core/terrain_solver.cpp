@@ -257,7 +257,7 @@ private:
     mutable std::vector<const std::vector<int>*> tabled_;  // Lookup's answers, by the four colours
     BitRows insideCells_;   // per cell of a region given as bits: whether its four corners are fixed
     BitRows touchedCells_;  // per cell, while a region's cells are written: whether it has a state
-    std::vector<uint8_t> placeBuckets_;  // per cell: TileChooser::BucketOf
+    std::vector<uint8_t> placeBuckets_;  // per cell: TileChooser::BucketOf, once a region needs them
 };
 
 void CornerSolver::Prepare(const Map& map) {
@@ -279,10 +279,7 @@ void CornerSolver::Prepare(const Map& map) {
     wants_.assign(cells, Corners{});
     hasWant_.assign(cells, 0);
     touched_.reserve(cells);
-    placeBuckets_.resize(cells);
-    for (int row = 0; row < rows_; ++row)
-        for (int column = 0; column < columns_; ++column)
-            placeBuckets_[static_cast<std::size_t>(column + row * columns_)] = TileChooser::BucketOf(column, row);
+    placeBuckets_.clear();
 }
 
 std::array<int, 4> CornerSolver::PlacesOf(int cell) const {
@@ -625,6 +622,14 @@ void CornerSolver::WriteRegion(const CornerRegion& region, const Corners& plain,
     if (!plainTiles.empty()) chooser.emplace(*set_, plainTiles);
     touchedCells_.Reset(columns_, rows_);
     for (int cell : touched_) touchedCells_.Set(cell % columns_, cell / columns_);
+    // Worked out on the first region written on a map of this size: the
+    // solver of one call lives on from flood to flood.
+    if (placeBuckets_.empty()) {
+        placeBuckets_.resize(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_));
+        for (int row = 0; row < rows_; ++row)
+            for (int column = 0; column < columns_; ++column)
+                placeBuckets_[static_cast<std::size_t>(column + row * columns_)] = TileChooser::BucketOf(column, row);
+    }
     // Joining colours reach one corner beyond the fixed ones, so one cell
     // beyond the box of the touched cells.
     const int rowFrom = std::max(0, firstRow - 1);
