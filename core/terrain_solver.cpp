@@ -113,7 +113,17 @@ private:
     struct Box {
         int left, top, right, bottom;
         bool Contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+        std::size_t Area() const {
+            return static_cast<std::size_t>(right - left + 1) * static_cast<std::size_t>(bottom - top + 1);
+        }
     };
+    // The cells a large solve writes: the box of the touched cells and one
+    // cell beyond it, as joining colours reach one corner beyond the fixed
+    // ones.
+    Box WriteBox(int firstRow, int lastRow, int firstColumn, int lastColumn) const {
+        return Box{std::max(0, firstColumn - 1), std::max(0, firstRow - 1), std::min(columns_ - 1, lastColumn + 1),
+                   std::min(rows_ - 1, lastRow + 1)};
+    }
 
     const MapCell& CellAt(std::size_t at) const {
         if (overlay_)
@@ -630,15 +640,11 @@ void CornerSolver::WriteRegion(const CornerRegion& region, const Corners& plain,
             for (int column = 0; column < columns_; ++column)
                 placeBuckets_[static_cast<std::size_t>(column + row * columns_)] = TileChooser::BucketOf(column, row);
     }
-    // Joining colours reach one corner beyond the fixed ones, so one cell
-    // beyond the box of the touched cells.
-    const int rowFrom = std::max(0, firstRow - 1);
-    const int rowTo = std::min(rows_ - 1, lastRow + 1);
-    const int columnFrom = std::max(0, firstColumn - 1);
-    const int columnTo = std::min(columns_ - 1, lastColumn + 1);
-    solution.patch.Reserve(solution.patch.Size() + static_cast<std::size_t>(rowTo - rowFrom + 1) *
-                                                       static_cast<std::size_t>(columnTo - columnFrom + 1));
-    for (int row = rowFrom; row <= rowTo; ++row) {
+    const Box box = WriteBox(firstRow, lastRow, firstColumn, lastColumn);
+    const int columnFrom = box.left;
+    const int columnTo = box.right;
+    solution.patch.Reserve(solution.patch.Size() + box.Area());
+    for (int row = box.top; row <= box.bottom; ++row) {
         const uint64_t* const inside = insideCells_.Row(row);
         const uint64_t* const keeps = region.keeps.Row(row);
         const uint64_t* const touched = touchedCells_.Row(row);
@@ -766,16 +772,11 @@ void CornerSolver::SolveFixed(const Box& painted, std::size_t fixedCount, const 
     if (large && region) {
         WriteRegion(*region, *inside, firstRow, lastRow, firstColumn, lastColumn, solution, writeInside, write);
     } else if (large) {
-        // Row by row over the box of the touched cells: joining colours reach
-        // one corner beyond the fixed ones, so one cell beyond the box above.
-        const int rowFrom = std::max(0, firstRow - 1);
-        const int rowTo = std::min(rows_ - 1, lastRow + 1);
-        const int columnFrom = std::max(0, firstColumn - 1);
-        const int columnTo = std::min(columns_ - 1, lastColumn + 1);
-        solution.patch.Reserve(solution.patch.Size() + static_cast<std::size_t>(rowTo - rowFrom + 1) *
-                                                           static_cast<std::size_t>(columnTo - columnFrom + 1));
-        for (int row = rowFrom; row <= rowTo; ++row)
-            for (int column = columnFrom; column <= columnTo; ++column) {
+        // Row by row over the box of the touched cells.
+        const Box box = WriteBox(firstRow, lastRow, firstColumn, lastColumn);
+        solution.patch.Reserve(solution.patch.Size() + box.Area());
+        for (int row = box.top; row <= box.bottom; ++row)
+            for (int column = box.left; column <= box.right; ++column) {
                 const int cell = column + row * columns_;
                 uint8_t& state = state_[static_cast<std::size_t>(cell)];
                 if (state == Untouched) continue;
