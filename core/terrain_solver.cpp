@@ -75,6 +75,8 @@ public:
         }
         solver.lastList_ = nullptr;
         solver.tabled_.clear();
+        solver.joins_.clear();
+        solver.hasTile_.clear();
         return solver;
     }
 
@@ -104,6 +106,31 @@ private:
         return map_->Cells()[at];
     }
     bool HasTileWith(const Corners& corners) const { return !TilesWith(corners).empty(); }
+    // Corners as one word, corner `which` in byte `which`, and back.
+    static uint32_t PackCorners(const Corners& c) {
+        return static_cast<uint32_t>(c[0]) | static_cast<uint32_t>(c[1]) << 8 | static_cast<uint32_t>(c[2]) << 16 |
+               static_cast<uint32_t>(c[3]) << 24;
+    }
+    static Corners UnpackCorners(uint32_t packed) {
+        return {static_cast<TerrainColour>(packed), static_cast<TerrainColour>(packed >> 8),
+                static_cast<TerrainColour>(packed >> 16), static_cast<TerrainColour>(packed >> 24)};
+    }
+    // HasTileWith of packed corners, kept for sets of few colours in a table
+    // by the four colours: the joining colours' tries ask it for every cell
+    // round each try.
+    bool HasTileWithPacked(uint32_t packed) const {
+        const std::size_t n = static_cast<std::size_t>(set_->ColourCount()) + 1;
+        const std::size_t c0 = packed & 0xFFu;
+        const std::size_t c1 = packed >> 8 & 0xFFu;
+        const std::size_t c2 = packed >> 16 & 0xFFu;
+        const std::size_t c3 = packed >> 24;
+        if (n > MaxTabledColours + 1 || c0 >= n || c1 >= n || c2 >= n || c3 >= n)
+            return HasTileWith(UnpackCorners(packed));
+        if (hasTile_.empty()) hasTile_.assign(n * n * n * n, 0);
+        uint8_t& entry = hasTile_[((c0 * n + c1) * n + c2) * n + c3];
+        if (!entry) entry = Lookup(UnpackCorners(packed))->empty() ? 2 : 1;
+        return entry == 1;
+    }
     // TilesWith, remembering the last answer: most cells of a large paint
     // want the same corners.
     const std::vector<int>& TilesWith(const Corners& corners) const {
@@ -154,6 +181,16 @@ private:
                fixed_[static_cast<std::size_t>(places[2])] && fixed_[static_cast<std::size_t>(places[3])];
     }
     bool Bridge(int cell, const Box& free);
+    // The set's Joins, kept for sets of few colours in a table by the two
+    // colours: the joining colours' choices ask it many times per cell.
+    bool Joins(TerrainColour a, TerrainColour b) const {
+        const std::size_t n = static_cast<std::size_t>(set_->ColourCount()) + 1;
+        if (n > MaxTabledColours + 1 || a >= n || b >= n) return set_->Joins(a, b);
+        if (joins_.empty()) joins_.assign(n * n, 0);
+        uint8_t& entry = joins_[a * n + b];
+        if (!entry) entry = set_->Joins(a, b) ? 1 : 2;
+        return entry == 1;
+    }
     // Calls `visit` with each cell on the map that shares place `k`.
     template <class Visit>
     void ForCellsAround(int k, Visit visit) const {
@@ -226,6 +263,8 @@ private:
     mutable const std::vector<int>* lastList_ = nullptr;
     static constexpr std::size_t MaxTabledColours = 15;
     mutable std::vector<const std::vector<int>*> tabled_;  // Lookup's answers, by the four colours
+    mutable std::vector<uint8_t> joins_;                   // Joins' answers, by the two colours: 0 not asked yet
+    mutable std::vector<uint8_t> hasTile_;  // HasTileWithPacked's answers, by the four colours: 0 not asked yet
 };
 
 void CornerSolver::Prepare(const Map& map) {
@@ -377,16 +416,57 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
             if (c == want[which]) continue;
             bool joinsAround = true;
             for (TerrainColour g : given)
-                if (g != NoTerrain && !set_->Joins(c, g)) joinsAround = false;
+                if (g != NoTerrain && !Joins(c, g)) joinsAround = false;
             if (!joinsAround) continue;
             bool joins = true;
             for (std::size_t other = 0; other < 4; ++other)
-                if (!isFree[other] && !set_->Joins(c, want[other])) joins = false;
+                if (!isFree[other] && !Joins(c, want[other])) joins = false;
             if (joins) choices[which].push_back(c);
         }
         tries *= static_cast<long long>(choices[which].size());
     }
     if (!anyFree || tries > MaxBridgeTries) return false;
+
+    // The cells that share a free corner with this one, each read once:
+    // nothing a try changes but the colours of the free corners, so each
+    // try only puts its colours into what these cells want already.
+    struct Neighbour {
+        int cell = -1;
+        uint32_t want = 0;  // as PackCorners
+        uint32_t view = 0;
+        bool inSet = false;
+        bool failing = false;
+        uint8_t shares = 0;               // bit `which`: shares this cell's corner `which`
+        std::array<uint8_t, 4> shiftOf{};  // for each shared corner, the shift of its byte in `want`
+    };
+    std::array<Neighbour, 8> neighbours{};
+    std::size_t neighbourCount = 0;
+    for (std::size_t which = 0; which < 4; ++which) {
+        if (!isFree[which]) continue;
+        std::array<Around, 4> around{};
+        const int count = AroundOf(corner[which], around);
+        for (int i = 0; i < count; ++i) {
+            const Around& a = around[static_cast<std::size_t>(i)];
+            if (a.cell == cell) continue;
+            std::size_t n = 0;
+            while (n < neighbourCount && neighbours[n].cell != a.cell) ++n;
+            if (n == neighbourCount) {
+                // A cell that wants nothing (in no set, not painted) is
+                // neither broken nor mended by any try.
+                const std::optional<Corners> otherWant = Want(a.cell);
+                if (!otherWant) continue;
+                const std::optional<Corners> view = View(a.cell);
+                Neighbour& added = neighbours[neighbourCount++];
+                added.cell = a.cell;
+                added.want = PackCorners(*otherWant);
+                added.inSet = view.has_value();
+                if (view) added.view = PackCorners(*view);
+                added.failing = state_[static_cast<std::size_t>(a.cell)] == Failing;
+            }
+            neighbours[n].shares = static_cast<uint8_t>(neighbours[n].shares | 1u << which);
+            neighbours[n].shiftOf[which] = static_cast<uint8_t>(8 * a.which);
+        }
+    }
 
     struct Choice {
         Corners corners{};
@@ -397,49 +477,42 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
     Choice best;
     std::array<std::size_t, 4> pick{};
     for (;;) {
-        Corners tried = want;
-        for (std::size_t which = 0; which < 4; ++which) tried[which] = choices[which][pick[which]];
+        // The corners tried, as one word: built in a register, not byte by
+        // byte in memory, which would stall the reads of the whole word.
+        uint32_t tried = 0;
         int changes = 0;
-        for (std::size_t which = 0; which < 4; ++which) changes += tried[which] != want[which] ? 1 : 0;
-        if (changes > 0 && changes <= best.changes && HasTileWith(tried)) {
-            // Try it: the changed corners take their colours for a moment.
-            std::array<std::pair<bool, TerrainColour>, 4> saved{};
-            double likelihood = 1;
-            for (std::size_t which = 0; which < 4; ++which) {
-                if (tried[which] == want[which]) continue;
-                const int k = corner[which];
-                const TerrainColour found = bridged_.Find(k);
-                saved[which] = {found != NoTerrain, found};
-                bridged_.Set(k, tried[which]);
-                likelihood *= set_->Colour(tried[which]).probability;
+        unsigned changed = 0;
+        for (std::size_t which = 0; which < 4; ++which) {
+            const TerrainColour colour = choices[which][pick[which]];
+            tried |= static_cast<uint32_t>(colour) << (8 * which);
+            if (colour != want[which]) {
+                ++changes;
+                changed |= 1u << which;
             }
+        }
+        if (changes > 0 && changes <= best.changes && HasTileWithPacked(tried)) {
+            double likelihood = 1;
+            for (std::size_t which = 0; which < 4; ++which)
+                if (changed >> which & 1) likelihood *= set_->Colour(choices[which][pick[which]]).probability;
             int broken = 0;
             int mended = 0;
-            // At most four cells round each of four corners.
-            std::array<int, 16> seen{};
-            std::size_t seenCount = 0;
-            for (std::size_t which = 0; which < 4; ++which) {
-                if (tried[which] == want[which]) continue;
-                ForCellsAround(corner[which], [&](int other) {
-                    const auto seenEnd = seen.begin() + static_cast<std::ptrdiff_t>(seenCount);
-                    if (other == cell || std::find(seen.begin(), seenEnd, other) != seenEnd) return;
-                    seen[seenCount++] = other;
-                    const std::optional<Corners> otherWant = Want(other);
-                    if (!otherWant) return;
-                    const bool fits = Fits(other, *otherWant);
-                    const bool failing = state_[static_cast<std::size_t>(other)] == Failing;
-                    if (!fits && !failing) ++broken;
-                    if (fits && failing) ++mended;
-                });
-            }
-            for (std::size_t which = 0; which < 4; ++which) {
-                if (tried[which] == want[which]) continue;
-                if (saved[which].first) bridged_.Set(corner[which], saved[which].second);
-                else bridged_.Erase(corner[which]);
+            for (std::size_t n = 0; n < neighbourCount; ++n) {
+                const Neighbour& other = neighbours[n];
+                const unsigned both = other.shares & changed;
+                if (!both) continue;
+                uint32_t otherWant = other.want;
+                for (std::size_t which = 0; which < 4; ++which) {
+                    if (!(both >> which & 1)) continue;
+                    const uint32_t colour = tried >> (8 * which) & 0xFFu;
+                    otherWant = (otherWant & ~(0xFFu << other.shiftOf[which])) | colour << other.shiftOf[which];
+                }
+                const bool fits = (other.inSet && other.view == otherWant) || HasTileWithPacked(otherWant);
+                if (!fits && !other.failing) ++broken;
+                if (fits && other.failing) ++mended;
             }
             const bool better = changes < best.changes || (changes == best.changes && mended > best.mended) ||
                                 (changes == best.changes && mended == best.mended && likelihood > best.likelihood);
-            if (broken == 0 && better) best = Choice{tried, changes, mended, likelihood};
+            if (broken == 0 && better) best = Choice{UnpackCorners(tried), changes, mended, likelihood};
         }
         std::size_t which = 0;
         while (which < 4 && ++pick[which] == choices[which].size()) pick[which++] = 0;
