@@ -32,10 +32,12 @@ public:
         // Each tile's colours at its four places, read once rather than
         // once per cell.
         tileColours_.reserve(set.Tiles().size());
+        tileWords_.reserve(set.Tiles().size());
         for (const TerrainTile& tile : set.Tiles()) {
             std::array<TerrainColour, 4> colours{};
             for (std::size_t i = 0; i < 4; ++i) colours[i] = tile.wangId[grid_.Slots()[i]];
             tileColours_.push_back(colours);
+            tileWords_.push_back(Pack(colours));
         }
     }
 
@@ -58,8 +60,7 @@ public:
         if (changed) {
             Recount(map, *changed);
         } else {
-            Count(map);
-            Decide();
+            CountAndDecide(map);
         }
         std::vector<std::size_t> places = disputed_;
         for (std::size_t place : partedPlaces_)
@@ -89,38 +90,89 @@ private:
         return b[0] != NoTerrain || b[1] != NoTerrain || b[2] != NoTerrain || b[3] != NoTerrain;
     }
 
-    void Count(const Map& map) {
-        std::fill(ballots_.begin(), ballots_.end(), Ballots{});
-        // Everything the loop reads is held in locals: a ballot is a byte,
-        // and a store through a byte may change anything the compiler cannot
-        // see is private, which would make it read all of it again.
-        const std::array<int, 4> at = grid_.BallotOfSlot();
-        const std::size_t at0 = static_cast<std::size_t>(at[0]);
-        const std::size_t at1 = static_cast<std::size_t>(at[1]);
-        const std::size_t at2 = static_cast<std::size_t>(at[2]);
-        const std::size_t at3 = static_cast<std::size_t>(at[3]);
+    // A tile's four colours as one word, colour `i` (in the order of
+    // Slots()) in byte `i`; 0 for a cell in no set.
+    static uint32_t Pack(const std::array<TerrainColour, 4>& colours) {
+        return static_cast<uint32_t>(colours[0]) | static_cast<uint32_t>(colours[1]) << 8 |
+               static_cast<uint32_t>(colours[2]) << 16 | static_cast<uint32_t>(colours[3]) << 24;
+    }
+    static TerrainColour ColourIn(uint32_t packed, int i) { return static_cast<TerrainColour>(packed >> (8 * i)); }
+
+    // The colours of every cell, packed, on a grid one cell wider on each
+    // side than the map (0 there), so that the cells around any place are
+    // read without a test of the map's border.
+    void ReadCells(const Map& map) {
+        const std::size_t columns = static_cast<std::size_t>(map.Columns());
+        const std::size_t rows = static_cast<std::size_t>(map.Rows());
+        padded_.assign((columns + 2) * (rows + 2), 0);
         const MapCell* const cells = map.Cells().data();
-        const std::array<TerrainColour, 4>* const tileColours = tileColours_.data();
-        Ballots* const ballots = ballots_.data();
-        const int columns = map.Columns();
-        const int rows = map.Rows();
-        const WangPlaceGrid grid = grid_;
-        // The tiles first, so that the stores of the ballots below do not
-        // make the set's tables be read again for every cell.
-        tileOf_.resize(map.Cells().size());
-        int* const tileOf = tileOf_.data();
-        for (std::size_t i = 0; i < map.Cells().size(); ++i) tileOf[i] = set_.TileIndexOf(cells[i]);
-        for (int row = 0; row < rows; ++row)
-            for (int column = 0; column < columns; ++column) {
-                const int tile = tileOf[column + row * columns];
-                if (tile < 0) continue;
-                const std::array<TerrainColour, 4> colours = tileColours[static_cast<std::size_t>(tile)];
-                const std::array<std::size_t, 4> places = grid.PlacesOf(column, row);
-                ballots[places[0]][at0] = colours[0];
-                ballots[places[1]][at1] = colours[1];
-                ballots[places[2]][at2] = colours[2];
-                ballots[places[3]][at3] = colours[3];
+        const uint32_t* const tileWords = tileWords_.data();
+        for (std::size_t row = 0; row < rows; ++row) {
+            uint32_t* const out = &padded_[(row + 1) * (columns + 2) + 1];
+            const MapCell* const in = cells + row * columns;
+            for (std::size_t column = 0; column < columns; ++column) {
+                const int tile = set_.TileIndexOf(in[column]);
+                out[column] = tile < 0 ? 0 : tileWords[static_cast<std::size_t>(tile)];
             }
+        }
+    }
+
+    // The ballots of every place, from the cells around it, each written as
+    // one word, and every place decided as Decide does.
+    void CountAndDecide(const Map& map) {
+        ReadCells(map);
+        held_.assign(static_cast<std::size_t>(set_.ColourCount()) + 1, 0);
+        heldBy_.assign(ballots_.size(), NoTerrain);
+        disputed_.clear();
+        std::vector<std::size_t> ties;
+        const std::size_t columns = static_cast<std::size_t>(map.Columns());
+        const std::size_t rows = static_cast<std::size_t>(map.Rows());
+        const std::size_t stride = columns + 2;
+        const uint32_t* const padded = padded_.data();
+        std::size_t place = 0;
+        // Each place's ballots from the cells above left, above right, below
+        // left and below right of a corner (padded (x, y) is cell (x - 1,
+        // y - 1)), or above and below a horizontal edge, left and right of a
+        // vertical one; decided at once where they all give one colour, as
+        // most places inside a terrain are.
+        const auto vote = [&](uint32_t ballots) {
+            ballots_[place] = {ColourIn(ballots, 0), ColourIn(ballots, 1), ColourIn(ballots, 2), ColourIn(ballots, 3)};
+            const TerrainColour first = static_cast<TerrainColour>(ballots);
+            if (first != NoTerrain && ballots == first * 0x01010101u) {
+                decided_[place] = first;
+                ++held_[first];
+                heldBy_[place] = first;
+            } else {
+                DecideOne(place, ties);
+            }
+            ++place;
+        };
+        if (!grid_.Edges()) {
+            for (std::size_t y = 0; y <= rows; ++y) {
+                const uint32_t* const above = padded + y * stride;
+                const uint32_t* const below = above + stride;
+                for (std::size_t x = 0; x <= columns; ++x)
+                    vote(static_cast<uint32_t>(ColourIn(above[x], 2)) |
+                         static_cast<uint32_t>(ColourIn(above[x + 1], 3)) << 8 |
+                         static_cast<uint32_t>(ColourIn(below[x], 1)) << 16 |
+                         static_cast<uint32_t>(ColourIn(below[x + 1], 0)) << 24);
+            }
+        } else {
+            for (std::size_t y = 0; y <= rows; ++y) {
+                const uint32_t* const above = padded + y * stride + 1;
+                const uint32_t* const below = above + stride;
+                for (std::size_t x = 0; x < columns; ++x)
+                    vote(static_cast<uint32_t>(ColourIn(above[x], 2)) |
+                         static_cast<uint32_t>(ColourIn(below[x], 0)) << 8);
+            }
+            for (std::size_t y = 0; y < rows; ++y) {
+                const uint32_t* const row = padded + (y + 1) * stride;
+                for (std::size_t x = 0; x <= columns; ++x)
+                    vote(static_cast<uint32_t>(ColourIn(row[x], 1)) |
+                         static_cast<uint32_t>(ColourIn(row[x + 1], 3)) << 8);
+            }
+        }
+        DecideTies(ties);
     }
 
     // Leaves each place once, in the order first given (no sort: the solver
@@ -187,32 +239,6 @@ private:
 
     // A majority decides a place; a tie goes to the colour that fewer places
     // have by a majority, then to the lower number.
-    void Decide() {
-        held_.assign(static_cast<std::size_t>(set_.ColourCount()) + 1, 0);
-        heldBy_.assign(ballots_.size(), NoTerrain);
-        disputed_.clear();
-        std::vector<std::size_t> ties;
-        // Most places lie inside a terrain, where all four cells give the
-        // same colour: those are decided here, each count kept in a local
-        // (the stores of colours, being bytes, would make it read again).
-        const Ballots* const ballots = ballots_.data();
-        TerrainColour* const decided = decided_.data();
-        TerrainColour* const heldBy = heldBy_.data();
-        std::vector<std::size_t> held(held_.size(), 0);
-        for (std::size_t place = 0; place < ballots_.size(); ++place) {
-            const Ballots& b = ballots[place];
-            if (b[0] != NoTerrain && b[0] == b[1] && b[0] == b[2] && b[0] == b[3]) {
-                decided[place] = b[0];
-                ++held[b[0]];
-                heldBy[place] = b[0];
-            } else {
-                DecideOne(place, ties);
-            }
-        }
-        for (std::size_t c = 0; c < held.size(); ++c) held_[c] += held[c];
-        DecideTies(ties);
-    }
-
     void DecideOne(std::size_t place, std::vector<std::size_t>& ties) {
         const Ballots& b = ballots_[place];
         // Most places are agreed on: every colour given is the first.
@@ -264,8 +290,9 @@ private:
     std::vector<std::size_t> partedPlaces_;  // the places with a colour in parted_
     std::vector<std::size_t> disputed_;      // the places of the last Count whose tiles disagree
     std::vector<uint8_t> marked_;            // per place, for Unique
-    std::vector<int> tileOf_;                // per cell, for Count: its tile's index in the set, or -1
+    std::vector<uint32_t> padded_;           // per cell and round the map, for CountAndDecide: as ReadCells
     std::vector<std::array<TerrainColour, 4>> tileColours_;  // per tile of the set: its colours, as Slots()
+    std::vector<uint32_t> tileWords_;                        // the same, packed
 };
 
 // Where three terrains meet in one cell and no tile holds three, no choice
@@ -400,7 +427,8 @@ TerrainMend MendTerrain(const Map& map, const TerrainSet& set) {
     Map work = map;
     PlaceVote vote(map, set);
     std::vector<CellPlace> unmatched;
-    CellPatch written;  // what the round before wrote, whose votes change
+    CellPatch written;                     // what the round before wrote, whose votes change
+    std::vector<std::size_t> everWritten;  // the cells any round wrote
     for (int round = 0; round < MaxRounds; ++round) {
         TerrainRequest request;
         request.preferred = vote.Run(work, round == 0 ? nullptr : &written);
@@ -412,6 +440,7 @@ TerrainMend MendTerrain(const Map& map, const TerrainSet& set) {
         unmatched = std::move(solution.unmatched);
         if (solution.patch.Empty() && (unmatched.empty() || !PartBorders(set, vote, unmatched))) break;
         solution.patch.ApplyTo(work);
+        for (const PatchCell& cell : solution.patch.Cells()) everWritten.push_back(cell.index);
         written = std::move(solution.patch);
         // Every cell around a disputed place now has a tile that matches
         // what it was given, and every cell around a joining colour too:
@@ -419,10 +448,13 @@ TerrainMend MendTerrain(const Map& map, const TerrainSet& set) {
         if (unmatched.empty()) break;
     }
 
-    // Only the cells that end unlike they began: a later round may give a
-    // cell back its tile.
+    // Only the cells that end unlike they began, in the map's order: a later
+    // round may give a cell back its tile.
+    std::sort(everWritten.begin(), everWritten.end());
+    everWritten.erase(std::unique(everWritten.begin(), everWritten.end()), everWritten.end());
     mend.patch = CellPatch(map.Cells().size());
-    for (std::size_t at = 0; at < map.Cells().size(); ++at)
+    mend.patch.Reserve(everWritten.size());
+    for (std::size_t at : everWritten)
         if (work.Cells()[at] != map.Cells()[at]) mend.patch.Set(at, work.Cells()[at]);
     const WangPlaceGrid& grid = vote.Grid();
     for (const CellPlace& cell : unmatched) {

@@ -116,8 +116,8 @@ private:
                 static_cast<TerrainColour>(packed >> 16), static_cast<TerrainColour>(packed >> 24)};
     }
     // HasTileWith of packed corners, kept for sets of few colours in a table
-    // by the four colours: the joining colours' tries ask it for every cell
-    // round each try.
+    // by the four colours, made from the set's tiles at the first call: the
+    // joining colours' tries ask it for every cell round each try.
     bool HasTileWithPacked(uint32_t packed) const {
         const std::size_t n = static_cast<std::size_t>(set_->ColourCount()) + 1;
         const std::size_t c0 = packed & 0xFFu;
@@ -126,10 +126,14 @@ private:
         const std::size_t c3 = packed >> 24;
         if (n > MaxTabledColours + 1 || c0 >= n || c1 >= n || c2 >= n || c3 >= n)
             return HasTileWith(UnpackCorners(packed));
-        if (hasTile_.empty()) hasTile_.assign(n * n * n * n, 0);
-        uint8_t& entry = hasTile_[((c0 * n + c1) * n + c2) * n + c3];
-        if (!entry) entry = Lookup(UnpackCorners(packed))->empty() ? 2 : 1;
-        return entry == 1;
+        if (hasTile_.empty()) {
+            hasTile_.assign(n * n * n * n, 0);
+            for (const TerrainTile& tile : set_->Tiles()) {
+                const Corners c = ColoursOfTile(tile);
+                hasTile_[((c[0] * n + c[1]) * n + c[2]) * n + c[3]] = 1;
+            }
+        }
+        return hasTile_[((c0 * n + c1) * n + c2) * n + c3] != 0;
     }
     // TilesWith, remembering the last answer: most cells of a large paint
     // want the same corners.
@@ -219,7 +223,14 @@ private:
         if (!edges_) return set_->CornersOf(cell);
         const int tile = set_->TileIndexOf(cell);
         if (tile < 0) return std::nullopt;
-        const WangId& id = set_->Tiles()[static_cast<std::size_t>(tile)].wangId;
+        return ColoursOfTile(set_->Tiles()[static_cast<std::size_t>(tile)]);
+    }
+    // A tile's colours at its four places: the tiles with them are
+    // exactly those TilesWith gives, since no tile of a set colours a slot
+    // its type does not.
+    Corners ColoursOfTile(const TerrainTile& tile) const {
+        if (!edges_) return tile.corners;
+        const WangId& id = tile.wangId;
         return Corners{id[SlotTop], id[SlotRight], id[SlotBottom], id[SlotLeft]};
     }
     static WangId IdOfEdges(const Corners& edges) {
@@ -264,7 +275,8 @@ private:
     static constexpr std::size_t MaxTabledColours = 15;
     mutable std::vector<const std::vector<int>*> tabled_;  // Lookup's answers, by the four colours
     mutable std::vector<uint8_t> joins_;                   // Joins' answers, by the two colours: 0 not asked yet
-    mutable std::vector<uint8_t> hasTile_;  // HasTileWithPacked's answers, by the four colours: 0 not asked yet
+    mutable std::vector<uint8_t> hasTile_;  // HasTileWithPacked's answers, by the four colours
+    std::vector<uint8_t> fitsByChoice_;      // Bridge's answers for the cells around one cell, kept for its room
 };
 
 void CornerSolver::Prepare(const Map& map) {
@@ -394,7 +406,16 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
     // corner that stays; a corner of a preferred colour only one that also
     // joins every colour the tiles around it give, so that a seam between
     // two terrains that do not join is never settled by one of them.
-    std::array<std::vector<TerrainColour>, 4> choices;
+    // Each corner's choices, its own colour first; on the stack, as a cell
+    // asks for them only once.
+    struct Choices {
+        std::array<TerrainColour, MaxTerrainColours + 1> colours;
+        std::size_t count = 0;
+        void push_back(TerrainColour colour) { colours[count++] = colour; }
+        std::size_t size() const { return count; }
+        TerrainColour operator[](std::size_t i) const { return colours[i]; }
+    };
+    std::array<Choices, 4> choices;
     long long tries = 1;
     bool anyFree = false;
     for (std::size_t which = 0; which < 4; ++which) {
@@ -428,16 +449,19 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
     if (!anyFree || tries > MaxBridgeTries) return false;
 
     // The cells that share a free corner with this one, each read once:
-    // nothing a try changes but the colours of the free corners, so each
-    // try only puts its colours into what these cells want already.
+    // nothing a try changes but the colours of the free corners, so whether
+    // such a cell fits depends only on the choices at the corners it shares.
+    // That answer is kept for each cell by those choices: the tries ask the
+    // same of it many times over.
     struct Neighbour {
         int cell = -1;
         uint32_t want = 0;  // as PackCorners
         uint32_t view = 0;
         bool inSet = false;
         bool failing = false;
-        uint8_t shares = 0;               // bit `which`: shares this cell's corner `which`
+        uint8_t shares = 0;                // bit `which`: shares this cell's corner `which`
         std::array<uint8_t, 4> shiftOf{};  // for each shared corner, the shift of its byte in `want`
+        std::size_t answers = 0;           // where its answers begin in fitsByChoice_
     };
     std::array<Neighbour, 8> neighbours{};
     std::size_t neighbourCount = 0;
@@ -467,6 +491,40 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
             neighbours[n].shiftOf[which] = static_cast<uint8_t>(8 * a.which);
         }
     }
+    // Each cell's answers by the choices at its shared corners, the first
+    // shared corner's choice counting fastest: 0 not asked yet, 1 fits, 2
+    // does not.
+    std::array<std::array<std::size_t, 4>, 8> strides{};
+    std::size_t answerCount = 0;
+    for (std::size_t n = 0; n < neighbourCount; ++n) {
+        neighbours[n].answers = answerCount;
+        std::size_t size = 1;
+        for (std::size_t which = 0; which < 4; ++which) {
+            if (!(neighbours[n].shares >> which & 1)) continue;
+            strides[n][which] = size;
+            size *= choices[which].size();
+        }
+        answerCount += size;
+    }
+    fitsByChoice_.assign(answerCount, 0);
+    const auto fits = [&](std::size_t n, const std::array<std::size_t, 4>& pick) {
+        const Neighbour& other = neighbours[n];
+        std::size_t index = 0;
+        for (std::size_t which = 0; which < 4; ++which) index += pick[which] * strides[n][which];
+        uint8_t& answer = fitsByChoice_[other.answers + index];
+        if (!answer) {
+            // The colours tried at the shared corners that change, put into
+            // what the cell wants; it keeps its own at the others.
+            uint32_t otherWant = other.want;
+            for (std::size_t which = 0; which < 4; ++which) {
+                if (!(other.shares >> which & 1) || pick[which] == 0) continue;
+                const uint32_t colour = choices[which][pick[which]];
+                otherWant = (otherWant & ~(0xFFu << other.shiftOf[which])) | colour << other.shiftOf[which];
+            }
+            answer = (other.inSet && other.view == otherWant) || HasTileWithPacked(otherWant) ? 1 : 2;
+        }
+        return answer == 1;
+    };
 
     struct Choice {
         Corners corners{};
@@ -479,40 +537,36 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
     for (;;) {
         // The corners tried, as one word: built in a register, not byte by
         // byte in memory, which would stall the reads of the whole word.
+        // The first choice of each corner is the colour it has.
         uint32_t tried = 0;
         int changes = 0;
         unsigned changed = 0;
         for (std::size_t which = 0; which < 4; ++which) {
-            const TerrainColour colour = choices[which][pick[which]];
-            tried |= static_cast<uint32_t>(colour) << (8 * which);
-            if (colour != want[which]) {
+            tried |= static_cast<uint32_t>(choices[which][pick[which]]) << (8 * which);
+            if (pick[which] != 0) {
                 ++changes;
                 changed |= 1u << which;
             }
         }
         if (changes > 0 && changes <= best.changes && HasTileWithPacked(tried)) {
-            double likelihood = 1;
-            for (std::size_t which = 0; which < 4; ++which)
-                if (changed >> which & 1) likelihood *= set_->Colour(choices[which][pick[which]]).probability;
             int broken = 0;
             int mended = 0;
-            for (std::size_t n = 0; n < neighbourCount; ++n) {
+            for (std::size_t n = 0; n < neighbourCount && broken == 0; ++n) {
                 const Neighbour& other = neighbours[n];
-                const unsigned both = other.shares & changed;
-                if (!both) continue;
-                uint32_t otherWant = other.want;
-                for (std::size_t which = 0; which < 4; ++which) {
-                    if (!(both >> which & 1)) continue;
-                    const uint32_t colour = tried >> (8 * which) & 0xFFu;
-                    otherWant = (otherWant & ~(0xFFu << other.shiftOf[which])) | colour << other.shiftOf[which];
-                }
-                const bool fits = (other.inSet && other.view == otherWant) || HasTileWithPacked(otherWant);
-                if (!fits && !other.failing) ++broken;
-                if (fits && other.failing) ++mended;
+                if (!(other.shares & changed)) continue;
+                const bool fit = fits(n, pick);
+                if (!fit && !other.failing) ++broken;
+                if (fit && other.failing) ++mended;
             }
-            const bool better = changes < best.changes || (changes == best.changes && mended > best.mended) ||
-                                (changes == best.changes && mended == best.mended && likelihood > best.likelihood);
-            if (broken == 0 && better) best = Choice{UnpackCorners(tried), changes, mended, likelihood};
+            if (broken == 0) {
+                double likelihood = 1;
+                for (std::size_t which = 0; which < 4; ++which)
+                    if (changed >> which & 1) likelihood *= set_->Colour(choices[which][pick[which]]).probability;
+                const bool better =
+                    changes < best.changes || (changes == best.changes && mended > best.mended) ||
+                    (changes == best.changes && mended == best.mended && likelihood > best.likelihood);
+                if (better) best = Choice{UnpackCorners(tried), changes, mended, likelihood};
+            }
         }
         std::size_t which = 0;
         while (which < 4 && ++pick[which] == choices[which].size()) pick[which++] = 0;
