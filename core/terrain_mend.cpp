@@ -110,9 +110,18 @@ private:
         for (std::size_t row = 0; row < rows; ++row) {
             uint32_t* const out = &padded_[(row + 1) * (columns + 2) + 1];
             const MapCell* const in = cells + row * columns;
+            // A row of one terrain mostly repeats a tile: the cell before
+            // answers for its like without a lookup.
+            MapCell before = EmptyCell;
+            uint32_t beforeWord = 0;
             for (std::size_t column = 0; column < columns; ++column) {
-                const int tile = set_.TileIndexOf(in[column]);
-                out[column] = tile < 0 ? 0 : tileWords[static_cast<std::size_t>(tile)];
+                const MapCell cell = in[column];
+                if (column == 0 || cell != before) {
+                    const int tile = set_.TileIndexOf(cell);
+                    beforeWord = tile < 0 ? 0 : tileWords[static_cast<std::size_t>(tile)];
+                    before = cell;
+                }
+                out[column] = beforeWord;
             }
         }
     }
@@ -130,6 +139,11 @@ private:
         const std::size_t stride = columns + 2;
         const uint32_t* const padded = padded_.data();
         std::size_t place = 0;
+        // The places of one colour in a row are counted into held_ at the
+        // end of their run: an increment of held_ per place would wait for
+        // the one before.
+        TerrainColour runColour = NoTerrain;
+        std::size_t run = 0;
         // Each place's ballots from the cells above left, above right, below
         // left and below right of a corner (padded (x, y) is cell (x - 1,
         // y - 1)), or above and below a horizontal edge, left and right of a
@@ -140,8 +154,13 @@ private:
             const TerrainColour first = static_cast<TerrainColour>(ballots);
             if (first != NoTerrain && ballots == first * 0x01010101u) {
                 decided_[place] = first;
-                ++held_[first];
                 heldBy_[place] = first;
+                if (first != runColour) {
+                    held_[runColour] += run;
+                    runColour = first;
+                    run = 0;
+                }
+                ++run;
             } else {
                 DecideOne(place, ties);
             }
@@ -172,6 +191,7 @@ private:
                          static_cast<uint32_t>(ColourIn(row[x + 1], 3)) << 8);
             }
         }
+        held_[runColour] += run;
         DecideTies(ties);
     }
 

@@ -266,8 +266,10 @@ private:
     std::vector<int> touched_;                        // the cells with a state, in the order found
     std::vector<Corners> views_;                      // per touched cell: View()
     std::vector<uint8_t> inSet_;                      // per touched cell: whether View() has corners
-    std::vector<Corners> wants_;                      // per touched cell: Want() before any joining colour
+    std::vector<Corners> wants_;                      // per touched cell: Want()
     std::vector<uint8_t> hasWant_;                    // per touched cell: whether Want() gave corners
+    std::vector<int> rowOfCell_;                      // per cell: its row
+    std::vector<int> rowOfPlace_;                     // per place: its y (PositionOf)
     PlaceColours bridged_;                            // corners given a joining colour in this call
     int failing_ = 0;                                 // cells found failing before any joining colour
     mutable Corners lastCorners_{};
@@ -298,31 +300,36 @@ void CornerSolver::Prepare(const Map& map) {
     wants_.assign(cells, Corners{});
     hasWant_.assign(cells, 0);
     touched_.reserve(cells);
+    // The rows of cells and places, so that finding a cell's places or a
+    // place's cells takes no division.
+    rowOfCell_.clear();
+    for (int row = 0; row < rows_; ++row) rowOfCell_.insert(rowOfCell_.end(), c, row);
+    rowOfPlace_.clear();
+    if (!edges_) {
+        for (int y = 0; y <= rows_; ++y) rowOfPlace_.insert(rowOfPlace_.end(), c + 1, y);
+    } else {
+        for (int y = 0; y <= rows_; ++y) rowOfPlace_.insert(rowOfPlace_.end(), c, y);
+        for (int y = 0; y < rows_; ++y) rowOfPlace_.insert(rowOfPlace_.end(), c + 1, y);
+    }
 }
 
 std::array<int, 4> CornerSolver::PlacesOf(int cell) const {
+    const int row = rowOfCell_[static_cast<std::size_t>(cell)];
     if (!edges_) {
-        const int topLeft = cell + cell / columns_;
+        const int topLeft = cell + row;
         return {topLeft, topLeft + 1, topLeft + columns_ + 2, topLeft + columns_ + 1};
     }
-    const int column = cell % columns_;
-    const int row = cell / columns_;
+    const int column = cell - row * columns_;
     const int vertical = columns_ * (rows_ + 1) + column + row * (columns_ + 1);
     return {cell, vertical + 1, cell + columns_, vertical};
 }
 
 inline void CornerSolver::PositionOf(int place, int& x, int& y) const {
     const int horizontal = columns_ * (rows_ + 1);
-    if (!edges_) {
-        x = place % (columns_ + 1);
-        y = place / (columns_ + 1);
-    } else if (place < horizontal) {
-        x = place % columns_;
-        y = place / columns_;
-    } else {
-        x = (place - horizontal) % (columns_ + 1);
-        y = (place - horizontal) / (columns_ + 1);
-    }
+    y = rowOfPlace_[static_cast<std::size_t>(place)];
+    if (!edges_) x = place - y * (columns_ + 1);
+    else if (place < horizontal) x = place - y * columns_;
+    else x = place - horizontal - y * (columns_ + 1);
 }
 
 inline int CornerSolver::AroundOf(int place, std::array<Around, 4>& around) const {
@@ -533,21 +540,16 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
         double likelihood = -1;
     };
     Choice best;
+    // The corners tried, as one word: changed in a register as the choices
+    // turn over, not byte by byte in memory, which would stall the reads of
+    // the whole word. The first choice of each corner is the colour it has,
+    // so the tries start from `want`, with no corner changed.
     std::array<std::size_t, 4> pick{};
+    uint32_t tried = PackCorners(want);
+    unsigned changed = 0;
+    static constexpr std::array<int, 16> changesOf{0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
     for (;;) {
-        // The corners tried, as one word: built in a register, not byte by
-        // byte in memory, which would stall the reads of the whole word.
-        // The first choice of each corner is the colour it has.
-        uint32_t tried = 0;
-        int changes = 0;
-        unsigned changed = 0;
-        for (std::size_t which = 0; which < 4; ++which) {
-            tried |= static_cast<uint32_t>(choices[which][pick[which]]) << (8 * which);
-            if (pick[which] != 0) {
-                ++changes;
-                changed |= 1u << which;
-            }
-        }
+        const int changes = changesOf[changed];
         if (changes > 0 && changes <= best.changes && HasTileWithPacked(tried)) {
             int broken = 0;
             int mended = 0;
@@ -571,6 +573,13 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
         std::size_t which = 0;
         while (which < 4 && ++pick[which] == choices[which].size()) pick[which++] = 0;
         if (which == 4) break;
+        // The corners that turned over, and the one that moved on.
+        for (std::size_t turned = 0; turned <= which; ++turned) {
+            const unsigned shift = static_cast<unsigned>(8 * turned);
+            tried = (tried & ~(0xFFu << shift)) | static_cast<uint32_t>(choices[turned][pick[turned]]) << shift;
+            if (pick[turned] != 0) changed |= 1u << turned;
+            else changed &= ~(1u << turned);
+        }
     }
     if (best.mended < 0) return false;
 
@@ -579,11 +588,16 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
         if (best.corners[which] == want[which]) continue;
         const int k = corner[which];
         bridged_.Set(k, best.corners[which]);
+        // What the cells around the corner want changes only here, so it is
+        // kept up to date for the write.
         ForCellsAround(k, [&](int other) {
             Touch(other);
+            const std::size_t at = static_cast<std::size_t>(other);
             const std::optional<Corners> otherWant = Want(other);
+            hasWant_[at] = otherWant.has_value();
             if (!otherWant) return;
-            state_[static_cast<std::size_t>(other)] = Fits(other, *otherWant) ? Touched : Failing;
+            wants_[at] = *otherWant;
+            state_[at] = Fits(other, *otherWant) ? Touched : Failing;
         });
     }
     return true;
@@ -733,7 +747,6 @@ void CornerSolver::SolveFixed(const Box& painted, std::size_t fixedCount, const 
     }
 
     if (solution.patch.Empty() && solution.patch.Room() < cellCount) solution.patch = CellPatch(cellCount);
-    const bool bridged = !bridged_.Empty();
     const auto choose = [&](std::size_t at, CellPlace place, const Corners& want) {
         const std::vector<int>& candidates = TilesWith(want);
         if (candidates.empty()) {
@@ -746,13 +759,11 @@ void CornerSolver::SolveFixed(const Box& painted, std::size_t fixedCount, const 
     };
     const auto write = [&](int cell, CellPlace place) {
         const std::size_t at = static_cast<std::size_t>(cell);
-        // The corners found above, unless joining colours changed some.
-        std::optional<Corners> want;
-        if (bridged) want = Want(cell);
-        else if (hasWant_[at]) want = wants_[at];
-        if (!want) return;
-        if (inSet_[at] && SameCorners(views_[at], *want)) return;
-        choose(at, place, *want);
+        // The corners found above, or since by a joining colour.
+        if (!hasWant_[at]) return;
+        const Corners& want = wants_[at];
+        if (inSet_[at] && SameCorners(views_[at], want)) return;
+        choose(at, place, want);
     };
     // A cell whose places are all fixed: in no set and not painted it stays.
     const auto writeInside = [&](int cell, CellPlace place) {
@@ -790,7 +801,10 @@ void CornerSolver::SolveFixed(const Box& painted, std::size_t fixedCount, const 
     } else {
         solution.patch.Reserve(solution.patch.Size() + touched_.size());
         std::sort(touched_.begin(), touched_.end());
-        for (int cell : touched_) write(cell, {cell % columns_, cell / columns_});
+        for (int cell : touched_) {
+            const int row = rowOfCell_[static_cast<std::size_t>(cell)];
+            write(cell, {cell - row * columns_, row});
+        }
         for (int cell : touched_) state_[static_cast<std::size_t>(cell)] = Untouched;
     }
     for (int cell : cells) forced_[static_cast<std::size_t>(cell)] = 0;
