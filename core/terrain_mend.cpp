@@ -209,7 +209,8 @@ private:
         for (std::size_t place : places) marked_[place] = 0;
     }
 
-    // The colours given at a place, each once, with their votes.
+    // The colours given at a place, each once in the order first given,
+    // with their votes.
     struct Tally {
         std::array<TerrainColour, 4> colours{};
         std::array<int, 4> votes{};
@@ -218,12 +219,18 @@ private:
     };
     static Tally TallyOf(const Ballots& b) {
         Tally tally;
-        for (TerrainColour colour : b) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            const TerrainColour colour = b[i];
             if (colour == NoTerrain) continue;
-            int k = 0;
-            while (k < tally.count && tally.colours[static_cast<std::size_t>(k)] != colour) ++k;
-            if (k == tally.count) tally.colours[static_cast<std::size_t>(tally.count++)] = colour;
-            const int votes = ++tally.votes[static_cast<std::size_t>(k)];
+            // Counted at the first ballot of its colour, for all of them.
+            bool before = false;
+            for (std::size_t j = 0; j < i; ++j) before = before || b[j] == colour;
+            if (before) continue;
+            int votes = 0;
+            for (std::size_t j = i; j < 4; ++j) votes += b[j] == colour ? 1 : 0;
+            tally.colours[static_cast<std::size_t>(tally.count)] = colour;
+            tally.votes[static_cast<std::size_t>(tally.count)] = votes;
+            ++tally.count;
             tally.most = std::max(tally.most, votes);
         }
         return tally;

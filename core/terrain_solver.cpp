@@ -203,6 +203,23 @@ private:
         for (int i = 0; i < count; ++i) visit(around[static_cast<std::size_t>(i)].cell);
     }
     void Touch(int cell);
+    // Puts touched_ in row order. Many cells touched within a small span of
+    // the map (a mend's) are found again by a scan of their states, which
+    // is cheaper than a sort: in the small branch a cell has a state exactly
+    // when it is in touched_.
+    void SortTouched() {
+        if (touched_.empty()) return;
+        const auto [low, high] = std::minmax_element(touched_.begin(), touched_.end());
+        const int first = *low;
+        const int last = *high;
+        if (touched_.size() * 8 < static_cast<std::size_t>(last - first + 1)) {
+            std::sort(touched_.begin(), touched_.end());
+            return;
+        }
+        touched_.clear();
+        for (int cell = first; cell <= last; ++cell)
+            if (state_[static_cast<std::size_t>(cell)] != Untouched) touched_.push_back(cell);
+    }
 
     // The places of the set's type: for a corner set the corners of the
     // grid, (x, y) the top-left corner of cell (x, y); for an edge set the
@@ -800,7 +817,7 @@ void CornerSolver::SolveFixed(const Box& painted, std::size_t fixedCount, const 
             }
     } else {
         solution.patch.Reserve(solution.patch.Size() + touched_.size());
-        std::sort(touched_.begin(), touched_.end());
+        SortTouched();
         for (int cell : touched_) {
             const int row = rowOfCell_[static_cast<std::size_t>(cell)];
             write(cell, {cell - row * columns_, row});
