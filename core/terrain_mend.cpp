@@ -138,6 +138,14 @@ private:
         const std::size_t rows = static_cast<std::size_t>(map.Rows());
         const std::size_t stride = columns + 2;
         const uint32_t* const padded = padded_.data();
+        // Everything the loop writes goes through locals: a store of a byte
+        // may change anything the compiler cannot see is private, and would
+        // make it read the vectors' places again. The places that are not
+        // agreed on are decided after it, in order.
+        Ballots* const ballotsOf = ballots_.data();
+        TerrainColour* const decided = decided_.data();
+        TerrainColour* const heldBy = heldBy_.data();
+        undecided_.clear();
         std::size_t place = 0;
         // The places of one colour in a row are counted into held_ at the
         // end of their run: an increment of held_ per place would wait for
@@ -150,11 +158,11 @@ private:
         // vertical one; decided at once where they all give one colour, as
         // most places inside a terrain are.
         const auto vote = [&](uint32_t ballots) {
-            ballots_[place] = {ColourIn(ballots, 0), ColourIn(ballots, 1), ColourIn(ballots, 2), ColourIn(ballots, 3)};
+            ballotsOf[place] = {ColourIn(ballots, 0), ColourIn(ballots, 1), ColourIn(ballots, 2), ColourIn(ballots, 3)};
             const TerrainColour first = static_cast<TerrainColour>(ballots);
             if (first != NoTerrain && ballots == first * 0x01010101u) {
-                decided_[place] = first;
-                heldBy_[place] = first;
+                decided[place] = first;
+                heldBy[place] = first;
                 if (first != runColour) {
                     held_[runColour] += run;
                     runColour = first;
@@ -162,7 +170,7 @@ private:
                 }
                 ++run;
             } else {
-                DecideOne(place, ties);
+                undecided_.push_back(place);
             }
             ++place;
         };
@@ -191,6 +199,7 @@ private:
                          static_cast<uint32_t>(ColourIn(row[x + 1], 3)) << 8);
             }
         }
+        for (std::size_t undecided : undecided_) DecideOne(undecided, ties);
         held_[runColour] += run;
         DecideTies(ties);
     }
@@ -318,6 +327,7 @@ private:
     std::vector<std::size_t> disputed_;      // the places of the last Count whose tiles disagree
     std::vector<uint8_t> marked_;            // per place, for Unique
     std::vector<uint32_t> padded_;           // per cell and round the map, for CountAndDecide: as ReadCells
+    std::vector<std::size_t> undecided_;     // for CountAndDecide: the places not agreed on
     std::vector<std::array<TerrainColour, 4>> tileColours_;  // per tile of the set: its colours, as Slots()
     std::vector<uint32_t> tileWords_;                        // the same, packed
 };
