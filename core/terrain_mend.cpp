@@ -337,12 +337,46 @@ private:
 // others, has to run between the other two all along their border. Of the
 // ways to part them at each such cell, the one that gives the fewest places
 // a new colour is taken. Returns whether some place was given a new one.
-bool PartBorders(const TerrainSet& set, PlaceVote& vote, const std::vector<CellPlace>& unmatched) {
+bool PartBorders(const TerrainSet& set, const Map& map, PlaceVote& vote, const std::vector<CellPlace>& unmatched) {
     const WangPlaceGrid& grid = vote.Grid();
     std::vector<uint8_t> seen(grid.Count(), 0);
+    const std::size_t columns = static_cast<std::size_t>(map.Columns());
+    const std::size_t rows = static_cast<std::size_t>(map.Rows());
     // Calls `visit` with every place that shares a cell with `place` (some
-    // more than once, and `place` itself).
+    // more than once, and `place` itself): the cells round it in the order
+    // of CellsAround, and each cell's places in the order of PlacesOf.
     const auto forNeighbours = [&](std::size_t place, const auto& visit) {
+        if (!grid.Edges()) {
+            // A corner's cells and theirs by offsets on the corner grid.
+            const std::size_t width = columns + 1;
+            const std::size_t x = place % width;
+            const std::size_t y = place / width;
+            if (x > 0 && y > 0) {
+                visit(place - width - 1);
+                visit(place - width);
+                visit(place);
+                visit(place - 1);
+            }
+            if (x < columns && y > 0) {
+                visit(place - width);
+                visit(place - width + 1);
+                visit(place + 1);
+                visit(place);
+            }
+            if (x > 0 && y < rows) {
+                visit(place - 1);
+                visit(place);
+                visit(place + width);
+                visit(place + width - 1);
+            }
+            if (x < columns && y < rows) {
+                visit(place);
+                visit(place + 1);
+                visit(place + width + 1);
+                visit(place + width);
+            }
+            return;
+        }
         std::array<CellPlace, 4> cells{};
         const int count = grid.CellsAround(place, cells);
         for (int i = 0; i < count; ++i) {
@@ -364,7 +398,11 @@ bool PartBorders(const TerrainSet& set, PlaceVote& vote, const std::vector<CellP
     // of its neighbours.
     std::vector<uint8_t> touchesA(grid.Count(), 0);
     std::vector<std::size_t> asked;
-    const auto border = [&](CellPlace cell, TerrainColour a, TerrainColour b) {
+    // Kept from one border to the next, so that finding one allocates
+    // nothing once the first has grown them.
+    std::vector<std::size_t> found;
+    std::vector<std::size_t> next;
+    const auto border = [&](CellPlace cell, TerrainColour a, TerrainColour b) -> const std::vector<std::size_t>& {
         const auto touchesOnce = [&](std::size_t place) {
             uint8_t& known = touchesA[place];
             if (known == 0) {
@@ -373,8 +411,8 @@ bool PartBorders(const TerrainSet& set, PlaceVote& vote, const std::vector<CellP
             }
             return known == 1;
         };
-        std::vector<std::size_t> found;
-        std::vector<std::size_t> next;
+        found.clear();
+        next.clear();
         for (std::size_t place : grid.PlacesOf(cell.column, cell.row))
             if (vote.Decided(place) == b && !in[place] && touchesOnce(place)) {
                 in[place] = 1;
@@ -396,6 +434,7 @@ bool PartBorders(const TerrainSet& set, PlaceVote& vote, const std::vector<CellP
         return found;
     };
     bool parted = false;
+    std::vector<std::size_t> best;
     for (const CellPlace& cell : unmatched) {
         std::vector<TerrainColour> colours;
         bool handled = false;
@@ -406,15 +445,15 @@ bool PartBorders(const TerrainSet& set, PlaceVote& vote, const std::vector<CellP
             if (c != NoTerrain && std::find(colours.begin(), colours.end(), c) == colours.end()) colours.push_back(c);
         }
         if (handled || colours.size() < 3) continue;
-        std::vector<std::size_t> best;
+        best.clear();
         TerrainColour between = NoTerrain;
         for (TerrainColour j : colours)
             for (TerrainColour a : colours)
                 for (TerrainColour b : colours) {
                     if (j == a || j == b || a == b || !set.Joins(j, a) || !set.Joins(j, b)) continue;
-                    std::vector<std::size_t> places = border(cell, a, b);
+                    const std::vector<std::size_t>& places = border(cell, a, b);
                     if (places.empty() || (between != NoTerrain && places.size() >= best.size())) continue;
-                    best = std::move(places);
+                    best = places;
                     between = j;
                 }
         for (std::size_t place : best) {
@@ -475,7 +514,7 @@ TerrainMend MendTerrain(const Map& map, const TerrainSet& set) {
         }
         TerrainSolution solution = SolveTerrain(work, set, request);
         unmatched = std::move(solution.unmatched);
-        if (solution.patch.Empty() && (unmatched.empty() || !PartBorders(set, vote, unmatched))) break;
+        if (solution.patch.Empty() && (unmatched.empty() || !PartBorders(set, work, vote, unmatched))) break;
         solution.patch.ApplyTo(work);
         for (const PatchCell& cell : solution.patch.Cells()) everWritten.push_back(cell.index);
         written = std::move(solution.patch);

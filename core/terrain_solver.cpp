@@ -124,16 +124,16 @@ private:
         const std::size_t c1 = packed >> 8 & 0xFFu;
         const std::size_t c2 = packed >> 16 & 0xFFu;
         const std::size_t c3 = packed >> 24;
-        if (n > MaxTabledColours + 1 || c0 >= n || c1 >= n || c2 >= n || c3 >= n)
-            return HasTileWith(UnpackCorners(packed));
-        if (hasTile_.empty()) {
-            hasTile_.assign(n * n * n * n, 0);
-            for (const TerrainTile& tile : set_->Tiles()) {
-                const Corners c = ColoursOfTile(tile);
-                hasTile_[((c[0] * n + c[1]) * n + c[2]) * n + c[3]] = 1;
-            }
-        }
+        if (n > MaxTabledColours + 1 || std::max({c0, c1, c2, c3}) >= n) return HasTileWith(UnpackCorners(packed));
+        if (hasTile_.empty()) MakeHasTileTable(n);
         return hasTile_[((c0 * n + c1) * n + c2) * n + c3] != 0;
+    }
+    void MakeHasTileTable(std::size_t n) const {
+        hasTile_.assign(n * n * n * n, 0);
+        for (const TerrainTile& tile : set_->Tiles()) {
+            const Corners c = ColoursOfTile(tile);
+            hasTile_[((c[0] * n + c[1]) * n + c[2]) * n + c[3]] = 1;
+        }
     }
     // TilesWith, remembering the last answer: most cells of a large paint
     // want the same corners.
