@@ -39,6 +39,7 @@ public:
             tileColours_.push_back(colours);
             tileWords_.push_back(Pack(colours));
         }
+        TableWordsByPosition();
     }
 
     const WangPlaceGrid& Grid() const { return grid_; }
@@ -98,6 +99,31 @@ private:
     }
     static TerrainColour ColourIn(uint32_t packed, int i) { return static_cast<TerrainColour>(packed >> (8 * i)); }
 
+    // The tiles' packed colours by their place in the tileset, column +
+    // row * wordColumns_, when every tile of the set lies on the 32-pixel
+    // grid within a box not far larger than the tiles: a cell's colours are
+    // then read without a test that the machine could guess wrong, as it
+    // would for the many tiles of a terrain chosen at random. The last
+    // entry, 0, answers for every cell in no set.
+    void TableWordsByPosition() {
+        int columns = 0;
+        int rows = 0;
+        for (const TerrainTile& tile : set_.Tiles()) {
+            if (tile.tileX < 0 || tile.tileY < 0 || tile.tileX % 32 != 0 || tile.tileY % 32 != 0) return;
+            columns = std::max(columns, tile.tileX / 32 + 1);
+            rows = std::max(rows, tile.tileY / 32 + 1);
+        }
+        const std::size_t size = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+        if (size > 64 + 16 * set_.Tiles().size()) return;
+        wordColumns_ = static_cast<unsigned>(columns);
+        wordRows_ = static_cast<unsigned>(rows);
+        wordAt_.assign(size + 1, 0);
+        for (std::size_t i = 0; i < set_.Tiles().size(); ++i) {
+            const TerrainTile& tile = set_.Tiles()[i];
+            wordAt_[static_cast<std::size_t>(tile.tileX / 32 + tile.tileY / 32 * columns)] = tileWords_[i];
+        }
+    }
+
     // The colours of every cell, packed, on a grid one cell wider on each
     // side than the map (0 there), so that the cells around any place are
     // read without a test of the map's border.
@@ -106,6 +132,29 @@ private:
         const std::size_t rows = static_cast<std::size_t>(map.Rows());
         padded_.assign((columns + 2) * (rows + 2), 0);
         const MapCell* const cells = map.Cells().data();
+        if (!wordAt_.empty()) {
+            const uint32_t* const wordAt = wordAt_.data();
+            const unsigned wordColumns = wordColumns_;
+            const unsigned wordRows = wordRows_;
+            const std::size_t none = wordAt_.size() - 1;
+            for (std::size_t row = 0; row < rows; ++row) {
+                uint32_t* const out = &padded_[(row + 1) * (columns + 2) + 1];
+                const MapCell* const in = cells + row * columns;
+                for (std::size_t column = 0; column < columns; ++column) {
+                    // As TerrainSet::TileIndexOf finds a tile on the grid: an
+                    // empty cell, or one off the grid or beyond the tiles,
+                    // is in no set.
+                    const unsigned x = static_cast<uint16_t>(in[column].TileX);
+                    const unsigned y = static_cast<uint16_t>(in[column].TileY);
+                    const unsigned tileColumn = x >> 5;
+                    const unsigned tileRow = y >> 5;
+                    const bool inSet = in[column].Used > 0 && ((x | y) & 0x801Fu) == 0 && tileColumn < wordColumns &&
+                                       tileRow < wordRows;
+                    out[column] = wordAt[inSet ? tileColumn + tileRow * wordColumns : none];
+                }
+            }
+            return;
+        }
         const uint32_t* const tileWords = tileWords_.data();
         for (std::size_t row = 0; row < rows; ++row) {
             uint32_t* const out = &padded_[(row + 1) * (columns + 2) + 1];
@@ -208,12 +257,14 @@ private:
     // answers alike in any order).
     void Unique(std::vector<std::size_t>& places) {
         if (marked_.size() != ballots_.size()) marked_.assign(ballots_.size(), 0);
+        // Without a test the machine could guess wrong: each place is
+        // written, and kept when it was not marked yet.
         std::size_t kept = 0;
-        for (std::size_t place : places)
-            if (!marked_[place]) {
-                marked_[place] = 1;
-                places[kept++] = place;
-            }
+        for (std::size_t place : places) {
+            places[kept] = place;
+            kept += marked_[place] ? 0 : 1;
+            marked_[place] = 1;
+        }
         places.resize(kept);
         for (std::size_t place : places) marked_[place] = 0;
     }
@@ -330,6 +381,9 @@ private:
     std::vector<std::size_t> undecided_;     // for CountAndDecide: the places not agreed on
     std::vector<std::array<TerrainColour, 4>> tileColours_;  // per tile of the set: its colours, as Slots()
     std::vector<uint32_t> tileWords_;                        // the same, packed
+    std::vector<uint32_t> wordAt_;  // tileWords_ by the tile's place (TableWordsByPosition), or empty
+    unsigned wordColumns_ = 0;
+    unsigned wordRows_ = 0;
 };
 
 // Where three terrains meet in one cell and no tile holds three, no choice
