@@ -216,9 +216,17 @@ private:
             std::sort(touched_.begin(), touched_.end());
             return;
         }
-        touched_.clear();
-        for (int cell = first; cell <= last; ++cell)
-            if (state_[static_cast<std::size_t>(cell)] != Untouched) touched_.push_back(cell);
+        // Without a test the machine could guess wrong: each cell is
+        // written, and kept when it has a state; the one slot more takes
+        // the writes past the last.
+        const std::size_t count = touched_.size();
+        touched_.resize(count + 1);
+        std::size_t kept = 0;
+        for (int cell = first; cell <= last; ++cell) {
+            touched_[kept] = cell;
+            kept += state_[static_cast<std::size_t>(cell)] != Untouched ? 1 : 0;
+        }
+        touched_.resize(count);
     }
 
     // The places of the set's type: for a corner set the corners of the
