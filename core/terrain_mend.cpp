@@ -71,6 +71,7 @@ public:
             }
         Unique(places);
         std::vector<FixedPlace> contested;
+        contested.reserve(places.size());
         for (std::size_t place : places) {
             const Ballots& b = ballots_[place];
             bool agreed = true;
@@ -195,6 +196,8 @@ private:
         TerrainColour* const decided = decided_.data();
         TerrainColour* const heldBy = heldBy_.data();
         undecided_.clear();
+        undecided_.reserve(ballots_.size() / 4);
+        disputed_.reserve(ballots_.size() / 4);
         std::size_t place = 0;
         // The places of one colour in a row are counted into held_ at the
         // end of their run: an increment of held_ per place would wait for
@@ -301,6 +304,7 @@ private:
     void Recount(const Map& map, const CellPatch& changed) {
         const std::array<int, 4>& at = grid_.BallotOfSlot();
         std::vector<std::size_t> places = std::move(disputed_);
+        places.reserve(places.size() + 4 * changed.Size());
         for (const PatchCell& cell : changed.Cells()) {
             const int column = static_cast<int>(cell.index % static_cast<std::size_t>(map.Columns()));
             const int row = static_cast<int>(cell.index / static_cast<std::size_t>(map.Columns()));
@@ -315,6 +319,7 @@ private:
         }
         Unique(places);
         disputed_.clear();
+        disputed_.reserve(places.size());
         std::vector<std::size_t> ties;
         for (std::size_t place : places) {
             if (heldBy_[place] != NoTerrain) --held_[heldBy_[place]];
@@ -570,7 +575,12 @@ TerrainMend MendTerrain(const Map& map, const TerrainSet& set) {
         unmatched = std::move(solution.unmatched);
         if (solution.patch.Empty() && (unmatched.empty() || !PartBorders(set, work, vote, unmatched))) break;
         solution.patch.ApplyTo(work);
+        // Each round's patch comes in row order, so the cells stay in order
+        // by a merge.
+        const std::size_t before = everWritten.size();
         for (const PatchCell& cell : solution.patch.Cells()) everWritten.push_back(cell.index);
+        std::inplace_merge(everWritten.begin(), everWritten.begin() + static_cast<std::ptrdiff_t>(before),
+                           everWritten.end());
         written = std::move(solution.patch);
         // Every cell around a disputed place now has a tile that matches
         // what it was given, and every cell around a joining colour too:
@@ -580,7 +590,6 @@ TerrainMend MendTerrain(const Map& map, const TerrainSet& set) {
 
     // Only the cells that end unlike they began, in the map's order: a later
     // round may give a cell back its tile.
-    std::sort(everWritten.begin(), everWritten.end());
     everWritten.erase(std::unique(everWritten.begin(), everWritten.end()), everWritten.end());
     mend.patch = CellPatch(map.Cells().size());
     mend.patch.Reserve(everWritten.size());
