@@ -241,14 +241,14 @@ private:
                 const uint32_t* const above = padded + y * stride + 1;
                 const uint32_t* const below = above + stride;
                 for (std::size_t x = 0; x < columns; ++x)
-                    vote(static_cast<uint32_t>(ColourIn(above[x], 2)) |
-                         static_cast<uint32_t>(ColourIn(below[x], 0)) << 8);
+                    vote(static_cast<uint32_t>(ColourIn(above[x], 2)) | static_cast<uint32_t>(ColourIn(below[x], 0))
+                                                                            << 8);
             }
             for (std::size_t y = 0; y < rows; ++y) {
                 const uint32_t* const row = padded + (y + 1) * stride;
                 for (std::size_t x = 0; x <= columns; ++x)
-                    vote(static_cast<uint32_t>(ColourIn(row[x], 1)) |
-                         static_cast<uint32_t>(ColourIn(row[x + 1], 3)) << 8);
+                    vote(static_cast<uint32_t>(ColourIn(row[x], 1)) | static_cast<uint32_t>(ColourIn(row[x + 1], 3))
+                                                                          << 8);
             }
         }
         for (std::size_t undecided : undecided_) DecideOne(undecided, ties);

@@ -302,8 +302,8 @@ private:
     static constexpr std::size_t MaxTabledColours = 15;
     mutable std::vector<const std::vector<int>*> tabled_;  // Lookup's answers, by the four colours
     mutable std::vector<uint8_t> joins_;                   // Joins' answers, by the two colours: 0 not asked yet
-    mutable std::vector<uint8_t> hasTile_;  // HasTileWithPacked's answers, by the four colours
-    std::vector<uint8_t> fitsByChoice_;      // Bridge's answers for the cells around one cell, kept for its room
+    mutable std::vector<uint8_t> hasTile_;                 // HasTileWithPacked's answers, by the four colours
+    std::vector<uint8_t> fitsByChoice_;  // Bridge's answers for the cells around one cell, kept for its room
 };
 
 void CornerSolver::Prepare(const Map& map) {
@@ -589,9 +589,8 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
                 double likelihood = 1;
                 for (std::size_t which = 0; which < 4; ++which)
                     if (changed >> which & 1) likelihood *= set_->Colour(choices[which][pick[which]]).probability;
-                const bool better =
-                    changes < best.changes || (changes == best.changes && mended > best.mended) ||
-                    (changes == best.changes && mended == best.mended && likelihood > best.likelihood);
+                const bool better = changes < best.changes || (changes == best.changes && mended > best.mended) ||
+                                    (changes == best.changes && mended == best.mended && likelihood > best.likelihood);
                 if (better) best = Choice{UnpackCorners(tried), changes, mended, likelihood};
             }
         }
