@@ -99,6 +99,10 @@ private:
                static_cast<uint32_t>(colours[2]) << 16 | static_cast<uint32_t>(colours[3]) << 24;
     }
     static TerrainColour ColourIn(uint32_t packed, int i) { return static_cast<TerrainColour>(packed >> (8 * i)); }
+    // An edge's ballots, packed: the cell above or left, then the other.
+    static uint32_t TwoBallots(TerrainColour first, TerrainColour second) {
+        return static_cast<uint32_t>(first) | static_cast<uint32_t>(second) << 8;
+    }
 
     // The tiles' packed colours by their place in the tileset, column +
     // row * wordColumns_, when every tile of the set lies on the 32-pixel
@@ -176,8 +180,8 @@ private:
         }
     }
 
-    // The ballots of every place, from the cells around it, each written as
-    // one word, and every place decided as Decide does.
+    // The ballots of every place, gathered from the cells around it, and
+    // every place decided as DecideOne does.
     void CountAndDecide(const Map& map) {
         ReadCells(map);
         held_.assign(static_cast<std::size_t>(set_.ColourCount()) + 1, 0);
@@ -241,14 +245,12 @@ private:
                 const uint32_t* const above = padded + y * stride + 1;
                 const uint32_t* const below = above + stride;
                 for (std::size_t x = 0; x < columns; ++x)
-                    vote(static_cast<uint32_t>(ColourIn(above[x], 2)) | static_cast<uint32_t>(ColourIn(below[x], 0))
-                                                                            << 8);
+                    vote(TwoBallots(ColourIn(above[x], 2), ColourIn(below[x], 0)));
             }
             for (std::size_t y = 0; y < rows; ++y) {
                 const uint32_t* const row = padded + (y + 1) * stride;
                 for (std::size_t x = 0; x <= columns; ++x)
-                    vote(static_cast<uint32_t>(ColourIn(row[x], 1)) | static_cast<uint32_t>(ColourIn(row[x + 1], 3))
-                                                                          << 8);
+                    vote(TwoBallots(ColourIn(row[x], 1), ColourIn(row[x + 1], 3)));
             }
         }
         for (std::size_t undecided : undecided_) DecideOne(undecided, ties);

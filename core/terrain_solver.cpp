@@ -36,8 +36,6 @@ public:
         if (at == NoTerrain) given_.push_back(place);
         at = colour;
     }
-    void Erase(int place) { colours_[static_cast<std::size_t>(place)] = NoTerrain; }
-    bool Empty() const { return given_.empty(); }
     void Clear() {
         for (int place : given_) colours_[static_cast<std::size_t>(place)] = NoTerrain;
         given_.clear();
@@ -45,7 +43,7 @@ public:
 
 private:
     std::vector<TerrainColour> colours_;
-    std::vector<int> given_;  // the places set since the last Clear, some perhaps erased
+    std::vector<int> given_;  // the places set since the last Clear
 };
 
 }  // namespace
