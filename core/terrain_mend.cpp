@@ -307,9 +307,17 @@ private:
         const std::array<int, 4>& at = grid_.BallotOfSlot();
         std::vector<std::size_t> places = std::move(disputed_);
         places.reserve(places.size() + 4 * changed.Size());
+        // A patch comes row by row: the row is worked out again only when
+        // it changes.
+        const std::size_t columns = static_cast<std::size_t>(map.Columns());
+        std::size_t rowStart = 0;
+        int row = 0;
         for (const PatchCell& cell : changed.Cells()) {
-            const int column = static_cast<int>(cell.index % static_cast<std::size_t>(map.Columns()));
-            const int row = static_cast<int>(cell.index / static_cast<std::size_t>(map.Columns()));
+            if (cell.index < rowStart || cell.index >= rowStart + columns) {
+                row = static_cast<int>(cell.index / columns);
+                rowStart = static_cast<std::size_t>(row) * columns;
+            }
+            const int column = static_cast<int>(cell.index - rowStart);
             const int tile = set_.TileIndexOf(map.Cells()[cell.index]);
             const std::array<TerrainColour, 4> colours =
                 tile < 0 ? std::array<TerrainColour, 4>{} : tileColours_[static_cast<std::size_t>(tile)];

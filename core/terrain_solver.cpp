@@ -201,6 +201,8 @@ private:
         for (int i = 0; i < count; ++i) visit(around[static_cast<std::size_t>(i)].cell);
     }
     void Touch(int cell);
+    // Reads the tile of a touched cell, for View.
+    void ReadView(int cell);
     // Puts touched_ in row order. Many cells touched within a small span of
     // the map (a mend's) are found again by a scan of their states, which
     // is cheaper than a sort: in the small branch a cell has a state exactly
@@ -381,6 +383,11 @@ void CornerSolver::Touch(int cell) {
     if (state_[at] != Untouched) return;
     state_[at] = Touched;
     touched_.push_back(cell);
+    ReadView(cell);
+}
+
+void CornerSolver::ReadView(int cell) {
+    const std::size_t at = static_cast<std::size_t>(cell);
     const std::optional<Corners> view = ColoursOf(CellAt(at));
     inSet_[at] = view.has_value();
     if (view) views_[at] = *view;
@@ -747,12 +754,27 @@ void CornerSolver::SolveFixed(const Box& painted, std::size_t fixedCount, const 
                 Evaluate(cell);
             }
     } else {
+        // Each cell round the fixed places is found from up to four of them:
+        // it is written each time, and kept the first, without a test the
+        // machine could guess wrong; then its tile is read once.
+        touched_.resize(fixedCount * 4 + 1);
+        std::size_t found = 0;
         eachFixed([&](int k) {
             std::array<Around, 4> around{};
             const int count = AroundOf(k, around);
-            for (int i = 0; i < count; ++i) Touch(around[static_cast<std::size_t>(i)].cell);
+            for (int i = 0; i < count; ++i) {
+                const int cell = around[static_cast<std::size_t>(i)].cell;
+                uint8_t& state = state_[static_cast<std::size_t>(cell)];
+                touched_[found] = cell;
+                found += state == Untouched ? 1 : 0;
+                state = Touched;
+            }
         });
-        for (int cell : touched_) Evaluate(cell);
+        touched_.resize(found);
+        for (int cell : touched_) {
+            ReadView(cell);
+            Evaluate(cell);
+        }
     }
     // A mended cell may let a neighbour that failed be mended too, so the
     // failing cells are tried again while that helps, a few times at most.
