@@ -115,9 +115,16 @@ private:
     }
     // HasTileWith of packed corners, kept for sets of few colours in a table
     // by the four colours, made from the set's tiles at the first call: the
-    // joining colours' tries ask it for every cell round each try.
+    // joining colours' tries ask it for every cell round each try. Up to
+    // seven colours, three bits a colour make the index.
     bool HasTileWithPacked(uint32_t packed) const {
         const std::size_t n = static_cast<std::size_t>(set_->ColourCount()) + 1;
+        if (n <= 8) {
+            if (hasTile_.empty()) MakeHasTileTable(n);
+            // A colour beyond the set's has no tile.
+            if (packed & 0xF8F8F8F8u) return false;
+            return hasTile_[ThreeBitIndex(packed)] != 0;
+        }
         const std::size_t c0 = packed & 0xFFu;
         const std::size_t c1 = packed >> 8 & 0xFFu;
         const std::size_t c2 = packed >> 16 & 0xFFu;
@@ -126,11 +133,16 @@ private:
         if (hasTile_.empty()) MakeHasTileTable(n);
         return hasTile_[((c0 * n + c1) * n + c2) * n + c3] != 0;
     }
+    static std::size_t ThreeBitIndex(uint32_t packed) {
+        return (packed & 0x7u) | (packed >> 5 & 0x38u) | (packed >> 10 & 0x1C0u) | (packed >> 15 & 0xE00u);
+    }
     void MakeHasTileTable(std::size_t n) const {
-        hasTile_.assign(n * n * n * n, 0);
+        hasTile_.assign(n <= 8 ? 4096 : n * n * n * n, 0);
         for (const TerrainTile& tile : set_->Tiles()) {
             const Corners c = ColoursOfTile(tile);
-            hasTile_[((c[0] * n + c[1]) * n + c[2]) * n + c[3]] = 1;
+            const std::size_t index =
+                n <= 8 ? ThreeBitIndex(PackCorners(c)) : ((c[0] * n + c[1]) * n + c[2]) * n + c[3];
+            hasTile_[index] = 1;
         }
     }
     // TilesWith, remembering the last answer: most cells of a large paint
