@@ -32,11 +32,14 @@ public:
         // Each tile's colours at its four places, read once rather than
         // once per cell.
         tileColours_.reserve(set.Tiles().size());
+        tileWords_.reserve(set.Tiles().size());
         for (const TerrainTile& tile : set.Tiles()) {
             std::array<TerrainColour, 4> colours{};
             for (std::size_t i = 0; i < 4; ++i) colours[i] = tile.wangId[grid_.Slots()[i]];
             tileColours_.push_back(colours);
+            tileWords_.push_back(Pack(colours));
         }
+        TableWordsByPosition();
     }
 
     const WangPlaceGrid& Grid() const { return grid_; }
@@ -58,8 +61,7 @@ public:
         if (changed) {
             Recount(map, *changed);
         } else {
-            Count(map);
-            Decide();
+            CountAndDecide(map);
         }
         std::vector<std::size_t> places = disputed_;
         for (std::size_t place : partedPlaces_)
@@ -69,6 +71,7 @@ public:
             }
         Unique(places);
         std::vector<FixedPlace> contested;
+        contested.reserve(places.size());
         for (std::size_t place : places) {
             const Ballots& b = ballots_[place];
             bool agreed = true;
@@ -89,55 +92,190 @@ private:
         return b[0] != NoTerrain || b[1] != NoTerrain || b[2] != NoTerrain || b[3] != NoTerrain;
     }
 
-    void Count(const Map& map) {
-        std::fill(ballots_.begin(), ballots_.end(), Ballots{});
-        // Everything the loop reads is held in locals: a ballot is a byte,
-        // and a store through a byte may change anything the compiler cannot
-        // see is private, which would make it read all of it again.
-        const std::array<int, 4> at = grid_.BallotOfSlot();
-        const std::size_t at0 = static_cast<std::size_t>(at[0]);
-        const std::size_t at1 = static_cast<std::size_t>(at[1]);
-        const std::size_t at2 = static_cast<std::size_t>(at[2]);
-        const std::size_t at3 = static_cast<std::size_t>(at[3]);
+    // A tile's four colours as one word, colour `i` (in the order of
+    // Slots()) in byte `i`; 0 for a cell in no set.
+    static uint32_t Pack(const std::array<TerrainColour, 4>& colours) {
+        return static_cast<uint32_t>(colours[0]) | static_cast<uint32_t>(colours[1]) << 8 |
+               static_cast<uint32_t>(colours[2]) << 16 | static_cast<uint32_t>(colours[3]) << 24;
+    }
+    static TerrainColour ColourIn(uint32_t packed, int i) { return static_cast<TerrainColour>(packed >> (8 * i)); }
+    // An edge's ballots, packed: the cell above or left, then the other.
+    static uint32_t TwoBallots(TerrainColour first, TerrainColour second) {
+        return static_cast<uint32_t>(first) | static_cast<uint32_t>(second) << 8;
+    }
+
+    // The tiles' packed colours by their place in the tileset, column +
+    // row * wordColumns_, when every tile of the set lies on the 32-pixel
+    // grid within a box not far larger than the tiles: a cell's colours are
+    // then read without a test that the machine could guess wrong, as it
+    // would for the many tiles of a terrain chosen at random. The last
+    // entry, 0, answers for every cell in no set.
+    void TableWordsByPosition() {
+        int columns = 0;
+        int rows = 0;
+        for (const TerrainTile& tile : set_.Tiles()) {
+            if (tile.tileX < 0 || tile.tileY < 0 || tile.tileX % 32 != 0 || tile.tileY % 32 != 0) return;
+            columns = std::max(columns, tile.tileX / 32 + 1);
+            rows = std::max(rows, tile.tileY / 32 + 1);
+        }
+        const std::size_t size = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+        if (size > 64 + 16 * set_.Tiles().size()) return;
+        wordColumns_ = static_cast<unsigned>(columns);
+        wordRows_ = static_cast<unsigned>(rows);
+        wordAt_.assign(size + 1, 0);
+        for (std::size_t i = 0; i < set_.Tiles().size(); ++i) {
+            const TerrainTile& tile = set_.Tiles()[i];
+            wordAt_[static_cast<std::size_t>(tile.tileX / 32 + tile.tileY / 32 * columns)] = tileWords_[i];
+        }
+    }
+
+    // The colours of every cell, packed, on a grid one cell wider on each
+    // side than the map (0 there), so that the cells around any place are
+    // read without a test of the map's border.
+    void ReadCells(const Map& map) {
+        const std::size_t columns = static_cast<std::size_t>(map.Columns());
+        const std::size_t rows = static_cast<std::size_t>(map.Rows());
+        padded_.assign((columns + 2) * (rows + 2), 0);
         const MapCell* const cells = map.Cells().data();
-        const std::array<TerrainColour, 4>* const tileColours = tileColours_.data();
-        Ballots* const ballots = ballots_.data();
-        const int columns = map.Columns();
-        const int rows = map.Rows();
-        const WangPlaceGrid grid = grid_;
-        // The tiles first, so that the stores of the ballots below do not
-        // make the set's tables be read again for every cell.
-        tileOf_.resize(map.Cells().size());
-        int* const tileOf = tileOf_.data();
-        for (std::size_t i = 0; i < map.Cells().size(); ++i) tileOf[i] = set_.TileIndexOf(cells[i]);
-        for (int row = 0; row < rows; ++row)
-            for (int column = 0; column < columns; ++column) {
-                const int tile = tileOf[column + row * columns];
-                if (tile < 0) continue;
-                const std::array<TerrainColour, 4> colours = tileColours[static_cast<std::size_t>(tile)];
-                const std::array<std::size_t, 4> places = grid.PlacesOf(column, row);
-                ballots[places[0]][at0] = colours[0];
-                ballots[places[1]][at1] = colours[1];
-                ballots[places[2]][at2] = colours[2];
-                ballots[places[3]][at3] = colours[3];
+        if (!wordAt_.empty()) {
+            const uint32_t* const wordAt = wordAt_.data();
+            const unsigned wordColumns = wordColumns_;
+            const unsigned wordRows = wordRows_;
+            const std::size_t none = wordAt_.size() - 1;
+            for (std::size_t row = 0; row < rows; ++row) {
+                uint32_t* const out = &padded_[(row + 1) * (columns + 2) + 1];
+                const MapCell* const in = cells + row * columns;
+                for (std::size_t column = 0; column < columns; ++column) {
+                    // As TerrainSet::TileIndexOf finds a tile on the grid: an
+                    // empty cell, or one off the grid or beyond the tiles,
+                    // is in no set.
+                    const unsigned x = static_cast<uint16_t>(in[column].TileX);
+                    const unsigned y = static_cast<uint16_t>(in[column].TileY);
+                    const unsigned tileColumn = x >> 5;
+                    const unsigned tileRow = y >> 5;
+                    const bool inSet = in[column].Used > 0 && ((x | y) & 0x801Fu) == 0 && tileColumn < wordColumns &&
+                                       tileRow < wordRows;
+                    out[column] = wordAt[inSet ? tileColumn + tileRow * wordColumns : none];
+                }
             }
+            return;
+        }
+        const uint32_t* const tileWords = tileWords_.data();
+        for (std::size_t row = 0; row < rows; ++row) {
+            uint32_t* const out = &padded_[(row + 1) * (columns + 2) + 1];
+            const MapCell* const in = cells + row * columns;
+            // A row of one terrain mostly repeats a tile: the cell before
+            // answers for its like without a lookup.
+            MapCell before = EmptyCell;
+            uint32_t beforeWord = 0;
+            for (std::size_t column = 0; column < columns; ++column) {
+                const MapCell cell = in[column];
+                if (column == 0 || cell != before) {
+                    const int tile = set_.TileIndexOf(cell);
+                    beforeWord = tile < 0 ? 0 : tileWords[static_cast<std::size_t>(tile)];
+                    before = cell;
+                }
+                out[column] = beforeWord;
+            }
+        }
+    }
+
+    // The ballots of every place, gathered from the cells around it, and
+    // every place decided as DecideOne does.
+    void CountAndDecide(const Map& map) {
+        ReadCells(map);
+        held_.assign(static_cast<std::size_t>(set_.ColourCount()) + 1, 0);
+        heldBy_.assign(ballots_.size(), NoTerrain);
+        disputed_.clear();
+        std::vector<std::size_t> ties;
+        const std::size_t columns = static_cast<std::size_t>(map.Columns());
+        const std::size_t rows = static_cast<std::size_t>(map.Rows());
+        const std::size_t stride = columns + 2;
+        const uint32_t* const padded = padded_.data();
+        // Everything the loop writes goes through locals: a store of a byte
+        // may change anything the compiler cannot see is private, and would
+        // make it read the vectors' places again. The places that are not
+        // agreed on are decided after it, in order.
+        Ballots* const ballotsOf = ballots_.data();
+        TerrainColour* const decided = decided_.data();
+        TerrainColour* const heldBy = heldBy_.data();
+        undecided_.clear();
+        undecided_.reserve(ballots_.size() / 4);
+        disputed_.reserve(ballots_.size() / 4);
+        std::size_t place = 0;
+        // The places of one colour in a row are counted into held_ at the
+        // end of their run: an increment of held_ per place would wait for
+        // the one before.
+        TerrainColour runColour = NoTerrain;
+        std::size_t run = 0;
+        // Each place's ballots from the cells above left, above right, below
+        // left and below right of a corner (padded (x, y) is cell (x - 1,
+        // y - 1)), or above and below a horizontal edge, left and right of a
+        // vertical one; decided at once where they all give one colour, as
+        // most places inside a terrain are.
+        const auto vote = [&](uint32_t ballots) {
+            ballotsOf[place] = {ColourIn(ballots, 0), ColourIn(ballots, 1), ColourIn(ballots, 2), ColourIn(ballots, 3)};
+            const TerrainColour first = static_cast<TerrainColour>(ballots);
+            if (first != NoTerrain && ballots == first * 0x01010101u) {
+                decided[place] = first;
+                heldBy[place] = first;
+                if (first != runColour) {
+                    held_[runColour] += run;
+                    runColour = first;
+                    run = 0;
+                }
+                ++run;
+            } else {
+                undecided_.push_back(place);
+            }
+            ++place;
+        };
+        if (!grid_.Edges()) {
+            for (std::size_t y = 0; y <= rows; ++y) {
+                const uint32_t* const above = padded + y * stride;
+                const uint32_t* const below = above + stride;
+                for (std::size_t x = 0; x <= columns; ++x)
+                    vote(static_cast<uint32_t>(ColourIn(above[x], 2)) |
+                         static_cast<uint32_t>(ColourIn(above[x + 1], 3)) << 8 |
+                         static_cast<uint32_t>(ColourIn(below[x], 1)) << 16 |
+                         static_cast<uint32_t>(ColourIn(below[x + 1], 0)) << 24);
+            }
+        } else {
+            for (std::size_t y = 0; y <= rows; ++y) {
+                const uint32_t* const above = padded + y * stride + 1;
+                const uint32_t* const below = above + stride;
+                for (std::size_t x = 0; x < columns; ++x)
+                    vote(TwoBallots(ColourIn(above[x], 2), ColourIn(below[x], 0)));
+            }
+            for (std::size_t y = 0; y < rows; ++y) {
+                const uint32_t* const row = padded + (y + 1) * stride;
+                for (std::size_t x = 0; x <= columns; ++x)
+                    vote(TwoBallots(ColourIn(row[x], 1), ColourIn(row[x + 1], 3)));
+            }
+        }
+        for (std::size_t undecided : undecided_) DecideOne(undecided, ties);
+        held_[runColour] += run;
+        DecideTies(ties);
     }
 
     // Leaves each place once, in the order first given (no sort: the solver
     // answers alike in any order).
     void Unique(std::vector<std::size_t>& places) {
         if (marked_.size() != ballots_.size()) marked_.assign(ballots_.size(), 0);
+        // Without a test the machine could guess wrong: each place is
+        // written, and kept when it was not marked yet.
         std::size_t kept = 0;
-        for (std::size_t place : places)
-            if (!marked_[place]) {
-                marked_[place] = 1;
-                places[kept++] = place;
-            }
+        for (std::size_t place : places) {
+            places[kept] = place;
+            kept += marked_[place] ? 0 : 1;
+            marked_[place] = 1;
+        }
         places.resize(kept);
         for (std::size_t place : places) marked_[place] = 0;
     }
 
-    // The colours given at a place, each once, with their votes.
+    // The colours given at a place, each once in the order first given,
+    // with their votes.
     struct Tally {
         std::array<TerrainColour, 4> colours{};
         std::array<int, 4> votes{};
@@ -146,12 +284,18 @@ private:
     };
     static Tally TallyOf(const Ballots& b) {
         Tally tally;
-        for (TerrainColour colour : b) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            const TerrainColour colour = b[i];
             if (colour == NoTerrain) continue;
-            int k = 0;
-            while (k < tally.count && tally.colours[static_cast<std::size_t>(k)] != colour) ++k;
-            if (k == tally.count) tally.colours[static_cast<std::size_t>(tally.count++)] = colour;
-            const int votes = ++tally.votes[static_cast<std::size_t>(k)];
+            // Counted at the first ballot of its colour, for all of them.
+            bool before = false;
+            for (std::size_t j = 0; j < i; ++j) before = before || b[j] == colour;
+            if (before) continue;
+            int votes = 0;
+            for (std::size_t j = i; j < 4; ++j) votes += b[j] == colour ? 1 : 0;
+            tally.colours[static_cast<std::size_t>(tally.count)] = colour;
+            tally.votes[static_cast<std::size_t>(tally.count)] = votes;
+            ++tally.count;
             tally.most = std::max(tally.most, votes);
         }
         return tally;
@@ -162,9 +306,18 @@ private:
     void Recount(const Map& map, const CellPatch& changed) {
         const std::array<int, 4>& at = grid_.BallotOfSlot();
         std::vector<std::size_t> places = std::move(disputed_);
+        places.reserve(places.size() + 4 * changed.Size());
+        // A patch comes row by row: the row is worked out again only when
+        // it changes.
+        const std::size_t columns = static_cast<std::size_t>(map.Columns());
+        std::size_t rowStart = 0;
+        int row = 0;
         for (const PatchCell& cell : changed.Cells()) {
-            const int column = static_cast<int>(cell.index % static_cast<std::size_t>(map.Columns()));
-            const int row = static_cast<int>(cell.index / static_cast<std::size_t>(map.Columns()));
+            if (cell.index < rowStart || cell.index >= rowStart + columns) {
+                row = static_cast<int>(cell.index / columns);
+                rowStart = static_cast<std::size_t>(row) * columns;
+            }
+            const int column = static_cast<int>(cell.index - rowStart);
             const int tile = set_.TileIndexOf(map.Cells()[cell.index]);
             const std::array<TerrainColour, 4> colours =
                 tile < 0 ? std::array<TerrainColour, 4>{} : tileColours_[static_cast<std::size_t>(tile)];
@@ -176,6 +329,7 @@ private:
         }
         Unique(places);
         disputed_.clear();
+        disputed_.reserve(places.size());
         std::vector<std::size_t> ties;
         for (std::size_t place : places) {
             if (heldBy_[place] != NoTerrain) --held_[heldBy_[place]];
@@ -187,32 +341,6 @@ private:
 
     // A majority decides a place; a tie goes to the colour that fewer places
     // have by a majority, then to the lower number.
-    void Decide() {
-        held_.assign(static_cast<std::size_t>(set_.ColourCount()) + 1, 0);
-        heldBy_.assign(ballots_.size(), NoTerrain);
-        disputed_.clear();
-        std::vector<std::size_t> ties;
-        // Most places lie inside a terrain, where all four cells give the
-        // same colour: those are decided here, each count kept in a local
-        // (the stores of colours, being bytes, would make it read again).
-        const Ballots* const ballots = ballots_.data();
-        TerrainColour* const decided = decided_.data();
-        TerrainColour* const heldBy = heldBy_.data();
-        std::vector<std::size_t> held(held_.size(), 0);
-        for (std::size_t place = 0; place < ballots_.size(); ++place) {
-            const Ballots& b = ballots[place];
-            if (b[0] != NoTerrain && b[0] == b[1] && b[0] == b[2] && b[0] == b[3]) {
-                decided[place] = b[0];
-                ++held[b[0]];
-                heldBy[place] = b[0];
-            } else {
-                DecideOne(place, ties);
-            }
-        }
-        for (std::size_t c = 0; c < held.size(); ++c) held_[c] += held[c];
-        DecideTies(ties);
-    }
-
     void DecideOne(std::size_t place, std::vector<std::size_t>& ties) {
         const Ballots& b = ballots_[place];
         // Most places are agreed on: every colour given is the first.
@@ -264,8 +392,13 @@ private:
     std::vector<std::size_t> partedPlaces_;  // the places with a colour in parted_
     std::vector<std::size_t> disputed_;      // the places of the last Count whose tiles disagree
     std::vector<uint8_t> marked_;            // per place, for Unique
-    std::vector<int> tileOf_;                // per cell, for Count: its tile's index in the set, or -1
+    std::vector<uint32_t> padded_;           // per cell and round the map, for CountAndDecide: as ReadCells
+    std::vector<std::size_t> undecided_;     // for CountAndDecide: the places not agreed on
     std::vector<std::array<TerrainColour, 4>> tileColours_;  // per tile of the set: its colours, as Slots()
+    std::vector<uint32_t> tileWords_;                        // the same, packed
+    std::vector<uint32_t> wordAt_;  // tileWords_ by the tile's place (TableWordsByPosition), or empty
+    unsigned wordColumns_ = 0;
+    unsigned wordRows_ = 0;
 };
 
 // Where three terrains meet in one cell and no tile holds three, no choice
@@ -273,12 +406,46 @@ private:
 // others, has to run between the other two all along their border. Of the
 // ways to part them at each such cell, the one that gives the fewest places
 // a new colour is taken. Returns whether some place was given a new one.
-bool PartBorders(const TerrainSet& set, PlaceVote& vote, const std::vector<CellPlace>& unmatched) {
+bool PartBorders(const TerrainSet& set, const Map& map, PlaceVote& vote, const std::vector<CellPlace>& unmatched) {
     const WangPlaceGrid& grid = vote.Grid();
     std::vector<uint8_t> seen(grid.Count(), 0);
+    const std::size_t columns = static_cast<std::size_t>(map.Columns());
+    const std::size_t rows = static_cast<std::size_t>(map.Rows());
     // Calls `visit` with every place that shares a cell with `place` (some
-    // more than once, and `place` itself).
+    // more than once, and `place` itself): the cells round it in the order
+    // of CellsAround, and each cell's places in the order of PlacesOf.
     const auto forNeighbours = [&](std::size_t place, const auto& visit) {
+        if (!grid.Edges()) {
+            // A corner's cells and theirs by offsets on the corner grid.
+            const std::size_t width = columns + 1;
+            const std::size_t x = place % width;
+            const std::size_t y = place / width;
+            if (x > 0 && y > 0) {
+                visit(place - width - 1);
+                visit(place - width);
+                visit(place);
+                visit(place - 1);
+            }
+            if (x < columns && y > 0) {
+                visit(place - width);
+                visit(place - width + 1);
+                visit(place + 1);
+                visit(place);
+            }
+            if (x > 0 && y < rows) {
+                visit(place - 1);
+                visit(place);
+                visit(place + width);
+                visit(place + width - 1);
+            }
+            if (x < columns && y < rows) {
+                visit(place);
+                visit(place + 1);
+                visit(place + width + 1);
+                visit(place + width);
+            }
+            return;
+        }
         std::array<CellPlace, 4> cells{};
         const int count = grid.CellsAround(place, cells);
         for (int i = 0; i < count; ++i) {
@@ -300,7 +467,11 @@ bool PartBorders(const TerrainSet& set, PlaceVote& vote, const std::vector<CellP
     // of its neighbours.
     std::vector<uint8_t> touchesA(grid.Count(), 0);
     std::vector<std::size_t> asked;
-    const auto border = [&](CellPlace cell, TerrainColour a, TerrainColour b) {
+    // Kept from one border to the next, so that finding one allocates
+    // nothing once the first has grown them.
+    std::vector<std::size_t> found;
+    std::vector<std::size_t> next;
+    const auto border = [&](CellPlace cell, TerrainColour a, TerrainColour b) -> const std::vector<std::size_t>& {
         const auto touchesOnce = [&](std::size_t place) {
             uint8_t& known = touchesA[place];
             if (known == 0) {
@@ -309,8 +480,8 @@ bool PartBorders(const TerrainSet& set, PlaceVote& vote, const std::vector<CellP
             }
             return known == 1;
         };
-        std::vector<std::size_t> found;
-        std::vector<std::size_t> next;
+        found.clear();
+        next.clear();
         for (std::size_t place : grid.PlacesOf(cell.column, cell.row))
             if (vote.Decided(place) == b && !in[place] && touchesOnce(place)) {
                 in[place] = 1;
@@ -332,6 +503,7 @@ bool PartBorders(const TerrainSet& set, PlaceVote& vote, const std::vector<CellP
         return found;
     };
     bool parted = false;
+    std::vector<std::size_t> best;
     for (const CellPlace& cell : unmatched) {
         std::vector<TerrainColour> colours;
         bool handled = false;
@@ -342,15 +514,15 @@ bool PartBorders(const TerrainSet& set, PlaceVote& vote, const std::vector<CellP
             if (c != NoTerrain && std::find(colours.begin(), colours.end(), c) == colours.end()) colours.push_back(c);
         }
         if (handled || colours.size() < 3) continue;
-        std::vector<std::size_t> best;
+        best.clear();
         TerrainColour between = NoTerrain;
         for (TerrainColour j : colours)
             for (TerrainColour a : colours)
                 for (TerrainColour b : colours) {
                     if (j == a || j == b || a == b || !set.Joins(j, a) || !set.Joins(j, b)) continue;
-                    std::vector<std::size_t> places = border(cell, a, b);
+                    const std::vector<std::size_t>& places = border(cell, a, b);
                     if (places.empty() || (between != NoTerrain && places.size() >= best.size())) continue;
-                    best = std::move(places);
+                    best = places;
                     between = j;
                 }
         for (std::size_t place : best) {
@@ -400,7 +572,8 @@ TerrainMend MendTerrain(const Map& map, const TerrainSet& set) {
     Map work = map;
     PlaceVote vote(map, set);
     std::vector<CellPlace> unmatched;
-    CellPatch written;  // what the round before wrote, whose votes change
+    CellPatch written;                     // what the round before wrote, whose votes change
+    std::vector<std::size_t> everWritten;  // the cells any round wrote
     for (int round = 0; round < MaxRounds; ++round) {
         TerrainRequest request;
         request.preferred = vote.Run(work, round == 0 ? nullptr : &written);
@@ -410,8 +583,14 @@ TerrainMend MendTerrain(const Map& map, const TerrainSet& set) {
         }
         TerrainSolution solution = SolveTerrain(work, set, request);
         unmatched = std::move(solution.unmatched);
-        if (solution.patch.Empty() && (unmatched.empty() || !PartBorders(set, vote, unmatched))) break;
+        if (solution.patch.Empty() && (unmatched.empty() || !PartBorders(set, work, vote, unmatched))) break;
         solution.patch.ApplyTo(work);
+        // Each round's patch comes in row order, so the cells stay in order
+        // by a merge.
+        const std::size_t before = everWritten.size();
+        for (const PatchCell& cell : solution.patch.Cells()) everWritten.push_back(cell.index);
+        std::inplace_merge(everWritten.begin(), everWritten.begin() + static_cast<std::ptrdiff_t>(before),
+                           everWritten.end());
         written = std::move(solution.patch);
         // Every cell around a disputed place now has a tile that matches
         // what it was given, and every cell around a joining colour too:
@@ -419,10 +598,12 @@ TerrainMend MendTerrain(const Map& map, const TerrainSet& set) {
         if (unmatched.empty()) break;
     }
 
-    // Only the cells that end unlike they began: a later round may give a
-    // cell back its tile.
+    // Only the cells that end unlike they began, in the map's order: a later
+    // round may give a cell back its tile.
+    everWritten.erase(std::unique(everWritten.begin(), everWritten.end()), everWritten.end());
     mend.patch = CellPatch(map.Cells().size());
-    for (std::size_t at = 0; at < map.Cells().size(); ++at)
+    mend.patch.Reserve(everWritten.size());
+    for (std::size_t at : everWritten)
         if (work.Cells()[at] != map.Cells()[at]) mend.patch.Set(at, work.Cells()[at]);
     const WangPlaceGrid& grid = vote.Grid();
     for (const CellPlace& cell : unmatched) {

@@ -39,8 +39,6 @@ public:
         if (at == NoTerrain) given_.push_back(place);
         at = colour;
     }
-    void Erase(int place) { colours_[static_cast<std::size_t>(place)] = NoTerrain; }
-    bool Empty() const { return given_.empty(); }
     void Clear() {
         for (int place : given_) colours_[static_cast<std::size_t>(place)] = NoTerrain;
         given_.clear();
@@ -48,7 +46,7 @@ public:
 
 private:
     std::vector<TerrainColour> colours_;
-    std::vector<int> given_;  // the places set since the last Clear, some perhaps erased
+    std::vector<int> given_;  // the places set since the last Clear
 };
 
 }  // namespace
@@ -94,6 +92,8 @@ public:
         }
         solver.lastList_ = nullptr;
         solver.tabled_.clear();
+        solver.joins_.clear();
+        solver.hasTile_.clear();
         return solver;
     }
 
@@ -131,6 +131,47 @@ private:
         return map_->Cells()[at];
     }
     bool HasTileWith(const Corners& corners) const { return !TilesWith(corners).empty(); }
+    // Corners as one word, corner `which` in byte `which`, and back.
+    static uint32_t PackCorners(const Corners& c) {
+        return static_cast<uint32_t>(c[0]) | static_cast<uint32_t>(c[1]) << 8 | static_cast<uint32_t>(c[2]) << 16 |
+               static_cast<uint32_t>(c[3]) << 24;
+    }
+    static Corners UnpackCorners(uint32_t packed) {
+        return {static_cast<TerrainColour>(packed), static_cast<TerrainColour>(packed >> 8),
+                static_cast<TerrainColour>(packed >> 16), static_cast<TerrainColour>(packed >> 24)};
+    }
+    // HasTileWith of packed corners, kept for sets of few colours in a table
+    // by the four colours, made from the set's tiles at the first call: the
+    // joining colours' tries ask it for every cell round each try. Up to
+    // seven colours, three bits a colour make the index.
+    bool HasTileWithPacked(uint32_t packed) const {
+        const std::size_t n = static_cast<std::size_t>(set_->ColourCount()) + 1;
+        if (n <= 8) {
+            if (hasTile_.empty()) MakeHasTileTable(n);
+            // A colour beyond the set's has no tile.
+            if (packed & 0xF8F8F8F8u) return false;
+            return hasTile_[ThreeBitIndex(packed)] != 0;
+        }
+        const std::size_t c0 = packed & 0xFFu;
+        const std::size_t c1 = packed >> 8 & 0xFFu;
+        const std::size_t c2 = packed >> 16 & 0xFFu;
+        const std::size_t c3 = packed >> 24;
+        if (n > MaxTabledColours + 1 || std::max({c0, c1, c2, c3}) >= n) return HasTileWith(UnpackCorners(packed));
+        if (hasTile_.empty()) MakeHasTileTable(n);
+        return hasTile_[((c0 * n + c1) * n + c2) * n + c3] != 0;
+    }
+    static std::size_t ThreeBitIndex(uint32_t packed) {
+        return (packed & 0x7u) | (packed >> 5 & 0x38u) | (packed >> 10 & 0x1C0u) | (packed >> 15 & 0xE00u);
+    }
+    void MakeHasTileTable(std::size_t n) const {
+        hasTile_.assign(n <= 8 ? 4096 : n * n * n * n, 0);
+        for (const TerrainTile& tile : set_->Tiles()) {
+            const Corners c = ColoursOfTile(tile);
+            const std::size_t index =
+                n <= 8 ? ThreeBitIndex(PackCorners(c)) : ((c[0] * n + c[1]) * n + c[2]) * n + c[3];
+            hasTile_[index] = 1;
+        }
+    }
     // TilesWith, remembering the last answer: most cells of a large paint
     // want the same corners.
     const std::vector<int>& TilesWith(const Corners& corners) const {
@@ -193,6 +234,16 @@ private:
                fixed_[static_cast<std::size_t>(places[2])] && fixed_[static_cast<std::size_t>(places[3])];
     }
     bool Bridge(int cell, const Box& free);
+    // The set's Joins, kept for sets of few colours in a table by the two
+    // colours: the joining colours' choices ask it many times per cell.
+    bool Joins(TerrainColour a, TerrainColour b) const {
+        const std::size_t n = static_cast<std::size_t>(set_->ColourCount()) + 1;
+        if (n > MaxTabledColours + 1 || a >= n || b >= n) return set_->Joins(a, b);
+        if (joins_.empty()) joins_.assign(n * n, 0);
+        uint8_t& entry = joins_[a * n + b];
+        if (!entry) entry = set_->Joins(a, b) ? 1 : 2;
+        return entry == 1;
+    }
     // Calls `visit` with each cell on the map that shares place `k`.
     template <class Visit>
     void ForCellsAround(int k, Visit visit) const {
@@ -201,6 +252,33 @@ private:
         for (int i = 0; i < count; ++i) visit(around[static_cast<std::size_t>(i)].cell);
     }
     void Touch(int cell);
+    // Reads the tile of a touched cell, for View.
+    void ReadView(int cell);
+    // Puts touched_ in row order. Many cells touched within a small span of
+    // the map (a mend's) are found again by a scan of their states, which
+    // is cheaper than a sort: in the small branch a cell has a state exactly
+    // when it is in touched_.
+    void SortTouched() {
+        if (touched_.empty()) return;
+        const auto [low, high] = std::minmax_element(touched_.begin(), touched_.end());
+        const int first = *low;
+        const int last = *high;
+        if (touched_.size() * 8 < static_cast<std::size_t>(last - first + 1)) {
+            std::sort(touched_.begin(), touched_.end());
+            return;
+        }
+        // Without a test the machine could guess wrong: each cell is
+        // written, and kept when it has a state; the one slot more takes
+        // the writes past the last.
+        const std::size_t count = touched_.size();
+        touched_.resize(count + 1);
+        std::size_t kept = 0;
+        for (int cell = first; cell <= last; ++cell) {
+            touched_[kept] = cell;
+            kept += state_[static_cast<std::size_t>(cell)] != Untouched ? 1 : 0;
+        }
+        touched_.resize(count);
+    }
 
     // The places of the set's type: for a corner set the corners of the
     // grid, (x, y) the top-left corner of cell (x, y); for an edge set the
@@ -221,7 +299,14 @@ private:
         if (!edges_) return set_->CornersOf(cell);
         const int tile = set_->TileIndexOf(cell);
         if (tile < 0) return std::nullopt;
-        const WangId& id = set_->Tiles()[static_cast<std::size_t>(tile)].wangId;
+        return ColoursOfTile(set_->Tiles()[static_cast<std::size_t>(tile)]);
+    }
+    // A tile's colours at its four places: the tiles with them are
+    // exactly those TilesWith gives, since no tile of a set colours a slot
+    // its type does not.
+    Corners ColoursOfTile(const TerrainTile& tile) const {
+        if (!edges_) return tile.corners;
+        const WangId& id = tile.wangId;
         return Corners{id[SlotTop], id[SlotRight], id[SlotBottom], id[SlotLeft]};
     }
     static WangId IdOfEdges(const Corners& edges) {
@@ -249,25 +334,30 @@ private:
     // takes its tile from them; no other step reads it (a joining colour
     // only goes to a place that is not fixed).
     enum : uint8_t { Untouched = 0, Touched = 1, Failing = 2, Inside = 3 };
-    std::vector<TerrainColour> fixed_;                // per corner: its colour once fixed (NoTerrain if not)
-    std::vector<uint8_t> now_;                        // per corner: fixed in this call
-    std::vector<uint8_t> preferred_;                  // per corner: given a preferred colour in this call
-    std::vector<uint8_t> forced_;                     // per cell: painted in this call
-    std::vector<uint8_t> state_;                      // per cell, in this call
-    std::vector<int> touched_;                        // the cells with a state, in the order found
-    std::vector<Corners> views_;                      // per touched cell: View()
-    std::vector<uint8_t> inSet_;                      // per touched cell: whether View() has corners
-    std::vector<Corners> wants_;                      // per touched cell: Want() before any joining colour
-    std::vector<uint8_t> hasWant_;                    // per touched cell: whether Want() gave corners
-    PlaceColours bridged_;                            // corners given a joining colour in this call
-    int failing_ = 0;                                 // cells found failing before any joining colour
+    std::vector<TerrainColour> fixed_;  // per corner: its colour once fixed (NoTerrain if not)
+    std::vector<uint8_t> now_;          // per corner: fixed in this call
+    std::vector<uint8_t> preferred_;    // per corner: given a preferred colour in this call
+    std::vector<uint8_t> forced_;       // per cell: painted in this call
+    std::vector<uint8_t> state_;        // per cell, in this call
+    std::vector<int> touched_;          // the cells with a state, in the order found
+    std::vector<Corners> views_;        // per touched cell: View()
+    std::vector<uint8_t> inSet_;        // per touched cell: whether View() has corners
+    std::vector<Corners> wants_;        // per touched cell: Want()
+    std::vector<uint8_t> hasWant_;      // per touched cell: whether Want() gave corners
+    std::vector<int> rowOfCell_;        // per cell: its row
+    std::vector<int> rowOfPlace_;       // per place: its y (PositionOf)
+    PlaceColours bridged_;              // corners given a joining colour in this call
+    int failing_ = 0;                   // cells found failing before any joining colour
     mutable Corners lastCorners_{};
     mutable const std::vector<int>* lastList_ = nullptr;
     static constexpr std::size_t MaxTabledColours = 15;
     mutable std::vector<const std::vector<int>*> tabled_;  // Lookup's answers, by the four colours
-    BitRows insideCells_;   // per cell of a region given as bits: whether its four corners are fixed
-    BitRows touchedCells_;  // per cell, while a region's cells are written: whether it has a state
-    std::vector<uint8_t> placeBuckets_;  // per cell: TileChooser::BucketOf, once a region needs them
+    BitRows insideCells_;                   // per cell of a region given as bits: whether its four corners are fixed
+    BitRows touchedCells_;                  // per cell, while a region's cells are written: whether it has a state
+    std::vector<uint8_t> placeBuckets_;     // per cell: TileChooser::BucketOf, once a region needs them
+    mutable std::vector<uint8_t> joins_;    // Joins' answers, by the two colours: 0 not asked yet
+    mutable std::vector<uint8_t> hasTile_;  // HasTileWithPacked's answers, by the four colours
+    std::vector<uint8_t> fitsByChoice_;     // Bridge's answers for the cells around one cell, kept for its room
 };
 
 void CornerSolver::Prepare(const Map& map) {
@@ -290,31 +380,36 @@ void CornerSolver::Prepare(const Map& map) {
     hasWant_.assign(cells, 0);
     touched_.reserve(cells);
     placeBuckets_.clear();
+    // The rows of cells and places, so that finding a cell's places or a
+    // place's cells takes no division.
+    rowOfCell_.clear();
+    for (int row = 0; row < rows_; ++row) rowOfCell_.insert(rowOfCell_.end(), c, row);
+    rowOfPlace_.clear();
+    if (!edges_) {
+        for (int y = 0; y <= rows_; ++y) rowOfPlace_.insert(rowOfPlace_.end(), c + 1, y);
+    } else {
+        for (int y = 0; y <= rows_; ++y) rowOfPlace_.insert(rowOfPlace_.end(), c, y);
+        for (int y = 0; y < rows_; ++y) rowOfPlace_.insert(rowOfPlace_.end(), c + 1, y);
+    }
 }
 
 std::array<int, 4> CornerSolver::PlacesOf(int cell) const {
+    const int row = rowOfCell_[static_cast<std::size_t>(cell)];
     if (!edges_) {
-        const int topLeft = cell + cell / columns_;
+        const int topLeft = cell + row;
         return {topLeft, topLeft + 1, topLeft + columns_ + 2, topLeft + columns_ + 1};
     }
-    const int column = cell % columns_;
-    const int row = cell / columns_;
+    const int column = cell - row * columns_;
     const int vertical = columns_ * (rows_ + 1) + column + row * (columns_ + 1);
     return {cell, vertical + 1, cell + columns_, vertical};
 }
 
 inline void CornerSolver::PositionOf(int place, int& x, int& y) const {
     const int horizontal = columns_ * (rows_ + 1);
-    if (!edges_) {
-        x = place % (columns_ + 1);
-        y = place / (columns_ + 1);
-    } else if (place < horizontal) {
-        x = place % columns_;
-        y = place / columns_;
-    } else {
-        x = (place - horizontal) % (columns_ + 1);
-        y = (place - horizontal) / (columns_ + 1);
-    }
+    y = rowOfPlace_[static_cast<std::size_t>(place)];
+    if (!edges_) x = place - y * (columns_ + 1);
+    else if (place < horizontal) x = place - y * columns_;
+    else x = place - horizontal - y * (columns_ + 1);
 }
 
 inline int CornerSolver::AroundOf(int place, std::array<Around, 4>& around) const {
@@ -343,6 +438,11 @@ void CornerSolver::Touch(int cell) {
     if (state_[at] != Untouched) return;
     state_[at] = Touched;
     touched_.push_back(cell);
+    ReadView(cell);
+}
+
+void CornerSolver::ReadView(int cell) {
+    const std::size_t at = static_cast<std::size_t>(cell);
     const std::optional<Corners> view = ColoursOf(CellAt(at));
     inSet_[at] = view.has_value();
     if (view) views_[at] = *view;
@@ -398,7 +498,16 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
     // corner that stays; a corner of a preferred colour only one that also
     // joins every colour the tiles around it give, so that a seam between
     // two terrains that do not join is never settled by one of them.
-    std::array<std::vector<TerrainColour>, 4> choices;
+    // Each corner's choices, its own colour first; on the stack, as a cell
+    // asks for them only once.
+    struct Choices {
+        std::array<TerrainColour, MaxTerrainColours + 1> colours;
+        std::size_t count = 0;
+        void push_back(TerrainColour colour) { colours[count++] = colour; }
+        std::size_t size() const { return count; }
+        TerrainColour operator[](std::size_t i) const { return colours[i]; }
+    };
+    std::array<Choices, 4> choices;
     long long tries = 1;
     bool anyFree = false;
     for (std::size_t which = 0; which < 4; ++which) {
@@ -420,16 +529,94 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
             if (c == want[which]) continue;
             bool joinsAround = true;
             for (TerrainColour g : given)
-                if (g != NoTerrain && !set_->Joins(c, g)) joinsAround = false;
+                if (g != NoTerrain && !Joins(c, g)) joinsAround = false;
             if (!joinsAround) continue;
             bool joins = true;
             for (std::size_t other = 0; other < 4; ++other)
-                if (!isFree[other] && !set_->Joins(c, want[other])) joins = false;
+                if (!isFree[other] && !Joins(c, want[other])) joins = false;
             if (joins) choices[which].push_back(c);
         }
         tries *= static_cast<long long>(choices[which].size());
     }
     if (!anyFree || tries > MaxBridgeTries) return false;
+
+    // The cells that share a free corner with this one, each read once:
+    // nothing a try changes but the colours of the free corners, so whether
+    // such a cell fits depends only on the choices at the corners it shares.
+    // That answer is kept for each cell by those choices: the tries ask the
+    // same of it many times over.
+    struct Neighbour {
+        int cell = -1;
+        uint32_t want = 0;  // as PackCorners
+        uint32_t view = 0;
+        bool inSet = false;
+        bool failing = false;
+        uint8_t shares = 0;                // bit `which`: shares this cell's corner `which`
+        std::array<uint8_t, 4> shiftOf{};  // for each shared corner, the shift of its byte in `want`
+        std::size_t answers = 0;           // where its answers begin in fitsByChoice_
+    };
+    std::array<Neighbour, 8> neighbours{};
+    std::size_t neighbourCount = 0;
+    for (std::size_t which = 0; which < 4; ++which) {
+        if (!isFree[which]) continue;
+        std::array<Around, 4> around{};
+        const int count = AroundOf(corner[which], around);
+        for (int i = 0; i < count; ++i) {
+            const Around& a = around[static_cast<std::size_t>(i)];
+            if (a.cell == cell) continue;
+            std::size_t n = 0;
+            while (n < neighbourCount && neighbours[n].cell != a.cell) ++n;
+            if (n == neighbourCount) {
+                // A cell that wants nothing (in no set, not painted) is
+                // neither broken nor mended by any try.
+                const std::optional<Corners> otherWant = Want(a.cell);
+                if (!otherWant) continue;
+                const std::optional<Corners> view = View(a.cell);
+                Neighbour& added = neighbours[neighbourCount++];
+                added.cell = a.cell;
+                added.want = PackCorners(*otherWant);
+                added.inSet = view.has_value();
+                if (view) added.view = PackCorners(*view);
+                added.failing = state_[static_cast<std::size_t>(a.cell)] == Failing;
+            }
+            neighbours[n].shares = static_cast<uint8_t>(neighbours[n].shares | 1u << which);
+            neighbours[n].shiftOf[which] = static_cast<uint8_t>(8 * a.which);
+        }
+    }
+    // Each cell's answers by the choices at its shared corners, the first
+    // shared corner's choice counting fastest: 0 not asked yet, 1 fits, 2
+    // does not.
+    std::array<std::array<std::size_t, 4>, 8> strides{};
+    std::size_t answerCount = 0;
+    for (std::size_t n = 0; n < neighbourCount; ++n) {
+        neighbours[n].answers = answerCount;
+        std::size_t size = 1;
+        for (std::size_t which = 0; which < 4; ++which) {
+            if (!(neighbours[n].shares >> which & 1)) continue;
+            strides[n][which] = size;
+            size *= choices[which].size();
+        }
+        answerCount += size;
+    }
+    fitsByChoice_.assign(answerCount, 0);
+    const auto fits = [&](std::size_t n, const std::array<std::size_t, 4>& pick) {
+        const Neighbour& other = neighbours[n];
+        std::size_t index = 0;
+        for (std::size_t which = 0; which < 4; ++which) index += pick[which] * strides[n][which];
+        uint8_t& answer = fitsByChoice_[other.answers + index];
+        if (!answer) {
+            // The colours tried at the shared corners that change, put into
+            // what the cell wants; it keeps its own at the others.
+            uint32_t otherWant = other.want;
+            for (std::size_t which = 0; which < 4; ++which) {
+                if (!(other.shares >> which & 1) || pick[which] == 0) continue;
+                const uint32_t colour = choices[which][pick[which]];
+                otherWant = (otherWant & ~(0xFFu << other.shiftOf[which])) | colour << other.shiftOf[which];
+            }
+            answer = (other.inSet && other.view == otherWant) || HasTileWithPacked(otherWant) ? 1 : 2;
+        }
+        return answer == 1;
+    };
 
     struct Choice {
         Corners corners{};
@@ -438,55 +625,45 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
         double likelihood = -1;
     };
     Choice best;
+    // The corners tried, as one word: changed in a register as the choices
+    // turn over, not byte by byte in memory, which would stall the reads of
+    // the whole word. The first choice of each corner is the colour it has,
+    // so the tries start from `want`, with no corner changed.
     std::array<std::size_t, 4> pick{};
+    uint32_t tried = PackCorners(want);
+    unsigned changed = 0;
+    static constexpr std::array<int, 16> changesOf{0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
     for (;;) {
-        Corners tried = want;
-        for (std::size_t which = 0; which < 4; ++which) tried[which] = choices[which][pick[which]];
-        int changes = 0;
-        for (std::size_t which = 0; which < 4; ++which) changes += tried[which] != want[which] ? 1 : 0;
-        if (changes > 0 && changes <= best.changes && HasTileWith(tried)) {
-            // Try it: the changed corners take their colours for a moment.
-            std::array<std::pair<bool, TerrainColour>, 4> saved{};
-            double likelihood = 1;
-            for (std::size_t which = 0; which < 4; ++which) {
-                if (tried[which] == want[which]) continue;
-                const int k = corner[which];
-                const TerrainColour found = bridged_.Find(k);
-                saved[which] = {found != NoTerrain, found};
-                bridged_.Set(k, tried[which]);
-                likelihood *= set_->Colour(tried[which]).probability;
-            }
+        const int changes = changesOf[changed];
+        if (changes > 0 && changes <= best.changes && HasTileWithPacked(tried)) {
             int broken = 0;
             int mended = 0;
-            // At most four cells round each of four corners.
-            std::array<int, 16> seen{};
-            std::size_t seenCount = 0;
-            for (std::size_t which = 0; which < 4; ++which) {
-                if (tried[which] == want[which]) continue;
-                ForCellsAround(corner[which], [&](int other) {
-                    const auto seenEnd = seen.begin() + static_cast<std::ptrdiff_t>(seenCount);
-                    if (other == cell || std::find(seen.begin(), seenEnd, other) != seenEnd) return;
-                    seen[seenCount++] = other;
-                    const std::optional<Corners> otherWant = Want(other);
-                    if (!otherWant) return;
-                    const bool fits = Fits(other, *otherWant);
-                    const bool failing = state_[static_cast<std::size_t>(other)] == Failing;
-                    if (!fits && !failing) ++broken;
-                    if (fits && failing) ++mended;
-                });
+            for (std::size_t n = 0; n < neighbourCount && broken == 0; ++n) {
+                const Neighbour& other = neighbours[n];
+                if (!(other.shares & changed)) continue;
+                const bool fit = fits(n, pick);
+                if (!fit && !other.failing) ++broken;
+                if (fit && other.failing) ++mended;
             }
-            for (std::size_t which = 0; which < 4; ++which) {
-                if (tried[which] == want[which]) continue;
-                if (saved[which].first) bridged_.Set(corner[which], saved[which].second);
-                else bridged_.Erase(corner[which]);
+            if (broken == 0) {
+                double likelihood = 1;
+                for (std::size_t which = 0; which < 4; ++which)
+                    if (changed >> which & 1) likelihood *= set_->Colour(choices[which][pick[which]]).probability;
+                const bool better = changes < best.changes || (changes == best.changes && mended > best.mended) ||
+                                    (changes == best.changes && mended == best.mended && likelihood > best.likelihood);
+                if (better) best = Choice{UnpackCorners(tried), changes, mended, likelihood};
             }
-            const bool better = changes < best.changes || (changes == best.changes && mended > best.mended) ||
-                                (changes == best.changes && mended == best.mended && likelihood > best.likelihood);
-            if (broken == 0 && better) best = Choice{tried, changes, mended, likelihood};
         }
         std::size_t which = 0;
         while (which < 4 && ++pick[which] == choices[which].size()) pick[which++] = 0;
         if (which == 4) break;
+        // The corners that turned over, and the one that moved on.
+        for (std::size_t turned = 0; turned <= which; ++turned) {
+            const unsigned shift = static_cast<unsigned>(8 * turned);
+            tried = (tried & ~(0xFFu << shift)) | static_cast<uint32_t>(choices[turned][pick[turned]]) << shift;
+            if (pick[turned] != 0) changed |= 1u << turned;
+            else changed &= ~(1u << turned);
+        }
     }
     if (best.mended < 0) return false;
 
@@ -495,11 +672,16 @@ bool CornerSolver::Bridge(int cell, const Box& free) {
         if (best.corners[which] == want[which]) continue;
         const int k = corner[which];
         bridged_.Set(k, best.corners[which]);
+        // What the cells around the corner want changes only here, so it is
+        // kept up to date for the write.
         ForCellsAround(k, [&](int other) {
             Touch(other);
+            const std::size_t at = static_cast<std::size_t>(other);
             const std::optional<Corners> otherWant = Want(other);
+            hasWant_[at] = otherWant.has_value();
             if (!otherWant) return;
-            state_[static_cast<std::size_t>(other)] = Fits(other, *otherWant) ? Touched : Failing;
+            wants_[at] = *otherWant;
+            state_[at] = Fits(other, *otherWant) ? Touched : Failing;
         });
     }
     return true;
@@ -608,8 +790,8 @@ void CornerSolver::FindRegionCells(const BitRows& region, int firstRow, int last
             const uint64_t bottomRight = next(bottom, word);
             // Only the map's columns: the last corner has no cell of its own.
             const int firstColumn = word * 64;
-            const uint64_t onMap = columns_ - firstColumn >= 64 ? ~uint64_t{0}
-                                                                : (uint64_t{1} << (columns_ - firstColumn)) - 1;
+            const uint64_t onMap =
+                columns_ - firstColumn >= 64 ? ~uint64_t{0} : (uint64_t{1} << (columns_ - firstColumn)) - 1;
             const uint64_t all = top[word] & topRight & bottom[word] & bottomRight & onMap;
             uint64_t some = (top[word] | topRight | bottom[word] | bottomRight) & onMap & ~all;
             inside[word] = all;
@@ -711,12 +893,27 @@ void CornerSolver::SolveFixed(const Box& painted, std::size_t fixedCount, const 
                 Evaluate(cell);
             }
     } else {
+        // Each cell round the fixed places is found from up to four of them:
+        // it is written each time, and kept the first, without a test the
+        // machine could guess wrong; then its tile is read once.
+        touched_.resize(fixedCount * 4 + 1);
+        std::size_t found = 0;
         eachFixed([&](int k) {
             std::array<Around, 4> around{};
             const int count = AroundOf(k, around);
-            for (int i = 0; i < count; ++i) Touch(around[static_cast<std::size_t>(i)].cell);
+            for (int i = 0; i < count; ++i) {
+                const int cell = around[static_cast<std::size_t>(i)].cell;
+                uint8_t& state = state_[static_cast<std::size_t>(cell)];
+                touched_[found] = cell;
+                found += state == Untouched ? 1 : 0;
+                state = Touched;
+            }
         });
-        for (int cell : touched_) Evaluate(cell);
+        touched_.resize(found);
+        for (int cell : touched_) {
+            ReadView(cell);
+            Evaluate(cell);
+        }
     }
     // A mended cell may let a neighbour that failed be mended too, so the
     // failing cells are tried again while that helps, a few times at most.
@@ -733,7 +930,6 @@ void CornerSolver::SolveFixed(const Box& painted, std::size_t fixedCount, const 
     }
 
     if (solution.patch.Empty() && solution.patch.Room() < cellCount) solution.patch = CellPatch(cellCount);
-    const bool bridged = !bridged_.Empty();
     const auto choose = [&](std::size_t at, CellPlace place, const Corners& want) {
         const std::vector<int>& candidates = TilesWith(want);
         if (candidates.empty()) {
@@ -746,13 +942,11 @@ void CornerSolver::SolveFixed(const Box& painted, std::size_t fixedCount, const 
     };
     const auto write = [&](int cell, CellPlace place) {
         const std::size_t at = static_cast<std::size_t>(cell);
-        // The corners found above, unless joining colours changed some.
-        std::optional<Corners> want;
-        if (bridged) want = Want(cell);
-        else if (hasWant_[at]) want = wants_[at];
-        if (!want) return;
-        if (inSet_[at] && SameCorners(views_[at], *want)) return;
-        choose(at, place, *want);
+        // The corners found above, or since by a joining colour.
+        if (!hasWant_[at]) return;
+        const Corners& want = wants_[at];
+        if (inSet_[at] && SameCorners(views_[at], want)) return;
+        choose(at, place, want);
     };
     // A cell whose places are all fixed: in no set and not painted it stays.
     const auto writeInside = [&](int cell, CellPlace place) {
@@ -786,8 +980,11 @@ void CornerSolver::SolveFixed(const Box& painted, std::size_t fixedCount, const 
             }
     } else {
         solution.patch.Reserve(solution.patch.Size() + touched_.size());
-        std::sort(touched_.begin(), touched_.end());
-        for (int cell : touched_) write(cell, {cell % columns_, cell / columns_});
+        SortTouched();
+        for (int cell : touched_) {
+            const int row = rowOfCell_[static_cast<std::size_t>(cell)];
+            write(cell, {cell - row * columns_, row});
+        }
         for (int cell : touched_) state_[static_cast<std::size_t>(cell)] = Untouched;
     }
     for (int cell : cells) forced_[static_cast<std::size_t>(cell)] = 0;
