@@ -30,14 +30,15 @@ bool Same(const MapCell* a, const MapCell* b) {
     return ((a4 ^ b4) | static_cast<uint32_t>(a2 ^ b2)) == 0;
 }
 
-// A cell's six bytes as one number, read in one load of eight: the cell
-// after it must exist, as its first two bytes are read and dropped.
 // The six bytes first in memory: the low ones of a little-endian number.
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
 constexpr uint64_t FirstSixBytes = ~uint64_t{0} << 16;
 #else
 constexpr uint64_t FirstSixBytes = ~uint64_t{0} >> 16;
 #endif
+
+// A cell's six bytes as one number, read in one load of eight: the cell
+// after it must exist, as its first two bytes are read and dropped.
 uint64_t BytesBeforeNext(const MapCell* cell) {
     uint64_t bytes = 0;
     std::memcpy(&bytes, cell, sizeof bytes);

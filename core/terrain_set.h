@@ -91,19 +91,7 @@ public:
     }
     // The index in Tiles() of the tile a map cell shows; -1 for an empty
     // cell or a tile that is not in the set.
-    int TileIndexOf(const MapCell& cell) const {
-        if (cell.Used <= 0) return -1;
-        if (denseOff_) return TileIndexOfHashed(cell);
-        // As 16-bit words a negative place has its top bit set, so one test
-        // finds a place that is negative or off the 32-pixel grid.
-        const unsigned x = static_cast<uint16_t>(cell.TileX);
-        const unsigned y = static_cast<uint16_t>(cell.TileY);
-        if (((x | y) & 0x801Fu) != 0) return -1;
-        const unsigned column = x >> 5;
-        const unsigned row = y >> 5;
-        if (column >= static_cast<unsigned>(denseColumns_) || row >= static_cast<unsigned>(denseRows_)) return -1;
-        return denseAt_[column + row * static_cast<std::size_t>(denseColumns_)];
-    }
+    int TileIndexOf(const MapCell& cell) const { return Indexer(*this)(cell); }
 
     // TileIndexOf for a loop over many cells, with the set's tables held in
     // the indexer: a loop that writes bytes (which might be the set's, as far
@@ -119,6 +107,8 @@ public:
         int operator()(const MapCell& cell) const {
             if (cell.Used <= 0) return -1;
             if (hashed_) return set_->TileIndexOfHashed(cell);
+            // As 16-bit words a negative place has its top bit set, so one
+            // test finds a place that is negative or off the 32-pixel grid.
             const unsigned x = static_cast<uint16_t>(cell.TileX);
             const unsigned y = static_cast<uint16_t>(cell.TileY);
             if (((x | y) & 0x801Fu) != 0) return -1;
